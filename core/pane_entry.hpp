@@ -1,0 +1,15 @@
+// What the right pane keeps of a parameter item.
+#pragma once
+
+#include <string_view>
+
+namespace corvalin {
+
+// The item up to, not including, its first byte 0: the list control stores
+// C strings, so "ref=3\0 " is shown, exported and sorted as "ref=3".
+// The view refers to the caller's buffer.
+[[nodiscard]] constexpr std::string_view pane_entry(std::string_view item) {
+  return item.substr(0, item.find('\0'));
+}
+
+}  // namespace corvalin

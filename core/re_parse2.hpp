@@ -1,0 +1,24 @@
+// The pasted settings normaliser: clipboard text in any accepted shape (settings
+// string, bare parameters, " / " list, "--" command line) becomes a settings
+// text for parse().
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvalin {
+
+// Put in front of every pasted text; as long as the cut that parse() makes
+// when a text holds no "options: ".
+inline constexpr std::string_view paste_prefix = "start=1 ";
+
+// Every run of two or more spaces (0x20 only) becomes one space; TAB, CR, LF
+// and all other bytes are kept. squeeze_spaces("a  b\t\tc") == "a b\t\tc".
+[[nodiscard]] std::string squeeze_spaces(std::string_view text);
+
+// trim, prefix "start=1 ", " / " -> three spaces, squeeze_spaces, and when the
+// text then holds "--" anywhere: " --" -> ":--", " " -> "=", ":--" -> " ".
+// re_parse2("--crf 18 --ref 3") == "start=1 crf=18 ref=3". Linear in its size.
+[[nodiscard]] std::string re_parse2(std::string_view pasted);
+
+}  // namespace corvalin

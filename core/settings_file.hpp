@@ -1,0 +1,31 @@
+// The one file the reader opens: read-only, positioned once, then read in
+// sequence. Implemented per system (POSIX, Win32); every failure throws IoError.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace corvalin::detail {
+
+class SettingsFile {
+ public:
+  // Opens an existing regular file for reading only; anything else fails.
+  explicit SettingsFile(const std::string& path);
+  ~SettingsFile();
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+
+  // Moves to an absolute offset; at or past the end is no failure.
+  void seek(std::uint64_t offset);
+  // Reads up to size bytes; fewer, none included, only at the end of the file.
+  [[nodiscard]] std::size_t read(char* buffer, std::size_t size);
+  // Closes and reports a failing close; the destructor closes silently.
+  void close();
+
+ private:
+  std::intptr_t handle_;
+  bool open_ = false;
+};
+
+}  // namespace corvalin::detail

@@ -1,0 +1,94 @@
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/io_error.hpp"
+#include "core/settings_file.hpp"
+
+namespace corvalin::detail {
+namespace {
+
+// A missing file is "File not found" only when its folder exists; a path that
+// breaks off earlier is an invalid name, as it is on Windows.
+int missing_code(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return io_code::file_not_found;
+  struct stat info {};
+  const std::string folder = path.substr(0, slash);
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return io_code::invalid_filename;
+  }
+  return io_code::file_not_found;
+}
+
+int code_for(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT:
+      return missing_code(path);
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return io_code::invalid_filename;
+    case EMFILE:
+    case ENFILE:
+      return io_code::too_many_open_files;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ENXIO:  // a FIFO or socket that nobody serves
+      return io_code::access_denied;
+    case EIO:
+      return 1117;  // ERROR_IO_DEVICE; errno 5 would read as "File access denied"
+    default:
+      return error;
+  }
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer. The file type is
+  // checked on the open descriptor, so nothing can swap the file in between.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw IoError(code_for(errno, path));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw IoError(io_code::access_denied);
+  }
+  handle_ = fd;
+  open_ = true;
+}
+
+SettingsFile::~SettingsFile() {
+  if (open_) ::close(static_cast<int>(handle_));
+}
+
+void SettingsFile::seek(std::uint64_t offset) {
+  if (::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) {
+    throw IoError(errno);
+  }
+}
+
+std::size_t SettingsFile::read(char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(static_cast<int>(handle_), buffer + done, size - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw IoError(code_for(errno, {}));
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void SettingsFile::close() {
+  open_ = false;
+  if (::close(static_cast<int>(handle_)) != 0 && errno != EINTR) throw IoError(errno);
+}
+
+}  // namespace corvalin::detail

@@ -1,0 +1,20 @@
+// The clipboard's plain text, 8-bit. Opened only for one read or one write.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class TClipboard {
+ public:
+  // The plain text up to its first byte 0; "" when it holds no text. A
+  // character the 8-bit form cannot carry reads as "?". Fails with "Cannot
+  // open clipboard" when another program holds it.
+  [[nodiscard]] std::string AsText() const;
+  // Replaces the whole contents, also with the empty text. Same failure.
+  void SetAsText(const std::string& text);
+};
+
+TClipboard& Clipboard();
+
+}  // namespace platform

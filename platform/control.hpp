@@ -1,0 +1,48 @@
+// Visible controls: a windowed control has a native window and can be laid
+// out inside a parent.
+#pragma once
+
+#include <memory>
+
+#include "platform/object.hpp"
+#include "platform/win_types.hpp"
+
+namespace platform {
+
+enum class TAlign { alNone, alClient, alRight };
+
+// System colours by role; each backend maps them onto its own palette.
+enum class TColor { clDefault, clBtnFace, clInactiveBorder, clWindow };
+
+class TWinControl : public TComponent {
+ public:
+  struct Impl;  // the backend's widget or window
+
+  ~TWinControl() override;
+
+  // The native window, created now if it does not exist yet.
+  [[nodiscard]] HWND Handle();
+
+  void SetAlign(TAlign align);
+  // Size in pixels at 96 dpi; the backend scales to the screen.
+  void SetWidth(int width);
+  void SetHeight(int height);
+  [[nodiscard]] int Width() const;
+  [[nodiscard]] int Height() const;
+  void SetColor(TColor color);
+  // Order in which Tab moves the keyboard focus among siblings.
+  void SetTabOrder(int order);
+
+  void SetFocus();
+  [[nodiscard]] bool Focused() const;
+
+  [[nodiscard]] Impl& impl() const { return *impl_; }
+
+ protected:
+  TWinControl(TComponent* owner, std::unique_ptr<Impl> impl);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

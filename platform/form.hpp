@@ -1,0 +1,38 @@
+// A top-level window with a caption, a menu bar and an activation event.
+#pragma once
+
+#include <string>
+
+#include "platform/control.hpp"
+
+namespace platform {
+
+class TMainMenu;
+
+class TForm : public TWinControl {
+ public:
+  // Every form is owned by the application and created hidden.
+  TForm();
+  ~TForm() override;
+
+  // The title-bar text, 8-bit; setting the text it already has changes nothing.
+  [[nodiscard]] std::string Caption() const;
+  void SetCaption(const std::string& caption);
+
+  // Size of the whole window, frame and menu bar included (96 dpi pixels).
+  void SetOuterSize(int width, int height);
+  // Shown in the middle of the desktop the first time it is shown.
+  void SetPositionDesktopCenter();
+  void SetMenu(TMainMenu* menu);
+
+  void Show();
+  // On the main form: ends the message loop without a question.
+  void Close();
+
+  // Raised when a control of the form takes the keyboard focus while the form
+  // is not yet the program's focused window: once per run in a one-window
+  // program; returning from another program does not raise it.
+  TNotifyEvent OnActivate;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// A list of 8-bit text entries with one selectable entry.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/control.hpp"
+
+namespace platform {
+
+class TListBox : public TWinControl {
+ public:
+  TListBox(TComponent* owner, TWinControl* parent);
+
+  void Clear();
+  // Stores the entry up to its first byte 0; appended, or with Sorted on put
+  // at its place in the sorted order (behind entries that compare equal).
+  // Fails with "Unable to insert a line" when the control refuses it.
+  void Add(std::string_view entry);
+  [[nodiscard]] int Count() const;
+  // Fails with "List index out of bounds (%d)" for an index without an entry.
+  [[nodiscard]] std::string Item(int index) const;
+
+  // -1 when nothing is selected.
+  [[nodiscard]] int ItemIndex() const;
+  // Selects the entry and scrolls it into view; an index without an entry
+  // selects nothing and reports nothing. Raises no OnClick.
+  void SetItemIndex(int index);
+  // Fails with "List index out of bounds (%d)" for an index without an entry.
+  [[nodiscard]] bool Selected(int index) const;
+
+  // The order of corvalin::entry_less (ASCII letters folded to lower case,
+  // other bytes by value). Changing it adds the entries again in their present order, so on
+  // sorts them and off keeps their order; top entry and selection are kept
+  // by position.
+  [[nodiscard]] bool Sorted() const;
+  void SetSorted(bool on);
+
+  void SetItemHeight(int height);
+  void SetRedraw(bool on);
+
+  // Raised after every selection the user makes (click, also on the selected
+  // entry; navigation keys; type-ahead), never by the program's own calls.
+  TNotifyEvent OnClick;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// A multi-line text pane. Text is 8-bit, one byte per character; offsets
+// count characters (bytes) from 0, and line breaks are CR LF.
+#pragma once
+
+#include <string>
+
+#include "platform/control.hpp"
+
+namespace platform {
+
+class TMemo : public TWinControl {
+ public:
+  TMemo(TComponent* owner, TWinControl* parent);
+
+  void Clear();  // the empty text
+  // Everything the pane holds, the user's typing included.
+  [[nodiscard]] std::string Text() const;
+  // Replaces everything with text up to its first byte 0; caret at the start.
+  void SetText(const std::string& text);
+
+  void SelectAll();
+  // Puts the selection on the clipboard as plain text; an empty selection
+  // copies nothing and leaves the clipboard as it was. Reports no failure.
+  void CopyToClipboard();
+
+  [[nodiscard]] int SelStart() const;
+  // An empty selection at offset, where the caret then stands; -1 drops the
+  // selection and leaves the caret where it stood.
+  void SetSelStart(int offset);
+  // Selects from the current selection start over count characters (fewer at
+  // the end of the text) and scrolls the caret, at its end, into view.
+  void SetSelLength(int count);
+  [[nodiscard]] int SelLength() const;
+
+  // Redraw suspended while false; true redraws once.
+  void SetRedraw(bool on);
+
+  // Settings of the pane; the selection stays visible without the focus.
+  void SetWordWrap(bool on);
+  void SetVerticalScrollBarOnly();
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// The main menu bar and its items: no access keys, no shortcuts.
+#pragma once
+
+#include <string>
+
+#include "platform/object.hpp"
+
+namespace platform {
+
+class TForm;
+
+class TMenuItem : public TComponent {
+ public:
+  struct Impl;
+  // An item on the menu bar (parent nullptr) or inside the parent's drop-down.
+  TMenuItem(TComponent* owner, TMenuItem* parent, const std::string& caption);
+  ~TMenuItem() override;
+
+  [[nodiscard]] std::string Caption() const;
+  [[nodiscard]] bool Checked() const;
+  void SetChecked(bool on);
+  // Runs OnClick exactly as choosing the item does.
+  void Click();
+
+  TNotifyEvent OnClick;
+
+  [[nodiscard]] Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+class TMainMenu : public TComponent {
+ public:
+  struct Impl;
+  explicit TMainMenu(TForm* owner);
+  ~TMainMenu() override;
+  // Bar entries in the order added.
+  void Add(TMenuItem* item);
+
+  [[nodiscard]] Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

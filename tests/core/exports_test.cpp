@@ -1,0 +1,47 @@
+#include "core/exports.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+TEST(Exports, EachEntryGivesItsRowAndPiece) {
+  const struct {
+    const char* name;
+    std::string entry;
+    std::string excel;
+    std::string param;
+  } cases[] = {
+      {"name and value", "ref=3 ", "ref\t3 \r", "--ref 3 "},
+      {"switch without equals", "wpp ", "wpp\t \r", "--wpp "},
+      {"several equals", "a=b=c ", "a\tb=c \r", "--a b=c "},
+      {"empty name", "=5 ", "\t5 \r", "-- 5 "},
+      {"empty value", "crf= ", "crf\t \r", "--crf  "},
+      // An entry cut at its byte 0 has no trailing space; it keeps its value.
+      {"no trailing space", "ref=3", "ref\t3 \r", "--ref 3 "},
+      {"switch without trailing space", "wpp", "wpp\t \r", "--wpp "},
+      {"lone space", " ", "\t \r", "-- "},
+      {"empty entry", "", "\t \r", "-- "},
+      {"high bytes", "\xe9=\x80\xff ", "\xe9\t\x80\xff \r", "--\xe9 \x80\xff "},
+      {"tab inside", "a=1\tb ", "a\t1\tb \r", "--a 1\tb "},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::vector<std::string_view> entries = {row.entry};
+    EXPECT_EQ(corvalin::items_as_excel(entries), row.excel);
+    EXPECT_EQ(corvalin::items_as_param(entries), row.param);
+    EXPECT_EQ(corvalin::items_as_text(entries), row.entry + "\r\n");
+  }
+}
+
+TEST(Exports, ListsJoinInOrderAndEmptyListGivesEmptyText) {
+  const std::vector<std::string_view> entries = {"ref=3 ", "wpp "};
+  EXPECT_EQ(corvalin::items_as_text(entries), "ref=3 \r\nwpp \r\n");
+  EXPECT_EQ(corvalin::items_as_excel(entries), "ref\t3 \rwpp\t \r");
+  EXPECT_EQ(corvalin::items_as_param(entries), "--ref 3 --wpp ");
+  EXPECT_EQ(corvalin::items_as_text({}), "");
+  EXPECT_EQ(corvalin::items_as_excel({}), "");
+  EXPECT_EQ(corvalin::items_as_param({}), "");
+}

@@ -1,0 +1,63 @@
+#include "core/re_parse2.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/parse.hpp"
+
+using Items = std::vector<std::string>;
+
+TEST(ReParse2, NormalisesEveryPastedShape) {
+  const struct {
+    const char* name;
+    std::string pasted;
+    std::string settings;
+    Items items;
+  } cases[] = {
+      {"settings string", "x264 - core 1 - options: cabac=1 ref=3",
+       "start=1 x264 - core 1 - options: cabac=1 ref=3", {"cabac=1 ", "ref=3 "}},
+      {"bare parameters", "cabac=1 ref=3", "start=1 cabac=1 ref=3", {"cabac=1 ", "ref=3 "}},
+      {"slash list", "cabac=1 / ref=3 / deblock=1:0:0", "start=1 cabac=1 ref=3 deblock=1:0:0",
+       {"cabac=1 ", "ref=3 ", "deblock=1:0:0 "}},
+      {"command line", "--preset slow --crf 18 --tune film",
+       "start=1 preset=slow crf=18 tune=film", {"preset=slow ", "crf=18 ", "tune=film "}},
+      {"switch without value", "--crf 18 --no-cabac --ref 3", "start=1 crf=18 no-cabac ref=3",
+       {"crf=18 ", "no-cabac ", "ref=3 "}},
+      {"white space at both ends", "\r\n  cabac=1  ref=3 \t", "start=1 cabac=1 ref=3",
+       {"cabac=1 ", "ref=3 "}},
+      {"empty", "", "start=1 ", {" "}},
+      {"only spaces", "   ", "start=1 ", {" "}},
+      {"double dash alone", "--", "start=1 ", {" "}},
+      {"spaces around separator", "a  /  b", "start=1 a b", {"a ", "b "}},
+      {"empty list entry", "a / / b", "start=1 a / b", {"a ", "/ ", "b "}},
+      {"words around options", "x264 --crf 18 -o out.264 in.y4m",
+       "start=1=x264 crf=18=-o=out.264=in.y4m", {"x264 ", "crf=18=-o=out.264=in.y4m "}},
+      {"words before the first option", "a b --crf 18", "start=1=a=b crf=18",
+       {"a=b ", "crf=18 "}},
+      {"double dash inside a value", "cabac=1 / opts=a--b / ref=3",
+       "start=1=cabac=1=opts=a--b=ref=3", {"cabac=1=opts=a--b=ref=3 "}},
+      {"option behind a settings string", "x264 - core 1 - options: cabac=1 ref=3 --crf 18",
+       "start=1=x264=-=core=1=-=options:=cabac=1=ref=3 crf=18",
+       {"x264=-=core=1=-=options:=cabac=1=ref=3 ", "crf=18 "}},
+      {"command line over two lines", "--crf 18\r\n--preset slow",
+       "start=1 crf=18\r\n--preset=slow", {"crf=18\r\n--preset=slow "}},
+      {"tab separates nothing", "cabac=1\tref=3", "start=1 cabac=1\tref=3", {"cabac=1\tref=3 "}},
+      {"high bytes", "a=\xe9 b=\x80", "start=1 a=\xe9 b=\x80", {"a=\xe9 ", "b=\x80 "}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string settings = corvalin::re_parse2(row.pasted);
+    EXPECT_EQ(settings, row.settings);
+    EXPECT_EQ(corvalin::parse(settings).items.strings(), row.items);
+  }
+}
+
+TEST(ReParse2, SqueezeSpacesTouchesOnlyRunsOfSpaces) {
+  EXPECT_EQ(corvalin::squeeze_spaces("a  b   c"), "a b c");
+  EXPECT_EQ(corvalin::squeeze_spaces("  a  "), " a ");
+  EXPECT_EQ(corvalin::squeeze_spaces("a\t\tb\r\n\r\n"), "a\t\tb\r\n\r\n");
+  EXPECT_EQ(corvalin::squeeze_spaces(std::string("\0  \0", 4)), std::string("\0 \0", 3));
+  EXPECT_EQ(corvalin::squeeze_spaces(""), "");
+}
