@@ -41,11 +41,11 @@ Kind kind_of(std::string_view head) {
   if (head.substr(0, 4) == "\x1a\x45\xdf\xa3") {
     return {is_webm(head) ? Container::webm : Container::matroska};
   }
-  if (head.substr(0, 4) == "RIFF" && head.substr(8, 4) == "AVI ") return {Container::avi};
+  if (head.substr(0, 4) == "RIFF" && slice(head, 8, 4) == "AVI ") return {Container::avi};
   static constexpr std::array<std::string_view, 7> mp4_boxes{"ftyp", "moov", "mdat", "free",
                                                              "skip", "wide", "pnot"};
   for (const std::string_view box : mp4_boxes) {
-    if (head.substr(4, 4) == box) return {Container::mp4};
+    if (slice(head, 4, 4) == box) return {Container::mp4};
   }
   if (starts_with_start_code(head)) return {Container::raw_stream};
   if (looks_like_ts(head, 188, 0)) return {Container::mpeg_ts, 188, 0};

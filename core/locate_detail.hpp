@@ -83,6 +83,12 @@ inline constexpr std::size_t annexb_limit = 1u << 20;
 [[nodiscard]] std::optional<Found> search_record(SourceReader& reader, std::uint64_t begin,
                                                  std::uint64_t end);
 
+// bytes.substr(at, count), empty instead of throwing when at lies past the end.
+[[nodiscard]] inline std::string_view slice(std::string_view bytes, std::size_t at,
+                                            std::size_t count) {
+  return at <= bytes.size() ? bytes.substr(at, count) : std::string_view();
+}
+
 // Big-endian and little-endian numbers from the front of bytes that hold enough.
 [[nodiscard]] std::uint64_t big_endian(std::string_view bytes, std::size_t count);
 [[nodiscard]] std::uint32_t little_endian32(std::string_view bytes);
