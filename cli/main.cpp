@@ -58,14 +58,12 @@ int main(int argc, char** argv) {
   bool sorted = false;
   bool paste = false;
   std::vector<std::string> files;
-  app.add_option("--format", format_name,
-                 "lines (default), display, text, excel, param or json")
+  app.add_option("--format", format_name, "lines (default), display, text, excel, param or json")
       ->type_name("FMT");
   app.add_flag("--sort", sorted, "sort the entries case-insensitively");
   app.add_flag("--paste", paste, "read pasted settings text from standard input");
   app.add_option("FILE", files, "stream files to read")->type_name("");
-  app.footer(
-      "Exit status: 0 on success, 1 when a FILE could not be read, 2 on a usage error.");
+  app.footer("Exit status: 0 on success, 1 when a FILE could not be read, 2 on a usage error.");
 
   try {
     app.parse(argc, argv);
@@ -89,8 +87,8 @@ int main(int argc, char** argv) {
   }
 
   if (paste) {
-    write_bytes(settings_output(*format, sorted, "-",
-                                corvalin::re_parse2(read_paste_from_stdin())));
+    write_bytes(
+        settings_output(*format, sorted, "-", corvalin::re_parse2(read_paste_from_stdin())));
     return 0;
   }
 

@@ -12,8 +12,7 @@ namespace corvalin {
 
 // pane_entry of every item, in parse order, or stably sorted by entry_less
 // when sorted is true. The views refer to items' buffer.
-[[nodiscard]] std::vector<std::string_view> pane_entries(const ParameterItems& items,
-                                                         bool sorted);
+[[nodiscard]] std::vector<std::string_view> pane_entries(const ParameterItems& items, bool sorted);
 
 // Each entry without its one trailing space (where it has one), then LF.
 // "ref=3 ", "wpp" -> "ref=3\nwpp\n".

@@ -1,8 +1,8 @@
 // corvalin-cli end to end: the real program on real streams and pasted text.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,15 +37,13 @@ std::string quoted(const std::string& word) {
 
 CliRun run(const std::string& args, const std::string& input = {}) {
   static int counter = 0;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("corvalin-cli-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(counter++));
+  const fs::path dir = fs::temp_directory_path() / ("corvalin-cli-" + std::to_string(::getpid()) +
+                                                    "-" + std::to_string(counter++));
   fs::create_directories(dir);
   std::ofstream(dir / "in", std::ios::binary) << input;
-  const std::string command = quoted(CORVALIN_CLI) + " " + args + " < " +
-                              quoted((dir / "in").string()) + " > " +
-                              quoted((dir / "out").string()) + " 2> " +
-                              quoted((dir / "err").string());
+  const std::string command =
+      quoted(CORVALIN_CLI) + " " + args + " < " + quoted((dir / "in").string()) + " > " +
+      quoted((dir / "out").string()) + " 2> " + quoted((dir / "err").string());
   const int raw = std::system(command.c_str());
   CliRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
   fs::remove_all(dir);
@@ -53,7 +51,8 @@ CliRun run(const std::string& args, const std::string& input = {}) {
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -66,7 +65,8 @@ TEST(CorvalinCli, FormatsOfARealX264Stream) {
     std::string starts;
     std::string ends;
   } cases[] = {
-      {"lines", "", "cabac=1\nref=3\n", "\nqcomp=0.60\nqpmin=0\nqpmax=69\nqpstep=4\nip_ratio=1.40\naq=1:1.00\n"},
+      {"lines", "", "cabac=1\nref=3\n",
+       "\nqcomp=0.60\nqpmin=0\nqpmax=69\nqpstep=4\nip_ratio=1.40\naq=1:1.00\n"},
       {"display", "--format display", "cabac=1 ref=3 ", "ip_ratio=1.40 aq=1:1.00 "},
       {"text", "--format text", "cabac=1 \r\nref=3 \r\n", "ip_ratio=1.40 \r\naq=1:1.00\r\n"},
       {"excel", "--format excel", "cabac\t1 \rref\t3 \r", "ip_ratio\t1.40 \raq\t1:1.00 \r"},
@@ -134,8 +134,8 @@ TEST(CorvalinCli, JsonShowsEachByteAsTheCharacterOfItsNumber) {
 
 TEST(CorvalinCli, SeveralFilesGetHeadersAndAFailureDoesNotStopTheOthers) {
   const std::string missing = fixtures + "/no-such-file.264";
-  const CliRun result = run("--format display " + quoted(x264) + " " + quoted(missing) + " " +
-                         quoted(x264));
+  const CliRun result =
+      run("--format display " + quoted(x264) + " " + quoted(missing) + " " + quoted(x264));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "corvalin-cli: " + missing + ": File not found\n");
   const std::string display = run("--format display " + quoted(x264)).out;

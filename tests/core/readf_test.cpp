@@ -40,7 +40,9 @@ std::string read_file(const fs::path& path) {
 }
 
 // A file whose bytes from offset 107 on are tail.
-std::string at_offset(const std::string& tail) { return std::string(107, 'h') + tail; }
+std::string at_offset(const std::string& tail) {
+  return std::string(107, 'h') + tail;
+}
 
 int error_code_of(const std::string& path) {
   try {
@@ -60,18 +62,29 @@ TEST(Readf, KeepsTheBytesInFrontOfTheFirstStopByte) {
     std::string file;
     std::string expected;
   } cases[] = {
-      {"stop byte first", at_offset("\x80" "abc"), ""},
-      {"byte 0 before the stop byte stays", at_offset("ab\0\x80" "c"s), "ab\0"s},
+      {"stop byte first",
+       at_offset("\x80"
+                 "abc"),
+       ""},
+      {"byte 0 before the stop byte stays",
+       at_offset("ab\0\x80"
+                 "c"s),
+       "ab\0"s},
       {"0x7f and 0x81..0xff stay", at_offset("\x7f\x81\xfe\xff\x80"), "\x7f\x81\xfe\xff"},
-      {"second stop byte changes nothing", at_offset("a\x80" "b\x80"), "a"},
+      {"second stop byte changes nothing",
+       at_offset("a\x80"
+                 "b\x80"),
+       "a"},
       {"bytes in front of offset 107 unused", std::string(106, '\x80') + "xy\x80", "y"},
       {"file of 107 bytes", std::string(107, 'a'), ""},
       {"file shorter than 107 bytes", "abc", ""},
       {"empty file", "", ""},
       {"no stop byte before the end", at_offset("abc"), "abc"},
-      {"stop byte at the last byte of the first block",
-       at_offset(std::string(2047, 'a') + "\x80"), std::string(2047, 'a')},
-      {"text longer than one block", at_offset(std::string(3000, 'b') + "\x80" "c"),
+      {"stop byte at the last byte of the first block", at_offset(std::string(2047, 'a') + "\x80"),
+       std::string(2047, 'a')},
+      {"text longer than one block",
+       at_offset(std::string(3000, 'b') + "\x80"
+                                          "c"),
        std::string(3000, 'b')},
       {"full first block and end of file", at_offset(std::string(2048, 'c')),
        std::string(2048, 'c')},
