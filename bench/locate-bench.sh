@@ -27,7 +27,7 @@ done
 if [ ! -e "$work/big-x265.mkv" ]; then
   ffmpeg -v error -f lavfi -i testsrc2=size=1280x720:rate=25 -frames:v 250 -pix_fmt yuv420p \
     -f yuv4mpegpipe - > "$work/in.y4m"
-  x264 --quiet --preset veryfast --crf 18 -o "$work/big-x264.264" "$work/in.y4m"
+  x264 --quiet --no-progress --preset veryfast --crf 18 -o "$work/big-x264.264" "$work/in.y4m"
   x265 --log-level none --no-progress --preset ultrafast --crf 18 --output-depth 10 --hdr10 \
     --master-display "G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1)" \
     --max-cll "1000,400" --input "$work/in.y4m" -o "$work/big-x265.265"
