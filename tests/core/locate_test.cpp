@@ -184,7 +184,8 @@ TEST(LocateSettings, StopsAtTheFirstPicture) {
   const std::string sc = "\0\0\0\1"s;
   const std::string behind = sc + "\x65\x88\x84" + sc + "\x06\x05\x10"s +
                              std::string(corvalin::x264_message_id) + "options: a=1\x80";
-  corvalin::MemorySource source(sc + "\x67\x64\x00" + behind);
+  const std::string stream = sc + "\x67\x64\x00" + behind;
+  corvalin::MemorySource source(stream);
   EXPECT_FALSE(corvalin::locate_settings(source).found);
 }
 
