@@ -335,3 +335,18 @@ TEST(LocateSettings, ACorruptTsPacketOutsideTheMessageChangesNothing) {
     EXPECT_EQ(corvalin::locate_settings(source).text, full);
   }
 }
+
+TEST(LocateSettings, WebMIsMatroskaWithAnotherName) {
+  std::string bytes = file_bytes(fixtures + "/x265-hdr10.mkv");
+  corvalin::MemorySource matroska(bytes);
+  const std::string text = corvalin::locate_settings(matroska).text;
+  // Same length: DocType "webm" and a 4-byte Void element take the place of "matroska".
+  const std::string doc_type = "\x42\x82\x88matroska";
+  const std::size_t at = bytes.find(doc_type);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, doc_type.size(), "\x42\x82\x84webm\xec\x82\0\0"s);
+  corvalin::MemorySource webm(bytes);
+  const corvalin::LocatedSettings located = corvalin::locate_settings(webm);
+  EXPECT_EQ(located.container, corvalin::Container::webm);
+  EXPECT_EQ(located.text, text);
+}
