@@ -135,7 +135,8 @@ const std::string& stream_file(std::size_t size) {
 
 template <typename Run>
 void add(const std::string& name, Run run) {
-  benchmark::RegisterBenchmark(name.c_str(), run)->UseRealTime()->Unit(benchmark::kMicrosecond);
+  // CPU time: the machine is shared, and waiting for a core is not the code's cost.
+  benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMicrosecond);
 }
 
 void register_all() {
@@ -159,6 +160,15 @@ void register_all() {
       });
     }
     const std::string on_settings = "/settings" + at;
+    // What any function pays that returns a new text as long as its input: the
+    // allocation and the first write of every page.
+    add("new_text" + on_settings, [size](benchmark::State& state) {
+      for (auto _ : state) {
+        std::string text(size, 'x');
+        benchmark::DoNotOptimize(text.data());
+      }
+      count_bytes(state, size);
+    });
     add("parse" + on_settings, [size](benchmark::State& state) {
       const std::string& text = text_of(settings, size);
       for (auto _ : state) benchmark::DoNotOptimize(corvalin::parse(text));

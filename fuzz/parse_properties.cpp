@@ -62,6 +62,13 @@ ParsedSettings checked_parse(std::string_view settings_text) {
     FUZZ_CHECK(views[i] == parsed.items[i] && strings[i] == parsed.items[i]);
   }
 
+  // Taking the text over gives the same result as reading it.
+  const ParsedSettings taken = parse(std::string(settings_text));
+  FUZZ_CHECK(taken.display == display);
+  FUZZ_CHECK(taken.items.size() == parsed.items.size());
+  for (std::size_t i = 0; i < taken.items.size(); ++i)
+    FUZZ_CHECK(taken.items[i] == parsed.items[i]);
+
   if (settings_text.size() <= reference_limit) {
     const reference::Parsed expected = reference::parse(std::string(settings_text));
     FUZZ_CHECK(display == expected.display);

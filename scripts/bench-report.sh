@@ -16,7 +16,7 @@ build/release/bench/corvalin_core_bench --benchmark_out="$json" --benchmark_out_
 # Goals: parse and the exports within 10x of memchr, re_parse2 within 20x, judged
 # at 1 MiB and 64 MiB; at 1 KiB memchr takes some 10 ns, less than one allocation.
 jq -r '
-  def us: .real_time * (if .time_unit == "ms" then 1000 elif .time_unit == "ns" then 0.001
+  def us: .cpu_time * (if .time_unit == "ms" then 1000 elif .time_unit == "ns" then 0.001
                          elif .time_unit == "s" then 1000000 else 1 end);
   [.benchmarks[] | select(.error_occurred | not)
    | (.run_name // .name | sub("/real_time$"; "") | split("/")) as $p
@@ -37,7 +37,7 @@ jq -r '
      | ($g | map(select(.size == "1MiB"))[0].us) as $t1
      | [ $fn, $g[0].input ]
        + ($ratios | map(if . == null then "-" else (. * 10 | round / 10 | tostring) end))
-       + [ (if $t64 then ($t64 / 1000 * 10 | round / 10 | tostring) else "-" end),
+       + [ (if $t64 then ($t64 | round / 1000 | tostring) else "-" end),
            (if $t64 and $t1 then ($t64 / $t1 * 10 | round / 10 | tostring) else "-" end),
            (if $goal == null then "-"
             elif ($ratios[1:] | map(select(. != null and . > $goal)) | length) == 0

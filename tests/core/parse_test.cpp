@@ -54,6 +54,10 @@ TEST(Parse, SplitsTheParameterPartIntoItemsAndDisplayText) {
     const corvalin::ParsedSettings parsed = corvalin::parse(row.settings);
     EXPECT_EQ(parsed.items.strings(), row.items);
     EXPECT_EQ(parsed.display, row.display);
+    // A text handed over (as a paste is) becomes the items' buffer.
+    const corvalin::ParsedSettings taken = corvalin::parse(std::string(row.settings));
+    EXPECT_EQ(taken.items.strings(), row.items);
+    EXPECT_EQ(taken.display, row.display);
   }
 }
 
