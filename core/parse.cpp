@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/text_ops.hpp"
+#include "core/word_scan.hpp"
 
 namespace corvalin {
 
@@ -63,22 +64,13 @@ std::size_t lone_stop_byte(std::string_view part) {
 }
 
 // The split looks at 64 bytes at a time: one bit per byte that is a space,
-// found 8 bytes at a time with integer arithmetic, then the bits turned into
-// item ends without a branch per item. Plain C++, so every target builds it;
-// it needs the first byte of a word in its low bits.
+// found 8 bytes at a time, then the bits turned into item ends without a
+// branch per item.
 constexpr std::size_t block = 64;
 constexpr std::size_t ends_per_round = 8;
-constexpr bool little_endian = std::endian::native == std::endian::little;
 
-constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-constexpr std::uint64_t spaces = 0x2020202020202020ull;
-
-// High bit of each byte of the word at p that is a space, and nothing else.
 std::uint64_t space_high_bits(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  word ^= spaces;
-  return ~(((word & low7) + low7) | word | low7);
+  return word_scan::equal_bytes(word_scan::load(p), ' ');
 }
 
 // Bit i set where p[i] is a space, for i below 64.
@@ -110,7 +102,7 @@ std::size_t* put_ends(std::uint64_t bits, std::size_t first, std::size_t* out) {
 // The item ends of `bytes`: one behind each space, in order.
 std::vector<std::size_t> item_ends(std::string_view bytes) {
   const char* base = bytes.data();
-  const std::size_t whole = little_endian ? bytes.size() - bytes.size() % block : 0;
+  const std::size_t whole = word_scan::available ? bytes.size() - bytes.size() % block : 0;
   std::size_t count = 0;
   for (std::size_t at = 0; at < whole; at += 8) {
     count += static_cast<std::size_t>(std::popcount(space_high_bits(base + at)));

@@ -3,22 +3,27 @@
 #include <algorithm>
 
 #include "core/text_ops.hpp"
+#include "core/word_scan.hpp"
 
 namespace corvalin {
 namespace {
 
-// Whether "--" occurs. Scans in blocks without an early exit inside a block,
-// which the compiler turns into vector code; the text is often megabytes of
-// parameters with a "-" in every other name.
+// Whether "--" occurs, looking at 8 pairs of neighbours at a time: the text is
+// often megabytes of parameters with a "-" in every other name, where a search
+// that stops at each "-" crawls.
 bool holds_double_dash(std::string_view text) {
-  constexpr std::size_t block = 4096;
-  for (std::size_t begin = 0; begin + 1 < text.size(); begin += block) {
-    const std::size_t last = std::min(begin + block, text.size() - 1);
-    bool found = false;
-    for (std::size_t i = begin; i < last; ++i) {
-      found |= text[i] == '-' && text[i + 1] == '-';
+  const char* p = text.data();
+  std::size_t i = 0;
+  if (word_scan::available) {
+    for (; i + 9 <= text.size(); i += 8) {
+      if ((word_scan::equal_bytes(word_scan::load(p + i), '-') &
+           word_scan::equal_bytes(word_scan::load(p + i + 1), '-')) != 0) {
+        return true;
+      }
     }
-    if (found) return true;
+  }
+  for (; i + 1 < text.size(); ++i) {
+    if (p[i] == '-' && p[i + 1] == '-') return true;
   }
   return false;
 }
@@ -32,6 +37,19 @@ char* append_squeezed(std::string_view text, char* out) {
   const char* in = text.data();
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
+    // Eight bytes in which no space stands in front of a space or a "/" go
+    // out as they are, unless the first is a space that joins a run.
+    if (word_scan::available && i + 9 <= n && !(in[i] == ' ' && out[-1] == ' ')) {
+      const word_scan::Word word = word_scan::load(in + i);
+      const word_scan::Word next = word_scan::load(in + i + 1);
+      if ((word_scan::equal_bytes(word, ' ') &
+           (word_scan::equal_bytes(next, ' ') | word_scan::equal_bytes(next, '/'))) == 0) {
+        word_scan::store(out, word);
+        out += 8;
+        i += 8;
+        continue;
+      }
+    }
     const char c = in[i];
     if (c != ' ') {
       *out++ = c;
@@ -51,6 +69,24 @@ char* append_squeezed(std::string_view text, char* out) {
 std::size_t rewrite_options(char* text, std::size_t n) {
   std::size_t out = 0;
   for (std::size_t i = 0; i < n;) {
+    // Eight bytes without a marked option start: spaces become "=", the rest
+    // stays. Every byte read lies at or behind `out`, so nothing unread is
+    // overwritten.
+    if (word_scan::available && i + 10 <= n) {
+      const word_scan::Word word = word_scan::load(text + i);
+      const word_scan::Word spaces = word_scan::equal_bytes(word, ' ');
+      const word_scan::Word starts = (spaces | word_scan::equal_bytes(word, ':')) &
+                                     word_scan::equal_bytes(word_scan::load(text + i + 1), '-') &
+                                     word_scan::equal_bytes(word_scan::load(text + i + 2), '-');
+      if (starts == 0) {
+        const word_scan::Word space_bytes = (spaces >> 7) * 0xFF;
+        word_scan::store(text + out,
+                         word ^ (space_bytes & word_scan::repeat(static_cast<char>(' ' ^ '='))));
+        out += 8;
+        i += 8;
+        continue;
+      }
+    }
     const char c = text[i];
     if ((c == ' ' || c == ':') && i + 2 < n && text[i + 1] == '-' && text[i + 2] == '-') {
       text[out++] = ' ';
