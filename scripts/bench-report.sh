@@ -4,6 +4,12 @@
 # same bytes (how many times slower) and its 64 MiB / 1 MiB time ratio (64 is
 # linear). Extra arguments go to the benchmark, e.g. --benchmark_filter=parse.
 # Needs: cmake, g++, libbenchmark-dev, jq.
+#
+# new_text is the cost of allocating and first writing a text as long as the
+# input, which every function that returns one pays. Where the first touch of a
+# page is slow (virtual machines), it dominates at 64 MiB; run
+#   GLIBC_TUNABLES=glibc.malloc.hugetlb=1 scripts/bench-report.sh
+# to see the functions' own cost with the kernel's huge pages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
