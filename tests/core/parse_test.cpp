@@ -48,6 +48,11 @@ TEST(Parse, SplitsTheParameterPartIntoItemsAndDisplayText) {
       {"colon without space is no marker", "options:a=1 b=2", {"a=1 ", "b=2 "}, "a=1 b=2 "},
       {"high bytes stay", "options: \xff=\xfe \x81", {"\xff=\xfe ", "\x81 "},
        "\xff=\xfe \x81 "},
+      // The split works in blocks of 64 bytes.
+      {"space on a block edge", "options: " + std::string(63, 'a') + " b",
+       {std::string(63, 'a') + " ", "b "}, std::string(63, 'a') + " b "},
+      {"lone 0x80 behind the first block", "options: " + std::string(70, 'a') + " \x80 c",
+       {std::string(70, 'a') + " "}, std::string(70, 'a') + " \x80 c "},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
