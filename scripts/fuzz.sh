@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs every fuzz target (each executable named
-# *_fuzz that fuzz/CMakeLists.txt defines) for SECONDS seconds (default 60).
+# *_fuzz that fuzz/CMakeLists.txt defines with corvalin_add_fuzzer) for SECONDS
+# seconds (default 60).
 # Fails on the first target that finds a crash, a failed property, a leak or a
 # timeout; the input that did it is left in build/fuzz/findings/.
 # Seeds come from fuzz/corpus/<target>/; what the runs learn stays in
@@ -11,7 +12,7 @@ seconds=${1:-60}
 cd "$(dirname "$0")/.."
 
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j2 >/dev/null
+cmake --build build/fuzz -j2 --target corvalin_fuzzers >/dev/null
 
 mkdir -p build/fuzz/findings
 targets=(build/fuzz/fuzz/*_fuzz)
