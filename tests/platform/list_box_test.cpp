@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -115,6 +116,18 @@ TEST_F(ListBox, SortedRebuildKeepsSelectionByPosition) {
   EXPECT_EQ(list->ItemIndex(), 0);
   list->SetSorted(false);
   EXPECT_FALSE(list->Sorted());
+}
+
+TEST_F(ListBox, SortedRebuildKeepsTheTopEntryByPosition) {
+  for (int i = 99; i >= 0; --i) list->Add("e" + std::to_string(1000 + i));
+  QWidget& window = *list->impl().widget;
+  window.resize(131, 266);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  view().verticalScrollBar()->setValue(40);
+  list->SetSorted(true);
+  EXPECT_EQ(list->Item(0), "e1000");
+  EXPECT_EQ(view().verticalScrollBar()->value(), 40);
 }
 
 TEST_F(ListBox, SortedAddKeepsTheSelectedEntry) {
