@@ -90,6 +90,9 @@ class ListView : public QListView {
     // Whole entries per scroll step, so the scroll position is the top entry.
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long entry is cut at the edge, as a list box does, not shortened
+    // with "...".
+    setTextElideMode(Qt::ElideNone);
     set_item_height(default_item_height);
   }
 
