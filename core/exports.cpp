@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/large_buffer.hpp"
 #include "core/text_ops.hpp"
 
 namespace corvalin {
@@ -52,8 +53,10 @@ char* put(char* out, std::string_view bytes) {
 
 template <typename Write>
 std::string build(std::span<const std::string_view> entries, Write write) {
+  const std::size_t bound = size_bound(entries);
   std::string result;
-  result.resize(size_bound(entries));
+  reserve_large(result, bound);
+  result.resize(bound);
   char* out = result.data();
   for (std::string_view entry : entries) out = write(out, entry);
   result.resize(static_cast<std::size_t>(out - result.data()));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/large_buffer.hpp"
 #include "core/text_ops.hpp"
 #include "core/word_scan.hpp"
 
@@ -109,7 +110,9 @@ std::vector<std::size_t> item_ends(std::string_view bytes) {
   }
   count += static_cast<std::size_t>(std::count(base + whole, base + bytes.size(), ' '));
 
-  std::vector<std::size_t> ends(count + ends_per_round);
+  std::vector<std::size_t> ends;
+  reserve_large(ends, count + ends_per_round);
+  ends.resize(count + ends_per_round);
   std::size_t* out = ends.data();
   for (std::size_t at = 0; at < whole; at += block) out = put_ends(space_bits(base + at), at, out);
   for (std::size_t at = whole; at < bytes.size(); ++at) {
@@ -130,7 +133,7 @@ ParsedSettings split(std::string_view settings_text, std::string* owned) {
 
   ParsedSettings result;
   const std::string_view shown = text_trim_right(part.substr(0, part.find('\0')));
-  result.display.reserve(shown.size() + 1);
+  reserve_large(result.display, shown.size() + 1);
   result.display.append(shown);
   result.display.push_back(' ');
 
@@ -146,7 +149,7 @@ ParsedSettings split(std::string_view settings_text, std::string* owned) {
     bytes.resize(cut + kept);
     bytes.erase(0, cut);
   } else {
-    bytes.reserve(kept + 1);
+    reserve_large(bytes, kept + 1);
     bytes.append(part.substr(0, kept));
   }
   if (stop == npos) bytes.push_back(' ');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/large_buffer.hpp"
 #include "core/text_ops.hpp"
 #include "core/word_scan.hpp"
 
@@ -102,7 +103,9 @@ std::size_t rewrite_options(char* text, std::size_t n) {
 }  // namespace
 
 std::string squeeze_spaces(std::string_view text) {
-  std::string result(text.size(), '\0');
+  std::string result;
+  reserve_large(result, text.size());
+  result.resize(text.size());
   std::size_t out = 0;
   bool after_space = false;
   for (const char c : text) {
@@ -123,7 +126,7 @@ std::string re_parse2(std::string_view pasted) {
 
   // One byte to spare: parse() takes this buffer over and appends a space.
   std::string text;
-  text.reserve(paste_prefix.size() + body.size() + 1);
+  reserve_large(text, paste_prefix.size() + body.size() + 1);
   text.resize(paste_prefix.size() + body.size());
   char* out = std::copy(paste_prefix.begin(), paste_prefix.end(), text.data());
   // The prefix's space can begin a separator: a paste that starts with "/ ".

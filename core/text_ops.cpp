@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/byte_search.hpp"
+#include "core/large_buffer.hpp"
 
 namespace corvalin {
 namespace {
@@ -60,7 +61,7 @@ std::string text_replace_all(std::string_view text, std::string_view old_text,
                              std::string_view new_text) {
   const ByteFinder finder(old_text);
   std::string result;
-  result.reserve(text.size());
+  reserve_large(result, text.size());
   std::size_t rest = 0;
   for (std::size_t at; (at = finder.find(text, rest)) != ByteFinder::npos;
        rest = at + old_text.size()) {
@@ -86,7 +87,9 @@ std::string lines_to_text(std::span<const std::string_view> lines) {
   for (std::string_view line : lines) total += line.size() + 2;
   // Sized once and written through a pointer: a pane can hold millions of
   // short lines, and two appends per line cost more than the copying.
-  std::string result(total, '\0');
+  std::string result;
+  reserve_large(result, total);
+  result.resize(total);
   char* out = result.data();
   for (std::string_view line : lines) {
     out = std::copy(line.begin(), line.end(), out);
