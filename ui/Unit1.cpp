@@ -107,10 +107,11 @@ TForm1::TForm1() {
   fd1->SetDropControl(this);
 }
 
-// The components go while the window still stands, so that fd1 can give the
-// window its former message procedure back.
 TForm1::~TForm1() {
+  // The components go while this object is still whole: taking a control away
+  // can move the focus and raise events whose handlers are members here.
   DestroyComponents();
+  if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::FormActivate(platform::TObject*) {

@@ -123,8 +123,12 @@ QMainWindow* Unit1Test::window() const {
   return nullptr;
 }
 
-QPlainTextEdit* Unit1Test::memo() const { return window()->findChild<QPlainTextEdit*>(); }
-QListView* Unit1Test::list() const { return window()->findChild<QListView*>(); }
+QPlainTextEdit* Unit1Test::memo() const {
+  return window()->findChild<QPlainTextEdit*>();
+}
+QListView* Unit1Test::list() const {
+  return window()->findChild<QListView*>();
+}
 
 // Chooses a menu item as the user does: the action of the bar entry or of the
 // item in its drop-down.
@@ -208,8 +212,9 @@ void Unit1Test::pasteFillsBothPanesAndHighlightsTheFirstEntry_data() {
   QTest::addColumn<QByteArrayList>("entries");
 
   QTest::newRow("settings string")
-      << QByteArray("x264 - core 164 - H.264/MPEG-4 AVC codec - options: cabac=1 ref=3 "
-                    "deblock=1:0:0")
+      << QByteArray(
+             "x264 - core 164 - H.264/MPEG-4 AVC codec - options: cabac=1 ref=3 "
+             "deblock=1:0:0")
       << QByteArray("cabac=1 ref=3 deblock=1:0:0 ")
       << QByteArrayList{"cabac=1 ", "ref=3 ", "deblock=1:0:0 "};
   QTest::newRow("bare parameters")
@@ -256,8 +261,8 @@ void Unit1Test::dropOfAStreamNamesItAndFillsThePanes_data() {
       << QString::fromStdString(x264_path) << QByteArray("Corvalin 0.5 - x264-medium.264") << 47
       << QByteArray("cabac=1 ") << QByteArray("aq=1:1.00") << false;
   QTest::newRow("x265 on the left pane")
-      << QString::fromStdString(x265_path) << QByteArray("Corvalin 0.5 - x265-default.265")
-      << 159 << QByteArray("cpuid=1111039 ") << QByteArray("no-vbv-live-multi-pass ") << true;
+      << QString::fromStdString(x265_path) << QByteArray("Corvalin 0.5 - x265-default.265") << 159
+      << QByteArray("cpuid=1111039 ") << QByteArray("no-vbv-live-multi-pass ") << true;
 }
 
 void Unit1Test::dropOfAStreamNamesItAndFillsThePanes() {
@@ -500,6 +505,8 @@ void Unit1Test::exitEndsTheMessageLoop() {
   QTimer::singleShot(0, [this] { trigger(QStringLiteral("Exit")); });
   // Run returns only when the loop ends; a hang here fails the test by timeout.
   platform::Application().Run();
+  // The loop's end destroys the window with its components.
+  QVERIFY(!Form1);
   QVERIFY(!window());
 }
 
