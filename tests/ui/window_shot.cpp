@@ -62,8 +62,10 @@ int main(int argc, char** argv) {
     drop_file(window, stream);
     QTimer::singleShot(500, [&, window] {
       const QRect frame = window->frameGeometry();
-      const QPixmap shot =
-          window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+      // The whole screen, then the frame out of it: a grab of the root window's
+      // part alone comes back empty once a window manager has reparented the window.
+      const QPixmap desktop = window->screen()->grabWindow(0);
+      const QPixmap shot = desktop.copy(frame);
       if (shot.save(picture, "PNG")) status = 0;
       Form1->Close();
     });
