@@ -2,6 +2,7 @@
 // load (both panes filled, first entry highlighted) and "Sort List" on it.
 // Runs the real widgets on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 #include <cstdlib>
 #include <string>
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   // No display and no sound: the figures are those of the widgets themselves.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::SetMessageBeepHook([](platform::UINT) {});
+  QApplication toolkit(argc, argv);
   platform::Application().Initialize(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

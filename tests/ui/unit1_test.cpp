@@ -510,7 +510,10 @@ void Unit1Test::exitEndsTheMessageLoop() {
   QVERIFY(!window());
 }
 
+// The QApplication is the test's own, so that it goes before the program's
+// globals and outlives the test of Run.
 int main(int argc, char** argv) {
+  QApplication toolkit(argc, argv);
   platform::Application().Initialize(argc, argv);
   Unit1Test test;
   return QTest::qExec(&test, argc, argv);

@@ -43,6 +43,8 @@ void drop_file(QWidget* target, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Its own toolkit object, gone before the program's globals.
+  QApplication toolkit(argc, argv);
   platform::Application().Initialize(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: window_shot STREAM PICTURE\n");
