@@ -31,6 +31,11 @@ std::string pasted_settings(int count) {
   return text;
 }
 
+// The panes draw when control is back in the event loop; the figures include it.
+void settle() {
+  QApplication::processEvents();
+}
+
 TForm1& loaded_form() {
   if (Form1 == nullptr) {
     Form1 = new TForm1();
@@ -42,7 +47,10 @@ TForm1& loaded_form() {
 
 void PasteLoad(benchmark::State& state) {
   TForm1& form = loaded_form();
-  for (auto _ : state) form.Paste1->Click();
+  for (auto _ : state) {
+    form.Paste1->Click();
+    settle();
+  }
   state.counters["entries"] = form.lb1->Count();
 }
 BENCHMARK(PasteLoad)->Unit(benchmark::kMillisecond);
@@ -53,8 +61,10 @@ void SortListOn(benchmark::State& state) {
   TForm1& form = loaded_form();
   for (auto _ : state) {
     form.SortList1->Click();
+    settle();
     state.PauseTiming();
     form.SortList1->Click();
+    settle();
     state.ResumeTiming();
   }
   state.counters["entries"] = form.lb1->Count();
@@ -66,8 +76,10 @@ void SortListOff(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     form.SortList1->Click();
+    settle();
     state.ResumeTiming();
     form.SortList1->Click();
+    settle();
   }
 }
 BENCHMARK(SortListOff)->Unit(benchmark::kMillisecond);
@@ -84,5 +96,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  delete Form1;  // while the toolkit still stands
   return 0;
 }

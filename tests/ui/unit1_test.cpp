@@ -76,6 +76,8 @@ class Unit1Test : public QObject {
   void highlightOfAnEntryCutAtByteZero();
   void highlightFindsTheFirstOccurrenceInsideALongerParameter();
   void clickOnTheSelectedEntrySelectsItAgain();
+  void typedTextCountsForHighlightAndCopy();
+  void clickIntoTheEmptyListDoesNothing();
   void pasteWithoutItemsShowsTheListIndexError();
   void exitEndsTheMessageLoop();
 
@@ -487,6 +489,24 @@ void Unit1Test::clickOnTheSelectedEntrySelectsItAgain() {
   QCOMPARE(Form1->m1->SelStart(), 0);
   QCOMPARE(Form1->m1->SelLength(), 13);
   QCOMPARE(bytes(platform::Clipboard().AsText()), QByteArray("ref=3 me=hex "));
+}
+
+void Unit1Test::typedTextCountsForHighlightAndCopy() {
+  paste("ref=3 me=hex");
+  Form1->m1->SetFocus();
+  Form1->m1->SetSelStart(0);
+  QTest::keyClicks(memo(), QStringLiteral("xx "));
+  clickEntry(1);
+  expectHighlight(9, 7);
+  trigger(QStringLiteral("Copy Lf Pane"));
+  QCOMPARE(bytes(platform::Clipboard().AsText()), QByteArray("xx ref=3 me=hex "));
+}
+
+void Unit1Test::clickIntoTheEmptyListDoesNothing() {
+  QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QVERIFY(errors_.isEmpty());
+  QCOMPARE(beeps_, 0);
+  QCOMPARE(Form1->lb1->ItemIndex(), -1);
 }
 
 void Unit1Test::pasteWithoutItemsShowsTheListIndexError() {
