@@ -39,7 +39,8 @@ class TApplication : public TComponent {
   [[nodiscard]] std::string Title() const;
   // The first form created becomes the main form.
   [[nodiscard]] TForm* MainForm() const;
-  // Shows the main form and handles messages until it closes.
+  // Shows the main form and handles messages until it closes; then destroys
+  // the forms and shuts the toolkit down, for the program to end.
   void Run();
   void Terminate();
 

@@ -6,6 +6,7 @@
 #include "platform/form.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/latin1.hpp"
+#include "platform/qt/window_registry.hpp"
 
 namespace platform {
 namespace {
@@ -38,6 +39,9 @@ TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>
 TApplication::~TApplication() {
   // The forms go before the QApplication their widgets need.
   DestroyComponents();
+  // Qt's own globals may already be gone during static destruction, and
+  // deleting a QApplication then crashes; Run shuts it down in time.
+  static_cast<void>(impl_->owned_app.release());
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
@@ -47,6 +51,7 @@ void TApplication::Initialize(int& argc, char** argv) {
   // The main form's close ends the loop, not the last window's (an error box
   // may be the last one).
   QApplication::setQuitOnLastWindowClosed(false);
+  qt::install_drop_target();
   impl_->title = title_from_program_path(program_path());
 }
 
@@ -62,6 +67,7 @@ void TApplication::Run() {
   if (impl_->main_form) impl_->main_form->Show();
   QApplication::exec();
   DestroyComponents();
+  impl_->owned_app.reset();
 }
 
 void TApplication::Terminate() {

@@ -82,11 +82,17 @@ class DropFilter : public QObject {
       return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    const HWND window = widget ? drop_window_for(widget) : nullptr;
-    if (!window) return false;
+    if (!widget) return false;
     auto* drop_event = static_cast<QDropEvent*>(event);
     std::vector<std::string> paths = dropped_paths(drop_event->mimeData());
     if (paths.empty()) return false;
+    const HWND window = drop_window_for(widget);
+    if (!window) {
+      // Files go only to a window registered for them, as on Windows; a text
+      // pane must not take the file names for text.
+      drop_event->ignore();
+      return true;
+    }
     if (drop_event->possibleActions() & Qt::CopyAction) {
       drop_event->setDropAction(Qt::CopyAction);
       drop_event->accept();

@@ -19,6 +19,10 @@ class MemoEdit : public QPlainTextEdit {
   explicit MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // An edit control takes no drops: dropped files go on to the window that
+    // registered for them, and dragged text or links are refused.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
     keep_selection_visible();
   }
 

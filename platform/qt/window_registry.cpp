@@ -131,12 +131,8 @@ void DragAcceptFiles(HWND window, BOOL accept) {
   Window* found = find(window);
   if (!found) return;
   found->accepts_drops = accept != FALSE;
-  if (found->accepts_drops) {
-    found->widget->setAcceptDrops(true);
-    qt::install_drop_target();
-  } else {
-    found->widget->setAcceptDrops(false);
-  }
+  found->widget->setAcceptDrops(found->accepts_drops);
+  qt::install_drop_target();
 }
 
 UINT DragQueryFileA(HDROP drop, UINT index, char* buffer, UINT size) {

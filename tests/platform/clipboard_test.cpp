@@ -1,0 +1,56 @@
+#include "platform/clipboard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <string>
+
+using namespace std::string_literals;
+using platform::Clipboard;
+
+TEST(Clipboard, TextGoesAndComesBackByteForByte) {
+  std::string high;
+  for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<char>(b));
+  const struct {
+    const char* name;
+    std::string set;
+    std::string read;
+  } cases[] = {
+      {"bytes 0x80 to 0xFF", high, high},
+      {"cr lf kept", "a\r\nb", "a\r\nb"},
+      {"ends at byte 0", "ab\0cd"s, "ab"},
+      {"empty", "", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Clipboard().SetAsText(row.set);
+    EXPECT_EQ(Clipboard().AsText(), row.read);
+  }
+}
+
+TEST(Clipboard, OtherProgramsTextReadsAsLatin1) {
+  const struct {
+    const char* name;
+    QString text;
+    std::string read;
+  } cases[] = {
+      {"latin-1 letters", QString::fromUtf8("caf\u00E9"), "caf\xE9"},
+      {"beyond latin-1", QString::fromUtf8("x\u2264y"), "x?y"},
+      {"outside the basic plane", QString::fromUtf8("\U0001F600"), "?"},
+      {"text behind a zero", QString::fromUtf8("ab") + QChar(0) + "cd", "ab"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    QGuiApplication::clipboard()->setText(row.text);
+    EXPECT_EQ(Clipboard().AsText(), row.read);
+  }
+}
+
+TEST(Clipboard, NoTextReadsAsEmpty) {
+  auto* image_only = new QMimeData;
+  image_only->setData("image/png", QByteArray("\x89PNG", 4));
+  QGuiApplication::clipboard()->setMimeData(image_only);
+  EXPECT_EQ(Clipboard().AsText(), "");
+}

@@ -1,0 +1,221 @@
+#include "platform/list_box.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.hpp"
+#include "platform/qt/control_impl.hpp"
+
+using namespace std::string_literals;
+using platform::TListBox;
+
+namespace {
+
+class ListBox : public testing::Test {
+ protected:
+  ListBox() {
+    list->OnClick = [this](platform::TObject* sender) {
+      EXPECT_EQ(sender, list.get());
+      ++clicks;
+    };
+  }
+
+  void add(const std::vector<std::string>& entries) {
+    for (const auto& entry : entries) list->Add(entry);
+  }
+
+  std::vector<std::string> entries() const {
+    std::vector<std::string> all;
+    for (int i = 0; i < list->Count(); ++i) all.push_back(list->Item(i));
+    return all;
+  }
+
+  QAbstractItemView& view() const {
+    return *static_cast<QAbstractItemView*>(&*list->impl().widget);
+  }
+
+  std::unique_ptr<TListBox> list = std::make_unique<TListBox>(nullptr, nullptr);
+  int clicks = 0;
+};
+
+}  // namespace
+
+TEST_F(ListBox, AnEntryEndsAtItsFirstByteZero) {
+  list->Add("ref=3\0 "s);
+  list->Add("\0x"s);
+  list->Add("me=\xE9\x80 ");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"ref=3", "", "me=\xE9\x80 "}));
+}
+
+TEST_F(ListBox, SortedInsertsFoldCaseAndPutEqualEntriesBehind) {
+  const struct {
+    const char* name;
+    std::vector<std::string> before;  // added unsorted, then sorting turned on
+    std::vector<std::string> added;   // added while sorted
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"case folded", {}, {"b=1 ", "A=2 ", "a=1 ", "B=0 "}, {"a=1 ", "A=2 ", "B=0 ", "b=1 "}},
+      {"equal entries keep their order", {}, {"X", "x", "X"}, {"X", "x", "X"}},
+      {"bytes above 0x7F after letters", {}, {"\xE9", "z", "_"}, {"_", "z", "\xE9"}},
+      {"prefix first", {}, {"ab", "a"}, {"a", "ab"}},
+      {"new equal entry behind existing", {"K", "c"}, {"k", "a"}, {"a", "c", "K", "k"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    list->SetSorted(false);
+    list->Clear();
+    add(row.before);
+    list->SetSorted(true);
+    add(row.added);
+    EXPECT_EQ(entries(), row.shown);
+  }
+}
+
+TEST_F(ListBox, SortedRebuildKeepsSelectionByPosition) {
+  add({"c", "a", "b"});
+  list->SetItemIndex(0);
+  list->SetSorted(true);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_TRUE(list->Sorted());
+  list->SetSorted(false);  // off keeps the order they have
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(list->ItemIndex(), 0);
+  list->SetSorted(false);
+  EXPECT_FALSE(list->Sorted());
+}
+
+TEST_F(ListBox, SortedAddKeepsTheSelectedEntry) {
+  list->SetSorted(true);
+  add({"b", "d"});
+  list->SetItemIndex(1);
+  add({"a", "c"});
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(list->ItemIndex(), 3);
+}
+
+TEST_F(ListBox, IndexWithoutEntryFailsWithItsNumber) {
+  add({"a"});
+  const struct {
+    const char* name;
+    int index;
+    const char* message;
+  } cases[] = {
+      {"one past the end", 1, "List index out of bounds (1)"},
+      {"negative", -1, "List index out of bounds (-1)"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    try {
+      (void)list->Item(row.index);
+      ADD_FAILURE() << "Item did not fail";
+    } catch (const platform::Exception& e) {
+      EXPECT_STREQ(e.what(), row.message);
+    }
+    try {
+      (void)list->Selected(row.index);
+      ADD_FAILURE() << "Selected did not fail";
+    } catch (const platform::Exception& e) {
+      EXPECT_STREQ(e.what(), row.message);
+    }
+  }
+  list->Clear();
+  EXPECT_THROW((void)list->Selected(0), platform::Exception);
+}
+
+TEST_F(ListBox, SetItemIndexSelectsOrSelectsNothing) {
+  add({"a", "b"});
+  list->SetItemIndex(1);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_TRUE(list->Selected(1));
+  EXPECT_FALSE(list->Selected(0));
+  list->SetItemIndex(5);
+  EXPECT_EQ(list->ItemIndex(), -1);
+  EXPECT_FALSE(list->Selected(1));
+}
+
+TEST_F(ListBox, ProgramCallsRaiseNoClick) {
+  add({"b", "a"});
+  list->SetItemIndex(0);
+  list->SetSorted(true);
+  list->SetItemIndex(1);
+  list->Add("c");
+  list->SetRedraw(false);
+  list->SetRedraw(true);
+  list->Clear();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ListBox, EveryUserSelectionRaisesClick) {
+  add({"alpha", "beta", "gamma", "delta"});
+  QWidget& window = *list->impl().widget;
+  window.resize(120, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QWidget* viewport = view().viewport();
+  const QPoint second = view().visualRect(view().model()->index(1, 0)).center();
+
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, second);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list->ItemIndex(), 1);
+
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, second);  // the selected entry again
+  EXPECT_EQ(clicks, 2);
+
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, second);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(list->ItemIndex(), 1) << "Ctrl+click must not take the selection away";
+
+  QTest::keyClick(&view(), Qt::Key_Down);
+  EXPECT_EQ(clicks, 4);
+  EXPECT_EQ(list->ItemIndex(), 2);
+
+  QTest::keyClick(&view(), Qt::Key_D);  // type-ahead
+  EXPECT_EQ(clicks, 5);
+  EXPECT_EQ(list->ItemIndex(), 3);
+
+  const QPoint below(10, viewport->height() - 2);  // under the last entry
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, below);
+  EXPECT_EQ(clicks, 5);
+  EXPECT_EQ(list->ItemIndex(), 3);
+}
+
+TEST_F(ListBox, ClickIntoAnEmptyListRaisesNothing) {
+  QWidget& window = *list->impl().widget;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ListBox, ClickHandlerFailureGoesToTheApplication) {
+  std::string reported;
+  platform::Application().OnException = [&](platform::TObject*, const std::exception& e) {
+    reported = e.what();
+  };
+  list->OnClick = [](platform::TObject*) { throw platform::Exception("from the handler"); };
+  add({"a"});
+  QWidget& window = *list->impl().widget;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(view().viewport(), Qt::LeftButton, {},
+                    view().visualRect(view().model()->index(0, 0)).center());
+  platform::Application().OnException = nullptr;
+  EXPECT_EQ(reported, "from the handler");
+}
+
+TEST_F(ListBox, ItemHeightIsTheGivenOne) {
+  list->SetItemHeight(13);
+  add({"a", "b"});
+  QWidget& window = *list->impl().widget;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(view().visualRect(view().model()->index(1, 0)).top(), 13);
+}

@@ -1,0 +1,118 @@
+#include "platform/memo.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/clipboard.hpp"
+#include "platform/qt/control_impl.hpp"
+
+using namespace std::string_literals;
+using platform::TMemo;
+
+namespace {
+
+class Memo : public testing::Test {
+ protected:
+  std::unique_ptr<TMemo> memo = std::make_unique<TMemo>(nullptr, nullptr);
+};
+
+}  // namespace
+
+TEST_F(Memo, TextKeepsEveryByteUpToTheFirstZero) {
+  std::string high;
+  for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<char>(b));
+  const struct {
+    const char* name;
+    std::string set;
+    std::string read;
+  } cases[] = {
+      {"bytes 0x80 to 0xFF", high, high},
+      {"control bytes and tab", "a\x01\x1F\tb", "a\x01\x1F\tb"},
+      {"cr lf lines", "a\r\nb\r\n", "a\r\nb\r\n"},
+      {"lone lf and cr stay", "a\nb\rc", "a\nb\rc"},
+      {"no-break space stays",
+       "a\xA0"
+       "b",
+       "a\xA0"
+       "b"},
+      {"stops at byte 0", "ab\0cd"s, "ab"},
+      {"empty", "", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    memo->SetText(row.set);
+    EXPECT_EQ(memo->Text(), row.read);
+  }
+}
+
+TEST_F(Memo, SetTextPutsTheCaretAtTheStart) {
+  memo->SetText("abc def");
+  memo->SetSelStart(5);
+  memo->SetText("xyz uvw");
+  EXPECT_EQ(memo->SelStart(), 0);
+  EXPECT_EQ(memo->SelLength(), 0);
+}
+
+TEST_F(Memo, SelectionOffsetsCountCrLfAsTwoBytes) {
+  memo->SetText("ab\r\ncd\r\nef");
+  memo->SetSelStart(4);
+  memo->SetSelLength(4);  // "cd\r\n"
+  EXPECT_EQ(memo->SelStart(), 4);
+  EXPECT_EQ(memo->SelLength(), 4);
+  memo->SetSelStart(8);
+  memo->SetSelLength(2);
+  EXPECT_EQ(memo->SelStart(), 8);
+  EXPECT_EQ(memo->SelLength(), 2);
+}
+
+TEST_F(Memo, SelectionLengthStopsAtTheEndOfTheText) {
+  memo->SetText("a=1 b=2 ");
+  memo->SetSelStart(6);
+  memo->SetSelLength(5);
+  EXPECT_EQ(memo->SelStart(), 6);
+  EXPECT_EQ(memo->SelLength(), 2);
+  memo->SetSelStart(100);
+  EXPECT_EQ(memo->SelStart(), 8);
+}
+
+TEST_F(Memo, SelStartMinusOneDropsTheSelectionAndKeepsTheCaret) {
+  // The highlight of an entry that is not in the text: after 'a=1' was
+  // selected (caret behind it), -1 and a length of 4 select from the caret.
+  memo->SetText("a=1 b=2 ");
+  memo->SetSelStart(0);
+  memo->SetSelLength(3);
+  memo->SetSelStart(-1);
+  EXPECT_EQ(memo->SelLength(), 0);
+  EXPECT_EQ(memo->SelStart(), 3);
+  memo->SetSelLength(4);
+  EXPECT_EQ(memo->SelStart(), 3);
+  EXPECT_EQ(memo->SelLength(), 4);
+}
+
+TEST_F(Memo, SelectAllCoversTheWholeText) {
+  memo->SetText("ab\r\ncd");
+  memo->SelectAll();
+  EXPECT_EQ(memo->SelStart(), 0);
+  EXPECT_EQ(memo->SelLength(), 6);
+}
+
+TEST_F(Memo, CopyPutsTheSelectionOnTheClipboardAndAnEmptyOneNothing) {
+  platform::Clipboard().SetAsText("before");
+  memo->SetText("ab\r\nc\xE9");
+  memo->CopyToClipboard();
+  EXPECT_EQ(platform::Clipboard().AsText(), "before");
+  memo->SelectAll();
+  memo->CopyToClipboard();
+  EXPECT_EQ(platform::Clipboard().AsText(), "ab\r\nc\xE9");
+}
+
+TEST_F(Memo, RedrawIsSuspendedUntilTurnedOnAgain) {
+  QWidget& pane = *memo->impl().widget;
+  memo->SetRedraw(false);
+  memo->SetText("x");
+  EXPECT_FALSE(pane.updatesEnabled());
+  memo->SetRedraw(true);
+  EXPECT_TRUE(pane.updatesEnabled());
+}

@@ -1,0 +1,40 @@
+// A file manager's drop, made of Qt's own drag events: they go to the widget
+// under the point or its nearest ancestor that accepts drops, as Qt's window
+// sends them.
+#pragma once
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+#include <memory>
+
+namespace test_support {
+
+// Returns whether the drop was taken.
+inline bool drop_on(QWidget* window, QPoint at, const QMimeData& data) {
+  QWidget* target = window->childAt(at);
+  if (!target) target = window;
+  while (target && !target->acceptDrops()) target = target->parentWidget();
+  if (!target) return false;
+  const QPointF local = target->mapFrom(window, at);
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(local.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(local.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(local, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+// Mime data as a file manager puts it: text/uri-list of the given lines.
+inline std::unique_ptr<QMimeData> uri_list(const QByteArray& lines) {
+  auto data = std::make_unique<QMimeData>();
+  data->setData(QStringLiteral("text/uri-list"), lines);
+  return data;
+}
+
+}  // namespace test_support
