@@ -13,7 +13,7 @@
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
-#include "core/readf.hpp"
+#include "core/settings_source.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -57,11 +57,14 @@ int main(int argc, char** argv) {
   std::string format_name = "lines";
   bool sorted = false;
   bool paste = false;
+  bool source = false;
   std::vector<std::string> files;
   app.add_option("--format", format_name, "lines (default), display, text, excel, param or json")
       ->type_name("FMT");
   app.add_flag("--sort", sorted, "sort the entries case-insensitively");
   app.add_flag("--paste", paste, "read pasted settings text from standard input");
+  app.add_flag("--source", source,
+               "print where each FILE's settings were found (PATH: PLACE), not the settings");
   app.add_option("FILE", files, "stream files to read")->type_name("");
   app.footer("Exit status: 0 on success, 1 when a FILE could not be read, 2 on a usage error.");
 
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
     usage_problem = "unknown format";
   } else if (paste == !files.empty()) {
     usage_problem = paste ? "--paste takes no FILE" : "give a FILE or --paste";
+  } else if (paste && source) {
+    usage_problem = "--source takes a FILE, not --paste";
   }
   if (usage_problem) {
     std::cerr << "corvalin-cli: " << usage_problem << "\n\n" << app.help();
@@ -97,7 +102,12 @@ int main(int argc, char** argv) {
   for (const std::string& path : files) {
     std::string output;
     try {
-      output = settings_output(*format, sorted, path, corvalin::readf(path));
+      const corvalin::FileSettings settings = corvalin::read_settings(path);
+      if (source) {
+        write_bytes(path + ": " + corvalin::describe_source(settings.source) + "\n");
+        continue;
+      }
+      output = settings_output(*format, sorted, path, settings.text);
     } catch (const std::exception& error) {
       std::fflush(stdout);
       std::cerr << "corvalin-cli: " << path << ": " << error.what() << std::endl;

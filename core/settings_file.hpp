@@ -1,5 +1,6 @@
-// The one file the reader opens: read-only, positioned once, then read in
-// sequence. Implemented per system (POSIX, Win32); every failure throws IoError.
+// The one file a reader opens: read-only, never blocking, read in sequence
+// from a set position or at given offsets. Implemented per system (POSIX,
+// Win32); every failure throws IoError.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,11 @@ class SettingsFile {
   void seek(std::uint64_t offset);
   // Reads up to size bytes; fewer, none included, only at the end of the file.
   [[nodiscard]] std::size_t read(char* buffer, std::size_t size);
+  // The file's size in bytes when it was asked.
+  [[nodiscard]] std::uint64_t size() const;
+  // Reads up to size bytes from an absolute offset, as read does, without
+  // relying on or moving the position that seek set.
+  [[nodiscard]] std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size);
   // Closes and reports a failing close; the destructor closes silently.
   void close();
 

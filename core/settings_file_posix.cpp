@@ -86,6 +86,27 @@ std::size_t SettingsFile::read(char* buffer, std::size_t size) {
   return done;
 }
 
+std::uint64_t SettingsFile::size() const {
+  struct stat info {};
+  if (::fstat(static_cast<int>(handle_), &info) != 0) throw IoError(code_for(errno, {}));
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::size_t SettingsFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(static_cast<int>(handle_), buffer + done, size - done,
+                                static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw IoError(code_for(errno, {}));
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 void SettingsFile::close() {
   open_ = false;
   if (::close(static_cast<int>(handle_)) != 0 && errno != EINTR) throw IoError(errno);

@@ -55,6 +55,32 @@ std::size_t SettingsFile::read(char* buffer, std::size_t size) {
   return done;
 }
 
+std::uint64_t SettingsFile::size() const {
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(as_handle(handle_), &size)) fail();
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::size_t SettingsFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    // An OVERLAPPED offset on a handle opened for synchronous access reads
+    // there and waits, as pread does.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>((offset + done) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(as_handle(handle_), buffer + done, static_cast<DWORD>(size - done), &got,
+                    &at)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF) break;
+      fail();
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
 void SettingsFile::close() {
   open_ = false;
   if (!::CloseHandle(as_handle(handle_))) fail();

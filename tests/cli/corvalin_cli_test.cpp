@@ -162,3 +162,25 @@ TEST(CorvalinCli, UsageErrorsExitWith2AndHelpWith0) {
               std::string::npos);
   }
 }
+
+TEST(CorvalinCli, ContainersGiveTheItemsOfTheirRawStreamAndSourceSaysWhere) {
+  const std::string hdr = fixtures + "/x265-hdr10.265";
+  const std::string raw = run(quoted(hdr)).out;
+  // The settings stand behind the HDR messages whose 0x80 stops the fixed-place reader.
+  EXPECT_NE(raw.find("\ncll=1000,400\nmin-luma=0\n"), std::string::npos);
+  for (const char* name : {"x265-hdr10.mkv", "x265-hdr10.ts", "x265-hdr10-faststart.mp4"}) {
+    SCOPED_TRACE(name);
+    const CliRun result = run(quoted(fixtures + "/" + name));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, raw);
+  }
+
+  const std::string mkv = fixtures + "/x265-hdr10.mkv";
+  const std::string noinfo = fixtures + "/x265-noinfo.ts";
+  const CliRun where = run("--source " + quoted(x264) + " " + quoted(mkv) + " " + quoted(noinfo));
+  EXPECT_EQ(where.status, 0);
+  EXPECT_EQ(where.out, x264 + ": fixed place, byte 107\n" + mkv +
+                           ": x265 settings message in Matroska at byte 924\n" + noinfo +
+                           ": no settings message found in MPEG-TS; fixed place, byte 107\n");
+  EXPECT_EQ(run("--source --paste", "a=1").status, 2);
+}

@@ -1,0 +1,130 @@
+#include "core/locate.hpp"
+
+#include <array>
+
+#include "core/locate_detail.hpp"
+#include "core/readf.hpp"
+
+namespace corvalin {
+namespace detail {
+
+bool is_webm(std::string_view head);
+
+namespace {
+
+struct Kind {
+  Container container = Container::unknown;
+  std::size_t packet_size = 0;
+  std::size_t first_sync = 0;
+};
+
+// MPEG-TS packets are 188 bytes; M2TS puts a 4-byte time stamp in front of
+// each. A corrupt packet at the start must not hide the stream, so most of the
+// first packets carrying the sync byte is enough.
+bool looks_like_ts(std::string_view head, std::size_t packet_size, std::size_t first_sync) {
+  int checked = 0;
+  int synced = 0;
+  for (std::size_t at = first_sync; at < head.size() && checked < 8; at += packet_size) {
+    ++checked;
+    synced += head[at] == '\x47';
+  }
+  return checked > 0 && synced * 2 > checked && (synced >= 2 || checked == 1);
+}
+
+bool starts_with_start_code(std::string_view head) {
+  std::size_t zeros = 0;
+  while (zeros < head.size() && head[zeros] == '\0') ++zeros;
+  return zeros >= 2 && zeros < head.size() && head[zeros] == '\x01';
+}
+
+Kind kind_of(std::string_view head) {
+  if (head.substr(0, 4) == "\x1a\x45\xdf\xa3") {
+    return {is_webm(head) ? Container::webm : Container::matroska};
+  }
+  if (head.substr(0, 4) == "RIFF" && slice(head, 8, 4) == "AVI ") return {Container::avi};
+  static constexpr std::array<std::string_view, 7> mp4_boxes{"ftyp", "moov", "mdat", "free",
+                                                             "skip", "wide", "pnot"};
+  for (const std::string_view box : mp4_boxes) {
+    if (slice(head, 4, 4) == box) return {Container::mp4};
+  }
+  if (starts_with_start_code(head)) return {Container::raw_stream};
+  if (looks_like_ts(head, 188, 0)) return {Container::mpeg_ts, 188, 0};
+  if (looks_like_ts(head, 192, 4)) return {Container::m2ts, 192, 4};
+  return {};
+}
+
+}  // namespace
+
+LocatedSettings locate_settings(SourceReader& reader) {
+  const Kind kind = kind_of(reader.head());
+  std::optional<Found> found;
+  switch (kind.container) {
+    case Container::raw_stream:
+      found = search_annexb(reader, 0, reader.size(), Codec::unknown);
+      break;
+    case Container::mp4:
+      found = search_mp4(reader);
+      break;
+    case Container::matroska:
+    case Container::webm:
+      found = search_matroska(reader);
+      break;
+    case Container::mpeg_ts:
+    case Container::m2ts:
+      found = search_mpeg_ts(reader, kind.packet_size, kind.first_sync);
+      break;
+    case Container::avi:
+      found = search_avi(reader);
+      break;
+    case Container::unknown:
+      // A format this reader does not walk may still carry the stream's first
+      // bytes near its start; the head is in memory already.
+      found = found_in(reader.head(), 0);
+      break;
+  }
+  LocatedSettings result;
+  result.container = kind.container;
+  result.bytes_read = reader.bytes_read();
+  if (found) {
+    result.found = true;
+    result.text = std::move(found->text);
+    result.encoder = found->encoder;
+    result.offset = found->offset;
+  }
+  return result;
+}
+
+}  // namespace detail
+
+std::string_view container_name(Container container) {
+  switch (container) {
+    case Container::raw_stream:
+      return "raw stream";
+    case Container::mp4:
+      return "MP4/MOV";
+    case Container::matroska:
+      return "Matroska";
+    case Container::webm:
+      return "WebM";
+    case Container::mpeg_ts:
+      return "MPEG-TS";
+    case Container::m2ts:
+      return "M2TS";
+    case Container::avi:
+      return "AVI";
+    case Container::unknown:
+      break;
+  }
+  return "unknown format";
+}
+
+std::string_view encoder_name(Encoder encoder) {
+  return encoder == Encoder::x264 ? "x264" : "x265";
+}
+
+LocatedSettings locate_settings(ByteSource& source) {
+  detail::SourceReader reader(source, detail::locate_head_size, locate_read_budget);
+  return detail::locate_settings(reader);
+}
+
+}  // namespace corvalin

@@ -1,0 +1,104 @@
+// Pieces of the locating reader shared by its container walkers. Internal to core/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/byte_source.hpp"
+#include "core/locate.hpp"
+#include "core/readf.hpp"
+
+namespace corvalin::detail {
+
+// Reads a source for the locator: keeps the first head_size bytes from one
+// read and serves later reads inside them from memory, counts every byte it
+// takes from the source, and gives nothing more once the budget is spent.
+class SourceReader {
+ public:
+  SourceReader(ByteSource& source, std::size_t head_size, std::uint64_t budget);
+
+  [[nodiscard]] std::uint64_t size() const { return size_; }
+  [[nodiscard]] std::string_view head() const { return head_; }
+  [[nodiscard]] std::uint64_t bytes_read() const { return read_; }
+  // The bytes from offset on, up to count of them; fewer at the end of the
+  // source or of the budget. The view is valid until the next call.
+  [[nodiscard]] std::string_view read(std::uint64_t offset, std::size_t count);
+
+ private:
+  std::size_t take(std::uint64_t offset, char* buffer, std::size_t count);
+
+  ByteSource& source_;
+  std::uint64_t size_;
+  std::uint64_t budget_;
+  std::uint64_t read_ = 0;
+  std::string head_;
+  std::string scratch_;
+};
+
+// The first read of a source: enough for the fixed-place text and for the
+// header of most containers.
+inline constexpr std::size_t locate_head_size = settings_offset + read_limit;
+
+// locate_settings over a reader that may have served other reads already.
+[[nodiscard]] LocatedSettings locate_settings(SourceReader& reader);
+
+enum class Codec { unknown, avc, hevc };
+
+// The codec whose first NAL unit of a stream begins with these header bytes
+// (a parameter set, access unit delimiter or SEI); unknown for anything else.
+[[nodiscard]] Codec codec_of_first_nal(std::string_view header);
+// Whether a NAL unit with this header holds picture data, behind which no
+// settings message stands; never true for Codec::unknown.
+[[nodiscard]] bool is_picture_nal(Codec codec, std::string_view header);
+
+// The end of the part of Annex B bytes in front of the first picture's start
+// code, searched from `from` on (bytes.size() when there is none). Codec
+// unknown is decided by the first NAL unit found.
+[[nodiscard]] std::size_t picture_start(std::string_view bytes, Codec& codec, std::size_t from = 0);
+
+struct Found {
+  std::string text;
+  Encoder encoder = Encoder::x264;
+  std::uint64_t offset = 0;
+};
+
+// The message in bytes read from the source at `offset`.
+[[nodiscard]] std::optional<Found> found_in(std::string_view bytes, std::uint64_t offset);
+
+// The message in an Annex B stream that stands in [begin, end) of the source:
+// read piece by piece up to the first picture, at most annexb_limit bytes.
+inline constexpr std::size_t annexb_limit = 1u << 20;
+[[nodiscard]] std::optional<Found> search_annexb(SourceReader& reader, std::uint64_t begin,
+                                                 std::uint64_t end, Codec codec);
+
+// The message in one sample of length-prefixed NAL units at [begin, end):
+// reads only the NAL units in front of the first picture, skipping the rest.
+[[nodiscard]] std::optional<Found> search_sample(SourceReader& reader, std::uint64_t begin,
+                                                 std::uint64_t end, int length_size, Codec codec);
+
+// The message in a configuration record (avcC, hvcC) at [begin, end).
+[[nodiscard]] std::optional<Found> search_record(SourceReader& reader, std::uint64_t begin,
+                                                 std::uint64_t end);
+
+// bytes.substr(at, count), empty instead of throwing when at lies past the end.
+[[nodiscard]] inline std::string_view slice(std::string_view bytes, std::size_t at,
+                                            std::size_t count) {
+  return at <= bytes.size() ? bytes.substr(at, count) : std::string_view();
+}
+
+// Big-endian and little-endian numbers from the front of bytes that hold enough.
+[[nodiscard]] std::uint64_t big_endian(std::string_view bytes, std::size_t count);
+[[nodiscard]] std::uint32_t little_endian32(std::string_view bytes);
+
+// The container walkers; each searches only where its container keeps the
+// message.
+[[nodiscard]] std::optional<Found> search_mp4(SourceReader& reader);
+[[nodiscard]] std::optional<Found> search_matroska(SourceReader& reader);
+[[nodiscard]] std::optional<Found> search_mpeg_ts(SourceReader& reader, std::size_t packet_size,
+                                                  std::size_t first_sync);
+[[nodiscard]] std::optional<Found> search_avi(SourceReader& reader);
+
+}  // namespace corvalin::detail

@@ -1,0 +1,191 @@
+// MP4 and QuickTime: x265's message stands in the hvcC record of the sample
+// description, x264's in the first sample, which the sample table points to
+// wherever the index and the sample data stand in the file.
+#include <algorithm>
+
+#include "core/locate_detail.hpp"
+
+namespace corvalin::detail {
+namespace {
+
+constexpr std::uint32_t fourcc(const char (&name)[5]) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(name[2])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(name[3]));
+}
+
+struct Box {
+  std::uint32_t type = 0;
+  std::uint64_t begin = 0;  // the payload, behind the header
+  std::uint64_t end = 0;    // clipped to the parent: a box may not claim more
+};
+
+struct VideoTrack {
+  Codec codec = Codec::unknown;
+  std::uint64_t record_begin = 0;
+  std::uint64_t record_end = 0;
+  int length_size = 4;
+  std::uint64_t first_sample = 0;
+  std::uint64_t first_sample_size = 0;
+  bool has_sample = false;
+};
+
+class BoxWalker {
+ public:
+  explicit BoxWalker(SourceReader& reader) : reader_(reader) {}
+
+  // The box whose header starts at `at` inside a parent ending at `end`.
+  std::optional<Box> box_at(std::uint64_t at, std::uint64_t end) {
+    if (at >= end || end - at < 8 || ++boxes_ > boxes_limit) return std::nullopt;
+    const std::string_view header = reader_.read(at, 16);
+    if (header.size() < 8) return std::nullopt;
+    std::uint64_t size = big_endian(header, 4);
+    std::uint64_t header_size = 8;
+    if (size == 1) {
+      if (header.size() < 16) return std::nullopt;
+      size = big_endian(header.substr(8), 8);
+      header_size = 16;
+    } else if (size == 0) {
+      size = end - at;  // to the end of the parent
+    }
+    if (size < header_size || header_size > end - at) return std::nullopt;
+    const auto type = static_cast<std::uint32_t>(big_endian(header.substr(4), 4));
+    return Box{type, at + header_size, size > end - at ? end : at + size};
+  }
+
+  // The first child of the given type among the boxes in [begin, end).
+  std::optional<Box> child(std::uint64_t begin, std::uint64_t end, std::uint32_t type) {
+    for (auto box = box_at(begin, end); box; box = box_at(box->end, end)) {
+      if (box->type == type) return box;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Box> path(Box box, std::initializer_list<std::uint32_t> types) {
+    for (const std::uint32_t type : types) {
+      auto next = child(box.begin, box.end, type);
+      if (!next) return std::nullopt;
+      box = *next;
+    }
+    return box;
+  }
+
+  std::string_view read(std::uint64_t at, std::size_t count) { return reader_.read(at, count); }
+  [[nodiscard]] std::uint64_t size() const { return reader_.size(); }
+
+ private:
+  // Every step moves forward by at least a header, so this only bounds the
+  // work on files of millions of tiny boxes.
+  static constexpr int boxes_limit = 4096;
+  SourceReader& reader_;
+  int boxes_ = 0;
+};
+
+Codec codec_of_entry(std::uint32_t type) {
+  switch (type) {
+    case fourcc("avc1"):
+    case fourcc("avc3"):
+      return Codec::avc;
+    case fourcc("hvc1"):
+    case fourcc("hev1"):
+      return Codec::hevc;
+    default:
+      return Codec::unknown;
+  }
+}
+
+// The first entry of stsd, when it describes H.264 or HEVC video.
+bool read_description(BoxWalker& walker, const Box& stsd, VideoTrack& track) {
+  const auto entry = walker.box_at(stsd.begin + 8, stsd.end);  // version, flags, count
+  if (!entry) return false;
+  track.codec = codec_of_entry(entry->type);
+  if (track.codec == Codec::unknown) return false;
+  // A visual sample entry has 78 bytes of fields in front of its boxes.
+  const std::uint32_t record_type = track.codec == Codec::avc ? fourcc("avcC") : fourcc("hvcC");
+  if (const auto record = walker.child(entry->begin + 78, entry->end, record_type)) {
+    track.record_begin = record->begin;
+    track.record_end = record->end;
+    // lengthSizeMinusOne: byte 4 of avcC, byte 21 of hvcC.
+    const std::size_t at = track.codec == Codec::avc ? 4 : 21;
+    const std::string_view byte = walker.read(record->begin + at, 1);
+    if (byte.size() == 1 && record->end - record->begin > at) {
+      track.length_size = (static_cast<unsigned char>(byte[0]) & 3) + 1;
+    }
+  }
+  return true;
+}
+
+void read_first_sample(BoxWalker& walker, const Box& stbl, VideoTrack& track) {
+  std::uint64_t offset = 0;
+  if (const auto stco = walker.child(stbl.begin, stbl.end, fourcc("stco"))) {
+    const std::string_view table = walker.read(stco->begin, 12);
+    if (table.size() < 12 || big_endian(table.substr(4), 4) == 0) return;
+    offset = big_endian(table.substr(8), 4);
+  } else if (const auto co64 = walker.child(stbl.begin, stbl.end, fourcc("co64"))) {
+    const std::string_view table = walker.read(co64->begin, 16);
+    if (table.size() < 16 || big_endian(table.substr(4), 4) == 0) return;
+    offset = big_endian(table.substr(8), 8);
+  } else {
+    return;
+  }
+  const auto stsz = walker.child(stbl.begin, stbl.end, fourcc("stsz"));
+  if (!stsz) return;
+  const std::string_view sizes = walker.read(stsz->begin, 16);
+  if (sizes.size() < 12 || big_endian(sizes.substr(8), 4) == 0) return;
+  std::uint64_t size = big_endian(sizes.substr(4), 4);  // one size for every sample
+  if (size == 0) {
+    if (sizes.size() < 16) return;
+    size = big_endian(sizes.substr(12), 4);
+  }
+  if (offset >= walker.size()) return;
+  track.first_sample = offset;
+  track.first_sample_size = std::min(size, walker.size() - offset);
+  track.has_sample = true;
+}
+
+std::optional<VideoTrack> video_track(BoxWalker& walker, const Box& moov) {
+  for (auto trak = walker.child(moov.begin, moov.end, fourcc("trak")); trak;
+       trak = walker.box_at(trak->end, moov.end)) {
+    if (trak->type != fourcc("trak")) continue;
+    const auto stbl = walker.path(*trak, {fourcc("mdia"), fourcc("minf"), fourcc("stbl")});
+    if (!stbl) continue;
+    const auto stsd = walker.child(stbl->begin, stbl->end, fourcc("stsd"));
+    VideoTrack track;
+    if (!stsd || !read_description(walker, *stsd, track)) continue;
+    read_first_sample(walker, *stbl, track);
+    return track;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Found> search_mp4(SourceReader& reader) {
+  BoxWalker walker(reader);
+  std::optional<Box> mdat;
+  std::optional<VideoTrack> track;
+  const std::uint64_t end = reader.size();
+  for (auto box = walker.box_at(0, end); box; box = walker.box_at(box->end, end)) {
+    if (box->type == fourcc("mdat") && !mdat) mdat = box;
+    if (box->type == fourcc("moov") && !track) {
+      track = video_track(walker, *box);
+      if (!track) return std::nullopt;
+    }
+    // A fragmented file needs the mdat behind its moov; any other has all now.
+    if (track && (track->has_sample || mdat)) break;
+  }
+  if (!track) return std::nullopt;
+  if (auto found = search_record(reader, track->record_begin, track->record_end)) return found;
+  if (track->has_sample) {
+    return search_sample(reader, track->first_sample,
+                         track->first_sample + track->first_sample_size, track->length_size,
+                         track->codec);
+  }
+  // A fragmented file has no sample table in moov; its first fragment's
+  // samples open the first mdat.
+  if (mdat) return search_sample(reader, mdat->begin, mdat->end, track->length_size, track->codec);
+  return std::nullopt;
+}
+
+}  // namespace corvalin::detail

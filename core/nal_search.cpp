@@ -1,0 +1,137 @@
+// The message inside elementary stream bytes: Annex B streams, length-prefixed
+// samples and configuration records.
+#include <algorithm>
+
+#include "core/byte_search.hpp"
+#include "core/locate_detail.hpp"
+
+namespace corvalin {
+
+MessageInBytes find_settings_message(std::string_view bytes) {
+  static const ByteFinder x264(x264_message_id);
+  static const ByteFinder x265(x265_message_id);
+  MessageInBytes message;
+  const std::size_t at264 = x264.find(bytes);
+  // A second message can only stand behind the first, so the x265 search
+  // stops where the x264 one found its identifier.
+  const std::size_t at265 =
+      x265.find(bytes.substr(0, at264 == ByteFinder::npos ? bytes.size() : at264));
+  if (at265 != ByteFinder::npos) {
+    message.at = at265;
+    message.encoder = Encoder::x265;
+  } else if (at264 != ByteFinder::npos) {
+    message.at = at264;
+    message.encoder = Encoder::x264;
+  } else {
+    return message;
+  }
+  std::string_view text = bytes.substr(message.at + x264_message_id.size(), located_text_limit);
+  message.text = text.substr(0, text.find('\x80'));
+  return message;
+}
+
+namespace detail {
+
+Codec codec_of_first_nal(std::string_view header) {
+  if (header.size() >= 2) {
+    const auto b0 = static_cast<unsigned char>(header[0]);
+    const auto b1 = static_cast<unsigned char>(header[1]);
+    const int type = b0 >> 1 & 0x3f;
+    // HEVC: forbidden bit and layer id 0, temporal id plus one not 0.
+    const bool hevc_shape = (b0 & 0x81) == 0 && (b1 & 0xf8) == 0 && (b1 & 0x07) != 0;
+    if (hevc_shape && ((type >= 32 && type <= 35) || type == 39)) return Codec::hevc;
+  }
+  if (!header.empty()) {
+    const auto b0 = static_cast<unsigned char>(header[0]);
+    const int type = b0 & 0x1f;
+    if ((b0 & 0x80) == 0 && type >= 6 && type <= 9) return Codec::avc;
+  }
+  return Codec::unknown;
+}
+
+bool is_picture_nal(Codec codec, std::string_view header) {
+  if (header.empty()) return false;
+  const auto b0 = static_cast<unsigned char>(header[0]);
+  switch (codec) {
+    case Codec::avc:
+      return (b0 & 0x1f) >= 1 && (b0 & 0x1f) <= 5;
+    case Codec::hevc:
+      return (b0 >> 1 & 0x3f) <= 31;
+    case Codec::unknown:
+      break;
+  }
+  return false;
+}
+
+std::size_t picture_start(std::string_view bytes, Codec& codec, std::size_t from) {
+  static constexpr std::string_view start_code("\0\0\1", 3);
+  for (std::size_t at = bytes.find(start_code, from); at != std::string_view::npos;
+       at = bytes.find(start_code, at + 3)) {
+    const std::string_view header = bytes.substr(at + 3, 2);
+    if (header.size() < 2) break;
+    if (codec == Codec::unknown) codec = codec_of_first_nal(header);
+    if (is_picture_nal(codec, header)) return at;
+  }
+  return bytes.size();
+}
+
+std::optional<Found> found_in(std::string_view bytes, std::uint64_t offset) {
+  const MessageInBytes message = find_settings_message(bytes);
+  if (message.at == std::string_view::npos) return std::nullopt;
+  return Found{std::string(message.text), message.encoder, offset + message.at};
+}
+
+std::optional<Found> search_annexb(SourceReader& reader, std::uint64_t begin, std::uint64_t end,
+                                   Codec codec) {
+  constexpr std::size_t piece = 64 * 1024;
+  end = std::min<std::uint64_t>({end, reader.size(), begin + annexb_limit});
+  std::string stream;
+  for (std::uint64_t at = begin; at < end;) {
+    const std::string_view got = reader.read(at, std::min<std::uint64_t>(piece, end - at));
+    if (got.empty()) break;
+    const std::size_t old = stream.size();
+    stream.append(got);
+    at += got.size();
+    // Start again a few bytes back: a start code may straddle two pieces.
+    const std::size_t stop = picture_start(stream, codec, old >= 5 ? old - 5 : 0);
+    if (stop < stream.size()) {
+      stream.resize(stop);
+      break;
+    }
+  }
+  return found_in(stream, begin);
+}
+
+std::optional<Found> search_sample(SourceReader& reader, std::uint64_t begin, std::uint64_t end,
+                                   int length_size, Codec codec) {
+  // An SEI NAL unit holds the identifier, at most located_text_limit bytes of
+  // text and a few bytes of SEI header in front of them.
+  constexpr std::size_t nal_limit = located_text_limit + 1024;
+  constexpr int nal_units_limit = 256;
+  if (length_size < 1 || length_size > 4) return std::nullopt;
+  const auto prefix = static_cast<std::size_t>(length_size);
+  end = std::min(end, reader.size());
+  std::uint64_t at = begin;
+  for (int count = 0; count < nal_units_limit && at < end && end - at > prefix; ++count) {
+    const std::string_view head = reader.read(at, prefix + 2);
+    if (head.size() <= prefix) break;
+    const std::uint64_t body = at + prefix;
+    const std::uint64_t length = std::min<std::uint64_t>(big_endian(head, prefix), end - body);
+    if (is_picture_nal(codec, head.substr(prefix))) break;
+    if (length > 0) {
+      const std::string_view nal = reader.read(body, std::min<std::uint64_t>(length, nal_limit));
+      if (auto found = found_in(nal, body)) return found;
+    }
+    at = body + length;
+  }
+  return std::nullopt;
+}
+
+std::optional<Found> search_record(SourceReader& reader, std::uint64_t begin, std::uint64_t end) {
+  constexpr std::size_t record_limit = 256 * 1024;
+  if (end <= begin) return std::nullopt;
+  return found_in(reader.read(begin, std::min<std::uint64_t>(end - begin, record_limit)), begin);
+}
+
+}  // namespace detail
+}  // namespace corvalin

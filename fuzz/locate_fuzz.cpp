@@ -1,0 +1,95 @@
+// The locating reader over in-memory files: it never crashes, hangs or reads
+// much, and what it returns is what the file holds at the offset it names.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/locate.hpp"
+#include "core/parse.hpp"
+#include "core/readf.hpp"
+#include "core/settings_source.hpp"
+
+#define LOCATE_CHECK(condition)                                                             \
+  do {                                                                                      \
+    if (!(condition)) {                                                                     \
+      std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                         \
+    }                                                                                       \
+  } while (false)
+
+namespace {
+
+class CountingSource final : public corvalin::ByteSource {
+ public:
+  explicit CountingSource(std::string_view bytes) : memory_(bytes) {}
+  std::uint64_t size() const override { return memory_.size(); }
+  std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size) override {
+    const std::size_t got = memory_.read_at(offset, buffer, size);
+    total += got;
+    return got;
+  }
+  std::uint64_t total = 0;
+
+ private:
+  corvalin::MemorySource memory_;
+};
+
+// The earliest identifier by the plain quadratic search, for comparison.
+std::size_t first_identifier(std::string_view bytes) {
+  return std::min(bytes.find(corvalin::x264_message_id), bytes.find(corvalin::x265_message_id));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  CountingSource source(bytes);
+  const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+  LOCATE_CHECK(located.bytes_read == source.total);
+  LOCATE_CHECK(located.bytes_read <= corvalin::locate_read_budget);
+  LOCATE_CHECK(located.text.size() <= corvalin::located_text_limit);
+  LOCATE_CHECK(located.text.find('\x80') == std::string::npos);
+  if (located.found) {
+    LOCATE_CHECK(located.offset < size);
+    const bool packets = located.container == corvalin::Container::mpeg_ts ||
+                         located.container == corvalin::Container::m2ts;
+    // Elsewhere the message stands in one piece: identifier, then the text.
+    if (!packets) {
+      const std::string_view id = located.encoder == corvalin::Encoder::x264
+                                      ? corvalin::x264_message_id
+                                      : corvalin::x265_message_id;
+      LOCATE_CHECK(bytes.substr(located.offset, id.size()) == id);
+      LOCATE_CHECK(bytes.substr(located.offset + id.size(), located.text.size()) == located.text);
+    }
+  } else {
+    LOCATE_CHECK(located.text.empty());
+  }
+
+  const corvalin::MessageInBytes message = corvalin::find_settings_message(bytes);
+  LOCATE_CHECK(message.at == first_identifier(bytes));
+
+  corvalin::MemorySource memory(bytes);
+  const corvalin::FileSettings settings = corvalin::read_settings(memory);
+  const std::string fixed(
+      corvalin::settings_in_block(bytes.substr(std::min(size, corvalin::settings_offset))));
+  switch (settings.source.place) {
+    case corvalin::SettingsSource::Place::fixed_place:
+      LOCATE_CHECK(settings.text == fixed);
+      LOCATE_CHECK(fixed.find(corvalin::options_marker) != std::string::npos);
+      break;
+    case corvalin::SettingsSource::Place::not_found:
+      LOCATE_CHECK(settings.text == fixed);
+      LOCATE_CHECK(!located.found);
+      break;
+    case corvalin::SettingsSource::Place::located:
+      LOCATE_CHECK(settings.text == located.text);
+      LOCATE_CHECK(settings.source.offset == located.offset);
+      break;
+  }
+  (void)corvalin::parse(settings.text);
+  return 0;
+}
