@@ -27,6 +27,10 @@ namespace platform {
 namespace {
 
 constexpr int default_item_height = 13;
+// Up to this many entries added to a sorted list between two reads go in one
+// by one, each at its place, which keeps the view's selection and scroll
+// position as they are; a larger batch is sorted and merged in at once.
+constexpr std::size_t small_batch = 16;
 
 class EntryModel : public QAbstractListModel {
  public:
@@ -45,6 +49,15 @@ class EntryModel : public QAbstractListModel {
     const int first = static_cast<int>(rows.size());
     beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
     std::move(entries.begin(), entries.end(), std::back_inserter(rows));
+    endInsertRows();
+  }
+
+  // Behind every entry equal to it.
+  void insert_sorted(std::string entry) {
+    const auto place = std::upper_bound(rows.begin(), rows.end(), entry, corvalin::entry_less);
+    const int row = static_cast<int>(place - rows.begin());
+    beginInsertRows({}, row, row);
+    rows.insert(place, std::move(entry));
     endInsertRows();
   }
 
@@ -77,6 +90,9 @@ class ListView : public QListView {
     // Whole entries per scroll step, so the scroll position is the top entry.
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long entry is cut at the edge, as a list box does, not shortened
+    // with "...".
+    setTextElideMode(Qt::ElideNone);
     set_item_height(default_item_height);
   }
 
@@ -221,8 +237,16 @@ class ListView : public QListView {
     if (pending_.empty()) return;
     std::vector<std::string> batch = std::move(pending_);
     pending_.clear();
-    if (sorted_) std::stable_sort(batch.begin(), batch.end(), corvalin::entry_less);
-    if (!sorted_ || model_.rows.empty()) {
+    if (!sorted_) {
+      model_.append(batch);
+      return;
+    }
+    if (batch.size() <= small_batch && !model_.rows.empty()) {
+      for (auto& entry : batch) model_.insert_sorted(std::move(entry));
+      return;
+    }
+    std::stable_sort(batch.begin(), batch.end(), corvalin::entry_less);
+    if (model_.rows.empty()) {
       model_.append(batch);
       return;
     }

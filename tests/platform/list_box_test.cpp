@@ -4,11 +4,13 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/entry_order.hpp"
 #include "platform/application.hpp"
 #include "platform/qt/control_impl.hpp"
 
@@ -77,6 +79,31 @@ TEST_F(ListBox, SortedInsertsFoldCaseAndPutEqualEntriesBehind) {
   }
 }
 
+TEST_F(ListBox, SortedFillMatchesTheStableSortOfExistingThenAddedEntries) {
+  // Batches of every size between two reads, compared with sort_entries.
+  std::vector<std::string> pool;
+  for (int i = 0; i < 300; ++i) {
+    pool.push_back(std::string(1, "aBbAc"[i % 5]) + std::to_string(i % 7) + (i % 2 ? "" : " "));
+  }
+  for (const std::size_t batch : {1u, 16u, 17u, 150u}) {
+    SCOPED_TRACE(batch);
+    list->Clear();
+    list->SetSorted(true);
+    std::vector<std::string> shown;
+    for (std::size_t done = 0; done < pool.size(); done += batch) {
+      const std::size_t end = std::min(pool.size(), done + batch);
+      std::vector<std::string_view> expected(shown.begin(), shown.end());
+      for (std::size_t i = done; i < end; ++i) {
+        list->Add(pool[i]);
+        expected.push_back(pool[i]);
+      }
+      corvalin::sort_entries(expected);
+      shown.assign(expected.begin(), expected.end());
+      ASSERT_EQ(entries(), shown);
+    }
+  }
+}
+
 TEST_F(ListBox, SortedRebuildKeepsSelectionByPosition) {
   add({"c", "a", "b"});
   list->SetItemIndex(0);
@@ -91,13 +118,29 @@ TEST_F(ListBox, SortedRebuildKeepsSelectionByPosition) {
   EXPECT_FALSE(list->Sorted());
 }
 
-TEST_F(ListBox, SortedAddKeepsTheSelectedEntry) {
+TEST_F(ListBox, SortedRebuildKeepsTheTopEntryByPosition) {
+  for (int i = 99; i >= 0; --i) list->Add("e" + std::to_string(1000 + i));
+  QWidget& window = *list->impl().widget;
+  window.resize(131, 266);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  view().verticalScrollBar()->setValue(40);
   list->SetSorted(true);
-  add({"b", "d"});
-  list->SetItemIndex(1);
-  add({"a", "c"});
-  EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "c", "d"}));
-  EXPECT_EQ(list->ItemIndex(), 3);
+  EXPECT_EQ(list->Item(0), "e1000");
+  EXPECT_EQ(view().verticalScrollBar()->value(), 40);
+}
+
+TEST_F(ListBox, SortedAddKeepsTheSelectedEntry) {
+  for (const int added : {2, 40}) {  // one by one, and merged as a batch
+    SCOPED_TRACE(added);
+    list->Clear();
+    list->SetSorted(true);
+    add({"m", "x"});
+    list->SetItemIndex(1);
+    for (int i = 0; i < added; ++i) list->Add(std::string(1, static_cast<char>('a' + i % 20)));
+    EXPECT_EQ(list->Item(list->ItemIndex()), "x");
+    EXPECT_EQ(list->ItemIndex(), added + 1);
+  }
 }
 
 TEST_F(ListBox, IndexWithoutEntryFailsWithItsNumber) {
