@@ -1,5 +1,8 @@
 #include "core/exports.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/text_ops.hpp"
 
 namespace corvalin {
@@ -7,21 +10,54 @@ namespace {
 
 enum class Format { excel, param };
 
-struct NameValue {
+constexpr std::size_t npos = std::string_view::npos;
+
+// Name and value of an entry by the table of positions e (first "=") and s
+// (first space), with an entry that has no space taken as ending in one: that
+// space exists only as `value_then_space`.
+struct Row {
   std::string_view name;
   std::string_view value;
+  bool value_then_space = false;
 };
 
-NameValue split_entry(std::string_view entry, std::string& padded, Format format) {
-  if (text_find(" ", entry) == 0) {
-    padded.assign(entry);
-    padded.push_back(' ');
-    entry = padded;
-  }
-  const TextPos e = text_find("=", entry);
-  const TextPos s = text_find(" ", entry);
-  if (e == 0) return {text_left(entry, s - 1), format == Format::excel ? " " : ""};
-  return {text_left(entry, e - 1), text_mid(entry, e + 1, format == Format::excel ? s : s - 1)};
+Row split_entry(std::string_view entry, Format format) {
+  const std::size_t space = entry.find(' ');
+  const bool padded = space == npos;
+  const std::size_t s = padded ? entry.size() : space;  // 0-based, in the padded entry
+  const std::size_t e = entry.find('=');
+  if (e == npos) return {entry.substr(0, s), format == Format::excel ? " " : ""};
+  // text_mid (entry, e + 2, count) in 1-based terms: from the byte behind the
+  // "=", s + 1 bytes for excel and s for param, cut at the padded end.
+  const std::size_t count = format == Format::excel ? s + 1 : s;
+  const std::size_t padded_size = entry.size() + (padded ? 1 : 0);
+  const std::size_t take = std::min(count, padded_size - (e + 1));
+  const bool reaches_pad = padded && e + 1 + take > entry.size();
+  return {entry.substr(0, e), entry.substr(e + 1, take - (reaches_pad ? 1 : 0)), reaches_pad};
+}
+
+// A row or piece is at most 3 bytes longer than its entry (the pad space and
+// two separators; "--" and " " of a piece replace the "=" or space), so one
+// allocation of this size holds the whole text and nothing is copied twice.
+std::size_t size_bound(std::span<const std::string_view> entries) {
+  std::size_t total = 0;
+  for (std::string_view entry : entries) total += entry.size() + 3;
+  return total;
+}
+
+char* put(char* out, std::string_view bytes) {
+  std::memcpy(out, bytes.data(), bytes.size());
+  return out + bytes.size();
+}
+
+template <typename Write>
+std::string build(std::span<const std::string_view> entries, Write write) {
+  std::string result;
+  result.resize(size_bound(entries));
+  char* out = result.data();
+  for (std::string_view entry : entries) out = write(out, entry);
+  result.resize(static_cast<std::size_t>(out - result.data()));
+  return result;
 }
 
 }  // namespace
@@ -31,29 +67,28 @@ std::string items_as_text(std::span<const std::string_view> entries) {
 }
 
 std::string items_as_excel(std::span<const std::string_view> entries) {
-  std::string result;
-  std::string padded;
-  for (std::string_view entry : entries) {
-    const NameValue row = split_entry(entry, padded, Format::excel);
-    result.append(row.name);
-    result.push_back('\t');
-    result.append(row.value);
-    result.push_back('\r');
-  }
-  return result;
+  return build(entries, [](char* out, std::string_view entry) {
+    const Row row = split_entry(entry, Format::excel);
+    out = put(out, row.name);
+    *out++ = '\t';
+    out = put(out, row.value);
+    if (row.value_then_space) *out++ = ' ';
+    *out++ = '\r';
+    return out;
+  });
 }
 
 std::string items_as_param(std::span<const std::string_view> entries) {
-  std::string result;
-  std::string padded;
-  for (std::string_view entry : entries) {
-    const NameValue piece = split_entry(entry, padded, Format::param);
-    result.append("--");
-    result.append(piece.name);
-    result.push_back(' ');
-    result.append(piece.value);
-  }
-  return result;
+  return build(entries, [](char* out, std::string_view entry) {
+    const Row row = split_entry(entry, Format::param);
+    *out++ = '-';
+    *out++ = '-';
+    out = put(out, row.name);
+    *out++ = ' ';
+    out = put(out, row.value);
+    if (row.value_then_space) *out++ = ' ';
+    return out;
+  });
 }
 
 }  // namespace corvalin

@@ -2,9 +2,11 @@
 // pane and the parameter items of the right pane.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvalin {
@@ -52,5 +54,18 @@ struct ParsedSettings {
 // byte 0x80. parse("x options: a=1 b=2") gives display "a=1 b=2 " and items
 // "a=1 ", "b=2 ". Accepts every text; linear in its size.
 [[nodiscard]] ParsedSettings parse(std::string_view settings_text);
+
+namespace detail {
+[[nodiscard]] ParsedSettings parse_owned(std::string&& settings_text);
+}  // namespace detail
+
+// The same for a text the caller gives up (parse(re_parse2(pasted))): its
+// buffer becomes the items' bytes, which saves a copy as large as the text.
+// A template so that it takes only a std::string rvalue, never a literal.
+template <typename Text>
+requires std::same_as<Text, std::string>
+[[nodiscard]] ParsedSettings parse(Text&& settings_text) {
+  return detail::parse_owned(std::move(settings_text));
+}
 
 }  // namespace corvalin

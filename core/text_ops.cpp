@@ -84,11 +84,14 @@ std::string_view file_name_part(std::string_view path) {
 std::string lines_to_text(std::span<const std::string_view> lines) {
   std::size_t total = 0;
   for (std::string_view line : lines) total += line.size() + 2;
-  std::string result;
-  result.reserve(total);
+  // Sized once and written through a pointer: a pane can hold millions of
+  // short lines, and two appends per line cost more than the copying.
+  std::string result(total, '\0');
+  char* out = result.data();
   for (std::string_view line : lines) {
-    result.append(line);
-    result.append("\r\n");
+    out = std::copy(line.begin(), line.end(), out);
+    *out++ = '\r';
+    *out++ = '\n';
   }
   return result;
 }

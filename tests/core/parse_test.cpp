@@ -60,12 +60,25 @@ TEST(Parse, SplitsTheParameterPartIntoItemsAndDisplayText) {
       {"capital O is no marker", "Options: a=1 b=2", {" ", "a=1 ", "b=2 "}, " a=1 b=2 "},
       {"colon without space is no marker", "options:a=1 b=2", {"a=1 ", "b=2 "}, "a=1 b=2 "},
       {"high bytes stay", "options: \xff=\xfe \x81", {"\xff=\xfe ", "\x81 "}, "\xff=\xfe \x81 "},
+      // The split works in blocks of 64 bytes.
+      {"space on a block edge",
+       "options: " + std::string(63, 'a') + " b",
+       {std::string(63, 'a') + " ", "b "},
+       std::string(63, 'a') + " b "},
+      {"lone 0x80 behind the first block",
+       "options: " + std::string(70, 'a') + " \x80 c",
+       {std::string(70, 'a') + " "},
+       std::string(70, 'a') + " \x80 c "},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const corvalin::ParsedSettings parsed = corvalin::parse(row.settings);
     EXPECT_EQ(parsed.items.strings(), row.items);
     EXPECT_EQ(parsed.display, row.display);
+    // A text handed over (as a paste is) becomes the items' buffer.
+    const corvalin::ParsedSettings taken = corvalin::parse(std::string(row.settings));
+    EXPECT_EQ(taken.items.strings(), row.items);
+    EXPECT_EQ(taken.display, row.display);
   }
 }
 
