@@ -23,8 +23,8 @@ std::vector<std::string> ParameterItems::strings() const {
 
 ParsedSettings parse(std::string_view settings_text) {
   const TextPos marker = text_find(options_marker, settings_text);
-  const std::size_t cut = std::min(
-      settings_text.size(), static_cast<std::size_t>(marker) + cut_without_marker);
+  const std::size_t cut =
+      std::min(settings_text.size(), static_cast<std::size_t>(marker) + cut_without_marker);
   const std::string_view part = settings_text.substr(cut);
 
   ParsedSettings result;

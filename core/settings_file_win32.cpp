@@ -6,9 +6,13 @@
 namespace corvalin::detail {
 namespace {
 
-HANDLE as_handle(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
+HANDLE as_handle(std::intptr_t value) {
+  return reinterpret_cast<HANDLE>(value);
+}
 
-[[noreturn]] void fail() { throw IoError(static_cast<int>(::GetLastError())); }
+[[noreturn]] void fail() {
+  throw IoError(static_cast<int>(::GetLastError()));
+}
 
 }  // namespace
 

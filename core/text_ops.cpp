@@ -7,9 +7,13 @@
 namespace corvalin {
 namespace {
 
-bool is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool is_blank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
 
-TextPos size_of(std::string_view text) { return static_cast<TextPos>(text.size()); }
+TextPos size_of(std::string_view text) {
+  return static_cast<TextPos>(text.size());
+}
 
 }  // namespace
 

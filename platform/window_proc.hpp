@@ -15,8 +15,7 @@ LONG_PTR GetWindowLongA(HWND window, int index);
 // index GWL_WNDPROC: installs the procedure; returns the former one.
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value);
 // Runs procedure for the message and returns its result.
-LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam,
-                        LPARAM lparam);
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Delivers a message to the window's current procedure, synchronously.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

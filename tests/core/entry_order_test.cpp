@@ -9,9 +9,9 @@ TEST(EntryOrder, FoldsAsciiLettersOnlyAndKeepsEqualEntriesInOrder) {
   const std::string upper_b = "B=1 ";
   const std::string lower_b = "b=1 ";
   std::vector<std::string_view> entries = {"ref=3 ", upper_b, "\xe9=1 ", "aq=1 ", lower_b,
-                                           "Aq=2 ", "_x ", "a ", "1 "};
+                                           "Aq=2 ",  "_x ",   "a ",      "1 "};
   corvalin::sort_entries(entries);
-  const std::vector<std::string_view> expected = {"1 ", "_x ", "a ", "aq=1 ", "Aq=2 ",
+  const std::vector<std::string_view> expected = {"1 ",   "_x ",  "a ",     "aq=1 ",  "Aq=2 ",
                                                   "B=1 ", "b=1 ", "ref=3 ", "\xe9=1 "};
   EXPECT_EQ(entries, expected);
   // Stability: the two b entries keep the order they came in.

@@ -98,7 +98,12 @@ TEST(TextOps, TrimRemovesBytesUpTo32Only) {
       {"only spaces", "   ", "", ""},
       {"byte 128 kept", "\x80 ", "\x80", "\x80"},
       {"byte 255 kept", " \xff", "\xff", " \xff"},
-      {"byte 0 and controls removed", "\0\x1f" "a\0\x01"s, "a", "\0\x1f" "a"s},
+      {"byte 0 and controls removed",
+       "\0\x1f"
+       "a\0\x01"s,
+       "a",
+       "\0\x1f"
+       "a"s},
       {"inside untouched", "a \0 b"s, "a \0 b"s, "a \0 b"s},
       {"empty", "", "", ""},
   };

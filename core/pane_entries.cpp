@@ -1,0 +1,29 @@
+#include "core/pane_entries.hpp"
+
+#include "core/entry_order.hpp"
+#include "core/pane_entry.hpp"
+
+namespace corvalin {
+
+std::vector<std::string_view> pane_entries(const ParameterItems& items, bool sorted) {
+  std::vector<std::string_view> entries;
+  entries.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) entries.push_back(pane_entry(items[i]));
+  if (sorted) sort_entries(entries);
+  return entries;
+}
+
+std::string entries_as_lines(std::span<const std::string_view> entries) {
+  std::size_t total = 0;
+  for (std::string_view entry : entries) total += entry.size() + 1;
+  std::string lines;
+  lines.reserve(total);
+  for (std::string_view entry : entries) {
+    if (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    lines.append(entry);
+    lines.push_back('\n');
+  }
+  return lines;
+}
+
+}  // namespace corvalin

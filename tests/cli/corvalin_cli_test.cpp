@@ -1,0 +1,164 @@
+// corvalin-cli end to end: the real program on real streams and pasted text.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string fixtures = CORVALIN_FIXTURES;
+const std::string x264 = fixtures + "/x264-medium.264";
+const std::string x265 = fixtures + "/x265-default.265";
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? "'\\''"s : std::string(1, c);
+  return q + "'";
+}
+
+CliRun run(const std::string& args, const std::string& input = {}) {
+  static int counter = 0;
+  const fs::path dir = fs::temp_directory_path() / ("corvalin-cli-" + std::to_string(::getpid()) +
+                                                    "-" + std::to_string(counter++));
+  fs::create_directories(dir);
+  std::ofstream(dir / "in", std::ios::binary) << input;
+  const std::string command =
+      quoted(CORVALIN_CLI) + " " + args + " < " + quoted((dir / "in").string()) + " > " +
+      quoted((dir / "out").string()) + " 2> " + quoted((dir / "err").string());
+  const int raw = std::system(command.c_str());
+  CliRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
+  fs::remove_all(dir);
+  return result;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+TEST(CorvalinCli, FormatsOfARealX264Stream) {
+  // The last item is cut at the byte 0 in front of the stop byte; every format keeps its value.
+  const struct {
+    const char* name;
+    std::string format;
+    std::string starts;
+    std::string ends;
+  } cases[] = {
+      {"lines", "", "cabac=1\nref=3\n",
+       "\nqcomp=0.60\nqpmin=0\nqpmax=69\nqpstep=4\nip_ratio=1.40\naq=1:1.00\n"},
+      {"display", "--format display", "cabac=1 ref=3 ", "ip_ratio=1.40 aq=1:1.00 "},
+      {"text", "--format text", "cabac=1 \r\nref=3 \r\n", "ip_ratio=1.40 \r\naq=1:1.00\r\n"},
+      {"excel", "--format excel", "cabac\t1 \rref\t3 \r", "ip_ratio\t1.40 \raq\t1:1.00 \r"},
+      {"param", "--format param", "--cabac 1 --ref 3 ", "--ip_ratio 1.40 --aq 1:1.00 "},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run(row.format + " " + quoted(x264));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.substr(0, row.starts.size()), row.starts);
+    EXPECT_TRUE(ends_with(result.out, row.ends)) << result.out.substr(result.out.size() - 80);
+  }
+}
+
+TEST(CorvalinCli, X265SettingsLongerThanOneBlockArriveWhole) {
+  const CliRun result = run(quoted(x265));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(ends_with(result.out, "\nno-vbv-live-multi-pass\n"));
+}
+
+TEST(CorvalinCli, PastedTextOfEveryShape) {
+  const struct {
+    const char* name;
+    std::string args;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {"settings string", "--paste", "x264 - core 164 - options: cabac=1 ref=3\n",
+       "cabac=1\nref=3\n"},
+      {"bare parameters", "--paste", "cabac=1 ref=3", "cabac=1\nref=3\n"},
+      {"slash list", "--paste", "cabac=1 / ref=3 / deblock=1:0:0",
+       "cabac=1\nref=3\ndeblock=1:0:0\n"},
+      {"command line as param", "--paste --format param", "--preset slow --crf 18 --no-cabac",
+       "--preset slow --crf 18 --no-cabac "},
+      {"input ends at its first byte 0", "--paste", "a=1 b=2\0 c=3"s, "a=1\nb=2\n"},
+      {"sorted case-insensitively, equal entries in order", "--paste --sort", "ref=3 B=1 aq=1 b=1",
+       "aq=1\nB=1\nb=1\nref=3\n"},
+      {"empty input gives one empty entry", "--paste", "", "\n"},
+      {"bytes pass unchanged", "--paste --format display", "a=\xe9\r\nb", "a=\xe9\r\nb "},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run(row.args, row.input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, row.out);
+  }
+}
+
+TEST(CorvalinCli, JsonShowsEachByteAsTheCharacterOfItsNumber) {
+  const CliRun result = run("--paste --format json", "a=\xe9\x01 b=\x80\xff");
+  ASSERT_EQ(result.status, 0);
+  ASSERT_TRUE(ends_with(result.out, "\n"));
+  const auto object = nlohmann::json::parse(result.out);
+  EXPECT_EQ(object["source"], "-");
+  EXPECT_EQ(object["display"], "a=\u00e9\u0001 b=\u0080\u00ff ");
+  EXPECT_EQ(object["items"], nlohmann::json::array({"a=\u00e9\u0001 ", "b=\u0080\u00ff "}));
+
+  const CliRun files = run("--format json " + quoted(x264) + " " + quoted(x265));
+  ASSERT_EQ(files.status, 0);
+  const std::string first_line = files.out.substr(0, files.out.find('\n'));
+  EXPECT_EQ(nlohmann::json::parse(first_line)["source"], x264);
+  EXPECT_EQ(std::count(files.out.begin(), files.out.end(), '\n'), 2);
+}
+
+TEST(CorvalinCli, SeveralFilesGetHeadersAndAFailureDoesNotStopTheOthers) {
+  const std::string missing = fixtures + "/no-such-file.264";
+  const CliRun result =
+      run("--format display " + quoted(x264) + " " + quoted(missing) + " " + quoted(x264));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "corvalin-cli: " + missing + ": File not found\n");
+  const std::string display = run("--format display " + quoted(x264)).out;
+  EXPECT_EQ(result.out, "==> " + x264 + " <==\n" + display + "\n==> " + x264 + " <==\n" + display);
+}
+
+TEST(CorvalinCli, UsageErrorsExitWith2AndHelpWith0) {
+  const struct {
+    const char* name;
+    std::string args;
+    int status;
+  } cases[] = {
+      {"nothing to read", "", 2},
+      {"unknown format", "--format yaml " + quoted(x264), 2},
+      {"paste and a file", "--paste " + quoted(x264), 2},
+      {"unknown option", "--frobnicate", 2},
+      {"help", "--help", 0},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run(row.args);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_NE((row.status == 0 ? result.out : result.err).find("Usage: corvalin-cli"),
+              std::string::npos);
+  }
+}
