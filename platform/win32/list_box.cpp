@@ -111,6 +111,9 @@ int TListBox::ItemIndex() const {
 }
 
 void TListBox::SetItemIndex(int index) {
+  // The control ignores an index without an entry and keeps its selection;
+  // such an index selects nothing.
+  if (index < 0 || index >= Count()) index = -1;
   ::SendMessageA(impl().hwnd, LB_SETCURSEL, static_cast<::WPARAM>(index), 0);
 }
 
