@@ -1,0 +1,88 @@
+// The main window with a pasted settings text of 100,000 parameters: the paste
+// load (both panes filled, first entry highlighted) and "Sort List" on it.
+// Runs the real widgets on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+#include <QApplication>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/application.hpp"
+#include "platform/clipboard.hpp"
+#include "platform/sound.hpp"
+#include "ui/Unit1.hpp"
+
+namespace {
+
+constexpr int parameter_count = 100'000;
+
+// An encoder-like settings string whose parameter names are out of
+// alphabetical order, so that sorting has work to do.
+std::string pasted_settings(int count) {
+  std::string text = "x264 - core 164 - H.264/MPEG-4 AVC codec - options:";
+  unsigned state = 12345;
+  for (int i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    text += ' ';
+    text += static_cast<char>('a' + (state >> 16) % 26);
+    text += static_cast<char>('A' + (state >> 8) % 26);
+    text += "param" + std::to_string(i) + '=' + std::to_string(state % 1000);
+  }
+  return text;
+}
+
+TForm1& loaded_form() {
+  if (Form1 == nullptr) {
+    Form1 = new TForm1();
+    Form1->Show();
+    platform::Clipboard().SetAsText(pasted_settings(parameter_count));
+  }
+  return *Form1;
+}
+
+void PasteLoad(benchmark::State& state) {
+  TForm1& form = loaded_form();
+  for (auto _ : state) form.Paste1->Click();
+  state.counters["entries"] = form.lb1->Count();
+}
+BENCHMARK(PasteLoad)->Unit(benchmark::kMillisecond);
+
+// Turning sorting on rebuilds the list sorted and loads the paste again;
+// turning it off is timed apart.
+void SortListOn(benchmark::State& state) {
+  TForm1& form = loaded_form();
+  for (auto _ : state) {
+    form.SortList1->Click();
+    state.PauseTiming();
+    form.SortList1->Click();
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = form.lb1->Count();
+}
+BENCHMARK(SortListOn)->Unit(benchmark::kMillisecond);
+
+void SortListOff(benchmark::State& state) {
+  TForm1& form = loaded_form();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.SortList1->Click();
+    state.ResumeTiming();
+    form.SortList1->Click();
+  }
+}
+BENCHMARK(SortListOff)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No display and no sound: the figures are those of the widgets themselves.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  platform::SetMessageBeepHook([](platform::UINT) {});
+  QApplication toolkit(argc, argv);
+  platform::Application().Initialize(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

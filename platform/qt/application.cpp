@@ -1,0 +1,118 @@
+#include "platform/qt/application_impl.hpp"
+
+#include <QFile>
+#include <QMessageBox>
+
+#include "platform/form.hpp"
+#include "platform/qt/control_impl.hpp"
+#include "platform/qt/latin1.hpp"
+
+namespace platform {
+namespace {
+
+// Qt may not be unwound through: whatever a handler lets out is reported at
+// the boundary, and the event loop goes on.
+class GuardedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      Application().HandleException(nullptr, std::current_exception());
+      return false;
+    }
+  }
+};
+
+std::string program_path() {
+  const QByteArray path = QFile::encodeName(QCoreApplication::applicationFilePath());
+  return {path.constData(), static_cast<std::size_t>(path.size())};
+}
+
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>()) {}
+
+TApplication::~TApplication() {
+  // The forms go before the QApplication their widgets need.
+  DestroyComponents();
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+  if (!QApplication::instance()) {
+    impl_->owned_app = std::make_unique<GuardedApplication>(argc, argv);
+  }
+  // The main form's close ends the loop, not the last window's (an error box
+  // may be the last one).
+  QApplication::setQuitOnLastWindowClosed(false);
+  impl_->title = title_from_program_path(program_path());
+}
+
+std::string TApplication::Title() const {
+  return impl_->title;
+}
+
+TForm* TApplication::MainForm() const {
+  return impl_->main_form;
+}
+
+void TApplication::Run() {
+  if (impl_->main_form) impl_->main_form->Show();
+  QApplication::exec();
+  DestroyComponents();
+}
+
+void TApplication::Terminate() {
+  QCoreApplication::quit();
+}
+
+void TApplication::HandleException(TObject* sender, std::exception_ptr error) {
+  try {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      if (OnException) {
+        OnException(sender, e);
+      } else {
+        ShowException(e);
+      }
+    } catch (...) {
+      const Exception unknown("Unknown exception");
+      if (OnException) {
+        OnException(sender, unknown);
+      } else {
+        ShowException(unknown);
+      }
+    }
+  } catch (const std::exception& e) {
+    // The hook itself failed: shown, since nothing may go on into Qt.
+    ShowException(e);
+  } catch (...) {
+  }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  QWidget* parent = QApplication::activeWindow();
+  if (!parent && impl_->main_form) parent = impl_->main_form->impl().widget;
+  QMessageBox box(QMessageBox::Critical, qt::to_qstring(Title()),
+                  qt::to_qstring(error_box_text(error.what())), QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void TApplication::Dispatch(TObject* sender, const std::function<void()>& action) {
+  try {
+    action();
+  } catch (...) {
+    HandleException(sender, std::current_exception());
+  }
+}
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+}  // namespace platform

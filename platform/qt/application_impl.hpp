@@ -1,0 +1,22 @@
+// The application object on Qt. Private to the backend.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "platform/application.hpp"
+
+namespace platform {
+
+struct TApplication::Impl {
+  std::unique_ptr<QApplication> owned_app;  // empty when the caller made its own
+  std::string title;
+  TForm* main_form = nullptr;
+  // The form that last had the focus, kept while another program has it, as
+  // the VCL's Screen.ActiveForm: the activation event fires only when the
+  // focus comes to a form from elsewhere in the program.
+  TForm* active_form = nullptr;
+};
+
+}  // namespace platform

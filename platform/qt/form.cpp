@@ -1,0 +1,151 @@
+#include "platform/form.hpp"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "platform/menu.hpp"
+#include "platform/qt/application_impl.hpp"
+#include "platform/qt/control_impl.hpp"
+#include "platform/qt/latin1.hpp"
+#include "platform/qt/menu_impl.hpp"
+
+namespace platform {
+namespace {
+
+// What a window of the designed look had around its client area: 4 pixels of
+// frame each side, and caption bar plus menu bar 46 high. Qt's window is the
+// client area with its own menu bar; the window manager adds its frame.
+constexpr int design_frame_width = 8;
+constexpr int design_frame_height = 54;
+
+class FormWindow : public QMainWindow {
+ public:
+  explicit FormWindow(TForm* form) : form_(form) {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+  }
+
+  std::string caption;  // the bytes as set; the title shows them as Latin-1
+  bool center_on_first_show = false;
+  QSize outer_size;  // 96-dpi pixels; empty when never set
+
+  void apply_outer_size() {
+    if (outer_size.isEmpty()) return;
+    const int menu_height = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    resize(platform::qt::scaled(outer_size.width() - design_frame_width, this),
+           platform::qt::scaled(outer_size.height() - design_frame_height, this) + menu_height);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) activated();
+    return QMainWindow::event(event);
+  }
+
+  void showEvent(QShowEvent* event) override {
+    if (!shown_) {
+      shown_ = true;
+      apply_outer_size();
+      if (center_on_first_show) center();
+    }
+    QMainWindow::showEvent(event);
+  }
+
+  void closeEvent(QCloseEvent* event) override {
+    event->accept();
+    if (Application().MainForm() == form_) Application().Terminate();
+  }
+
+ private:
+  void activated() {
+    // Coming back from another program finds this form still recorded, and
+    // a message box is no form: neither raises the event.
+    auto& app = Application().impl();
+    if (app.active_form == form_) return;
+    app.active_form = form_;
+    Application().Dispatch(form_, [this] {
+      if (form_->OnActivate) form_->OnActivate(form_);
+    });
+  }
+
+  void center() {
+    const QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!desktop) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(desktop->availableGeometry().center());
+    move(frame.topLeft());
+  }
+
+  TForm* form_;
+  bool shown_ = false;
+};
+
+FormWindow& window_of(const TForm& form) {
+  return *static_cast<FormWindow*>(form.impl().widget.data());
+}
+
+std::unique_ptr<TWinControl::Impl> form_impl(TForm* form) {
+  auto* window = new FormWindow(form);
+  return std::make_unique<TWinControl::Impl>(window, window->centralWidget());
+}
+
+}  // namespace
+
+TForm::TForm() : TWinControl(&Application(), form_impl(this)) {
+  auto& app = Application().impl();
+  if (!app.main_form) app.main_form = this;
+}
+
+TForm::~TForm() {
+  // The components go while the form is still a form (TWinControl would
+  // destroy them too, but after this body).
+  DestroyComponents();
+  auto& app = Application().impl();
+  if (app.main_form == this) app.main_form = nullptr;
+  if (app.active_form == this) app.active_form = nullptr;
+}
+
+std::string TForm::Caption() const {
+  return window_of(*this).caption;
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  FormWindow& window = window_of(*this);
+  if (caption == window.caption) return;
+  window.caption = caption;
+  // Qt reads "[*]" in a title as the modified-document mark and drops it;
+  // doubled it shows as written.
+  QString title = qt::to_qstring(caption);
+  title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  window.setWindowTitle(title);
+}
+
+void TForm::SetOuterSize(int width, int height) {
+  FormWindow& window = window_of(*this);
+  window.outer_size = QSize(width, height);
+  window.apply_outer_size();
+}
+
+void TForm::SetPositionDesktopCenter() {
+  window_of(*this).center_on_first_show = true;
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  window_of(*this).setMenuBar(menu ? menu->impl().bar.data() : nullptr);
+}
+
+void TForm::Show() {
+  FormWindow& window = window_of(*this);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+void TForm::Close() {
+  window_of(*this).close();
+}
+
+}  // namespace platform

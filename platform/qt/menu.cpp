@@ -1,0 +1,77 @@
+#include "platform/qt/menu_impl.hpp"
+
+#include "platform/application.hpp"
+#include "platform/form.hpp"
+#include "platform/qt/latin1.hpp"
+
+namespace platform {
+namespace {
+
+// Captions carry no access keys: a '&' is shown as written.
+QString menu_text(const std::string& caption) {
+  return qt::to_qstring(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+TMenuItem::TMenuItem(TComponent* owner, TMenuItem* parent, const std::string& caption)
+    : TComponent(owner), impl_(std::make_unique<Impl>()) {
+  impl_->caption = caption;
+  auto* action = new QAction(menu_text(caption));
+  impl_->action = action;
+  QObject::connect(action, &QAction::triggered, [this] {
+    // Qt flips a checkable action's mark on its own; the mark here is the
+    // program's to set, from the handler.
+    impl_->action->setChecked(impl_->checked);
+    Application().Dispatch(this, [this] {
+      if (OnClick) OnClick(this);
+    });
+  });
+  if (parent) {
+    Impl& above = parent->impl();
+    if (!above.menu) {
+      above.menu = new QMenu;
+      above.action->setMenu(above.menu.data());
+    }
+    above.menu->addAction(action);
+  }
+}
+
+TMenuItem::~TMenuItem() {
+  delete impl_->action.data();
+  delete impl_->menu.data();
+}
+
+std::string TMenuItem::Caption() const {
+  return impl_->caption;
+}
+
+bool TMenuItem::Checked() const {
+  return impl_->checked;
+}
+
+void TMenuItem::SetChecked(bool on) {
+  impl_->checked = on;
+  impl_->action->setCheckable(true);
+  impl_->action->setChecked(on);
+}
+
+void TMenuItem::Click() {
+  Application().Dispatch(this, [this] {
+    if (OnClick) OnClick(this);
+  });
+}
+
+TMainMenu::TMainMenu(TForm* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) {
+  impl_->bar = new QMenuBar;
+}
+
+TMainMenu::~TMainMenu() {
+  delete impl_->bar.data();
+}
+
+void TMainMenu::Add(TMenuItem* item) {
+  impl_->bar->addAction(item->impl().action);
+}
+
+}  // namespace platform

@@ -1,0 +1,223 @@
+#include "ui/Unit1.hpp"
+
+#include <string>
+#include <vector>
+
+#include "core/dropped_file_name.hpp"
+#include "core/exports.hpp"
+#include "core/pane_entry.hpp"
+#include "core/parse.hpp"
+#include "core/re_parse2.hpp"
+#include "core/readf.hpp"
+#include "core/text_ops.hpp"
+#include "platform/clipboard.hpp"
+#include "platform/sound.hpp"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+std::string base_caption;
+// 1 before any load, so that "Sort List" before the first load reads the clipboard.
+unsigned char load_origin = 1;
+
+constexpr unsigned char origin_drop = 0;
+constexpr unsigned char origin_paste = 1;
+
+// Keeps a pane from drawing while it is filled, and gives it its drawing back
+// (one redraw) however the fill ends: a list that refuses an entry halfway
+// must not leave either pane frozen.
+template <typename Pane>
+class RedrawSuspended {
+ public:
+  explicit RedrawSuspended(Pane& pane) : pane_(pane) { pane_.SetRedraw(false); }
+  ~RedrawSuspended() { pane_.SetRedraw(true); }
+  RedrawSuspended(const RedrawSuspended&) = delete;
+  RedrawSuspended& operator=(const RedrawSuspended&) = delete;
+
+ private:
+  Pane& pane_;
+};
+
+}  // namespace
+
+const std::string& unit1::base_caption() {
+  return ::base_caption;
+}
+unsigned char unit1::load_origin() {
+  return ::load_origin;
+}
+
+TForm1::TForm1() {
+  using namespace platform;
+
+  MainMenu1 = new TMainMenu(this);
+  File1 = new TMenuItem(this, nullptr, "File");
+  Edit1 = new TMenuItem(this, nullptr, "Edit");
+  Exit1 = new TMenuItem(this, nullptr, "Exit");
+  fd1 = new TFileDrop(this);
+  m1 = new TMemo(this, this);
+  Panel1 = new TPanel(this, this);
+  lb1 = new TListBox(this, Panel1);
+  Copy1 = new TMenuItem(this, Edit1, "Copy Lf Pane");
+  CopyRightPane1 = new TMenuItem(this, Edit1, "Copy Rt Pane as text");
+  CopyRtPaneasparam1 = new TMenuItem(this, Edit1, "Copy Rt Pane as excel");
+  CopyRtPaneasparam2 = new TMenuItem(this, Edit1, "Copy Rt Pane as param");
+  Paste1 = new TMenuItem(this, Edit1, "Paste in x264/x265 SEI parameters");
+  Options1 = new TMenuItem(this, nullptr, "Options");
+  SortList1 = new TMenuItem(this, Options1, "Sort List");
+
+  SetCaption("Corvalin 0.5");
+  SetOuterSize(505, 322);
+  SetPositionDesktopCenter();
+  SetColor(TColor::clBtnFace);
+  MainMenu1->Add(File1);
+  MainMenu1->Add(Edit1);
+  MainMenu1->Add(Options1);
+  MainMenu1->Add(Exit1);
+  SetMenu(MainMenu1);
+
+  m1->SetAlign(TAlign::alClient);
+  m1->SetWordWrap(true);
+  m1->SetVerticalScrollBarOnly();
+  m1->SetTabOrder(0);
+  Panel1->SetAlign(TAlign::alRight);
+  Panel1->SetWidth(133);
+  Panel1->SetTabOrder(1);
+  lb1->SetAlign(TAlign::alClient);
+  lb1->SetColor(TColor::clInactiveBorder);
+  lb1->SetItemHeight(13);
+  SortList1->SetChecked(false);
+
+  OnActivate = [this](TObject* sender) { FormActivate(sender); };
+  lb1->OnClick = [this](TObject* sender) { lb1Click(sender); };
+  Copy1->OnClick = [this](TObject* sender) { Copy1Click(sender); };
+  CopyRightPane1->OnClick = [this](TObject* sender) { CopyRightPane1Click(sender); };
+  CopyRtPaneasparam1->OnClick = [this](TObject* sender) { CopyRtPaneasparam1Click(sender); };
+  CopyRtPaneasparam2->OnClick = [this](TObject* sender) { CopyRtPaneasparam2Click(sender); };
+  Paste1->OnClick = [this](TObject* sender) { Paste1Click(sender); };
+  SortList1->OnClick = [this](TObject* sender) { SortList1Click(sender); };
+  Exit1->OnClick = [this](TObject* sender) { Exit1Click(sender); };
+
+  // The drop receiver's settings in the order the window has always applied
+  // them: EnableDrop before there is a drop control changes nothing; the drop
+  // control, a reference, comes last and turns accepting on.
+  fd1->SetEnableDrop(true);
+  fd1->OnDrop = [this](TObject* sender) { fd1Drop(sender); };
+  fd1->SetDropControl(this);
+}
+
+TForm1::~TForm1() {
+  // The components go while this object is still whole: taking a control away
+  // can move the focus and raise events whose handlers are members here.
+  DestroyComponents();
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormActivate(platform::TObject*) {
+  base_caption = Caption();
+}
+
+void TForm1::fd1Drop(platform::TObject*) {
+  load_origin = origin_drop;
+  if (fd1->FileCount() <= 0) return;
+  const std::string path = fd1->Files()[0];
+  // Named before the read, so that a file that fails to load is named too.
+  SetCaption(base_caption + " - " + std::string(corvalin::dropped_file_name(path)));
+  m1->Clear();
+  FillPanes(corvalin::readf(path));
+  AfterLoad(false);
+}
+
+void TForm1::Paste1Click(platform::TObject*) {
+  load_origin = origin_paste;
+  m1->Clear();
+  lb1->Clear();
+  FillPanes(corvalin::re_parse2(platform::Clipboard().AsText()));
+  AfterLoad(true);
+}
+
+void TForm1::FillPanes(std::string_view settings_text) {
+  const corvalin::ParsedSettings parsed = corvalin::parse(settings_text);
+  lb1->Clear();
+  m1->Clear();
+  const RedrawSuspended<platform::TListBox> list_frozen(*lb1);
+  const RedrawSuspended<platform::TMemo> text_frozen(*m1);
+  for (std::size_t i = 0; i < parsed.items.size(); ++i) {
+    lb1->Add(corvalin::pane_entry(parsed.items[i]));
+  }
+  m1->SetText(parsed.display);
+}
+
+void TForm1::AfterLoad(bool beep) {
+  lb1->SetItemIndex(0);
+  // Setting the selection raises no click, and the first entry is to be
+  // highlighted like any other.
+  lb1Click(this);
+  if (beep) platform::MessageBeep(0);
+}
+
+void TForm1::lb1Click(platform::TObject*) {
+  // An empty list answers with "List index out of bounds (0)" and the
+  // highlight ends before the focus moves.
+  if (lb1->Count() == 0) (void)lb1->Selected(0);
+  m1->SetFocus();
+  const std::string entry = lb1->Item(lb1->ItemIndex());
+  // The first occurrence anywhere in the pane, also inside a longer parameter;
+  // when there is none, -1 leaves the caret where it stood.
+  const corvalin::TextPos found = corvalin::text_find(entry, m1->Text());
+  m1->SetSelStart(static_cast<int>(found - 1));
+  m1->SetSelLength(static_cast<int>(entry.size()));
+  lb1->SetFocus();
+}
+
+void TForm1::Copy1Click(platform::TObject*) {
+  m1->SelectAll();
+  m1->CopyToClipboard();
+}
+
+void TForm1::CopyRightPane1Click(platform::TObject*) {
+  CopyRightPane(&corvalin::items_as_text, false);
+}
+
+void TForm1::CopyRtPaneasparam1Click(platform::TObject*) {
+  CopyRightPane(&corvalin::items_as_excel, true);
+}
+
+void TForm1::CopyRtPaneasparam2Click(platform::TObject*) {
+  CopyRightPane(&corvalin::items_as_param, true);
+}
+
+// The excel and param commands have always beeped once per entry while
+// building their text and once when it is on the clipboard; the text command
+// is silent. A clipboard that cannot be opened ends the command before the last beep.
+void TForm1::CopyRightPane(ExportFormat format, bool beep_per_entry) {
+  lb1->SetFocus();
+  const int count = lb1->Count();
+  std::vector<std::string> entries;
+  entries.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    entries.push_back(lb1->Item(i));
+    if (beep_per_entry) platform::MessageBeep(0);
+  }
+  const std::vector<std::string_view> views(entries.begin(), entries.end());
+  platform::Clipboard().SetAsText(format(views));
+  if (beep_per_entry) platform::MessageBeep(0);
+}
+
+void TForm1::SortList1Click(platform::TObject*) {
+  const bool sorted = !SortList1->Checked();
+  SortList1->SetChecked(sorted);
+  lb1->SetSorted(sorted);
+  // A drop reload reads the file from disk afresh; a paste reload goes through
+  // the menu item, as if chosen, and reads what the clipboard holds now.
+  if (load_origin == origin_drop) {
+    fd1Drop(this);
+  } else {
+    Paste1->Click();
+  }
+}
+
+void TForm1::Exit1Click(platform::TObject*) {
+  Close();
+}

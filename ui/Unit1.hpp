@@ -1,0 +1,70 @@
+// The main window: two panes, the menu bar, and the commands that chain the
+// settings text processing of core/.
+#pragma once
+
+#include "platform/form.hpp"
+#include "platform/list_box.hpp"
+#include "platform/memo.hpp"
+#include "platform/menu.hpp"
+#include "platform/panel.hpp"
+#include "ui/FileDrop.hpp"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+class TForm1 : public platform::TForm {
+ public:
+  // Lays out the window and attaches fd1 to it, so that files dropped on it are
+  // accepted from now on. Created hidden; owned by the application.
+  TForm1();
+  ~TForm1() override;
+
+  // Components, owned by the window.
+  platform::TMainMenu* MainMenu1;
+  platform::TMenuItem* File1;
+  platform::TMenuItem* Edit1;
+  platform::TMenuItem* Exit1;
+  TFileDrop* fd1;
+  platform::TMemo* m1;
+  platform::TPanel* Panel1;
+  platform::TListBox* lb1;
+  platform::TMenuItem* Copy1;
+  platform::TMenuItem* CopyRightPane1;
+  platform::TMenuItem* CopyRtPaneasparam1;
+  platform::TMenuItem* CopyRtPaneasparam2;
+  platform::TMenuItem* Paste1;
+  platform::TMenuItem* Options1;
+  platform::TMenuItem* SortList1;
+
+  // Handlers. Failures leave them as exceptions for the application's handler;
+  // what the steps before the failure did stays.
+  void FormActivate(platform::TObject* Sender);
+  void fd1Drop(platform::TObject* Sender);
+  void Paste1Click(platform::TObject* Sender);
+  void lb1Click(platform::TObject* Sender);
+  void Copy1Click(platform::TObject* Sender);
+  void CopyRightPane1Click(platform::TObject* Sender);
+  void CopyRtPaneasparam1Click(platform::TObject* Sender);
+  void CopyRtPaneasparam2Click(platform::TObject* Sender);
+  void SortList1Click(platform::TObject* Sender);
+  void Exit1Click(platform::TObject* Sender);
+
+ private:
+  using ExportFormat = std::string (*)(std::span<const std::string_view>);
+
+  void FillPanes(std::string_view settings_text);
+  void AfterLoad(bool beep);
+  void CopyRightPane(ExportFormat format, bool beep_per_entry);
+};
+
+// The one main window, created by the program entry.
+extern TForm1* Form1;
+
+// Read access to the unit's run-time state.
+namespace unit1 {
+// The caption at the window's first activation; empty before it.
+[[nodiscard]] const std::string& base_caption();
+// Source of the last load: 0 a dropped file, 1 pasted text (also before any load).
+[[nodiscard]] unsigned char load_origin();
+}  // namespace unit1
