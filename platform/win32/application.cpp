@@ -1,0 +1,153 @@
+#include <algorithm>
+
+#include "platform/win32/native.hpp"
+
+namespace platform {
+namespace {
+
+std::string program_path() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// The form whose window holds the focused window, or nullptr.
+TForm* form_of(::HWND window) {
+  if (!window) return nullptr;
+  const ::HWND root = ::GetAncestor(window, GA_ROOT);
+  for (TForm* form : Application().impl().forms) {
+    if (win32::native(form->Handle()) == root) return form;
+  }
+  return nullptr;
+}
+
+// Tab and Shift+Tab move the focus among the form's controls in tab order,
+// as they would in a dialog; the memo does not want tabs typed into it.
+bool move_focus_on_tab(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
+  TForm* form = form_of(message.hwnd);
+  if (!form) return false;
+  std::vector<TWinControl::Impl*> order;
+  form->impl().collect_focusable(order);
+  if (order.empty()) return false;
+  const auto current = std::find_if(order.begin(), order.end(), [&](TWinControl::Impl* c) {
+    return c->hwnd == message.hwnd || ::IsChild(c->hwnd, message.hwnd);
+  });
+  const auto count = static_cast<std::ptrdiff_t>(order.size());
+  std::ptrdiff_t at = current == order.end() ? -1 : current - order.begin();
+  at = ::GetKeyState(VK_SHIFT) < 0 ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
+  ::SetFocus(order[static_cast<std::size_t>(at)]->hwnd);
+  return true;
+}
+
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>()) {}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+}
+
+void TApplication::Initialize(int& /*argc*/, char** /*argv*/) {
+  // Sizes are scaled by the backend itself; the system must not stretch the
+  // window's bitmap on top of that.
+  ::SetProcessDPIAware();
+}
+
+std::string TApplication::Title() const {
+  static const std::string title = title_from_program_path(program_path());
+  return title;
+}
+
+TForm* TApplication::MainForm() const {
+  return impl_->forms.empty() ? nullptr : impl_->forms.front();
+}
+
+void TApplication::Run() {
+  TForm* main_form = MainForm();
+  if (!main_form) return;
+  // The first showing follows the request of whoever started the program
+  // (maximised, minimised without activation, normal).
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoA(&startup);
+  const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+  win32::show_form(*main_form, show);
+  MSG message;
+  while (!impl_->terminated && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (move_focus_on_tab(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+}
+
+void TApplication::Terminate() {
+  impl_->terminated = true;
+  ::PostQuitMessage(0);
+}
+
+void TApplication::HandleException(TObject* sender, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& caught) {
+    if (OnException) {
+      OnException(sender, caught);
+    } else {
+      ShowException(caught);
+    }
+  } catch (...) {
+    const Exception unknown("Unknown exception");
+    if (OnException) {
+      OnException(sender, unknown);
+    } else {
+      ShowException(unknown);
+    }
+  }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  // The box disables the main window while it is shown; the focus goes back
+  // to the control that had it.
+  const ::HWND focus = ::GetFocus();
+  TForm* main_form = MainForm();
+  const ::HWND owner = main_form && ::IsWindowVisible(win32::native(main_form->Handle()))
+                           ? win32::native(main_form->Handle())
+                           : nullptr;
+  ::MessageBoxA(owner, error_box_text(error.what()).c_str(), Title().c_str(), MB_ICONERROR | MB_OK);
+  if (focus && ::IsWindow(focus)) ::SetFocus(focus);
+}
+
+void TApplication::Dispatch(TObject* sender, const std::function<void()>& action) {
+  try {
+    action();
+  } catch (...) {
+    HandleException(sender, std::current_exception());
+  }
+}
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+namespace win32 {
+
+void handle_at_boundary(TObject* sender) noexcept {
+  try {
+    Application().HandleException(sender, std::current_exception());
+  } catch (...) {
+    // An exception hook that throws has nowhere to report to; the message
+    // loop must go on.
+  }
+}
+
+}  // namespace win32
+}  // namespace platform

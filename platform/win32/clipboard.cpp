@@ -1,0 +1,53 @@
+#include "platform/clipboard.hpp"
+
+#include <cstring>
+
+#include "platform/win32/native.hpp"
+
+namespace platform {
+namespace {
+
+// Holds the clipboard open for one read or one write.
+class OpenClipboard {
+ public:
+  OpenClipboard() {
+    if (!::OpenClipboard(win32::utility_window())) throw Exception("Cannot open clipboard");
+  }
+  ~OpenClipboard() { ::CloseClipboard(); }
+  OpenClipboard(const OpenClipboard&) = delete;
+  OpenClipboard& operator=(const OpenClipboard&) = delete;
+};
+
+}  // namespace
+
+std::string TClipboard::AsText() const {
+  const OpenClipboard open;
+  const HANDLE data = ::GetClipboardData(CF_TEXT);
+  if (!data) return {};
+  const auto* text = static_cast<const char*>(::GlobalLock(data));
+  if (!text) return {};
+  // The block may lack its terminating 0; never read past it.
+  const std::size_t size = ::GlobalSize(data);
+  const auto* end = static_cast<const char*>(std::memchr(text, '\0', size));
+  std::string result(text, end ? static_cast<std::size_t>(end - text) : size);
+  ::GlobalUnlock(data);
+  return result;
+}
+
+void TClipboard::SetAsText(const std::string& text) {
+  const OpenClipboard open;
+  ::EmptyClipboard();
+  const std::size_t length = std::strlen(text.c_str());
+  const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length + 1);
+  if (!block) throw Exception("Out of memory");
+  std::memcpy(::GlobalLock(block), text.c_str(), length + 1);
+  ::GlobalUnlock(block);
+  if (!::SetClipboardData(CF_TEXT, block)) ::GlobalFree(block);
+}
+
+TClipboard& Clipboard() {
+  static TClipboard clipboard;
+  return clipboard;
+}
+
+}  // namespace platform

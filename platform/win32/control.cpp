@@ -1,0 +1,259 @@
+#include <algorithm>
+
+#include "platform/win32/native.hpp"
+
+namespace platform {
+namespace {
+
+using win32::scale;
+using win32::unscale;
+
+// The one procedure of the backend's own window classes (forms, panels). It
+// is a boundary with the system: nothing may leave it as an exception.
+::LRESULT CALLBACK control_proc(::HWND window, ::UINT message, ::WPARAM wparam, ::LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* impl = static_cast<TWinControl::Impl*>(
+        reinterpret_cast<const CREATESTRUCTA*>(lparam)->lpCreateParams);
+    impl->hwnd = window;
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
+  }
+  auto* impl = reinterpret_cast<TWinControl::Impl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (impl) {
+    try {
+      ::LRESULT result = 0;
+      if (impl->handle(message, wparam, lparam, result)) return result;
+    } catch (...) {
+      win32::handle_at_boundary(impl->object);
+      return 0;
+    }
+  }
+  return ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+void register_own_classes() {
+  static const bool registered = [] {
+    for (const char* name : {"CorvalinForm", "CorvalinPanel"}) {
+      WNDCLASSEXA window_class{};
+      window_class.cbSize = sizeof window_class;
+      window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+      window_class.lpfnWndProc = control_proc;
+      window_class.hInstance = ::GetModuleHandleA(nullptr);
+      window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+      window_class.hIcon = ::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+      window_class.lpszClassName = name;
+      ::RegisterClassExA(&window_class);
+    }
+    return true;
+  }();
+  (void)registered;
+}
+
+bool is_own_class(const char* window_class) {
+  return std::string_view(window_class).starts_with("Corvalin");
+}
+
+}  // namespace
+
+TWinControl::Impl::~Impl() {
+  destroy_window();
+  if (parent) std::erase(parent->children, this);
+  for (Impl* child : children) child->parent = nullptr;
+}
+
+void TWinControl::Impl::attach(TWinControl* control, TWinControl* parent_control) {
+  object = control;
+  if (parent_control) {
+    parent = &parent_control->impl();
+    parent->children.push_back(this);
+  }
+}
+
+::HWND TWinControl::Impl::create_window(DWORD ex_style, const char* window_class, DWORD style,
+                                        const char* text) {
+  const bool own = is_own_class(window_class);
+  if (own) register_own_classes();
+  const ::HWND parent_window = parent ? parent->hwnd : nullptr;
+  if (parent_window) style |= WS_CHILD;
+  const int x = parent_window ? 0 : CW_USEDEFAULT;
+  ::HWND window =
+      ::CreateWindowExA(ex_style, window_class, text, style, x, x, scale(width), scale(height),
+                        parent_window, nullptr, ::GetModuleHandleA(nullptr), own ? this : nullptr);
+  if (!window) throw Exception("Error creating window");
+  hwnd = window;
+  if (!own) {
+    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SendMessageA(window, WM_SETFONT, reinterpret_cast<::WPARAM>(win32::ui_font()), FALSE);
+  }
+  if (parent) parent->arrange();
+  return window;
+}
+
+void TWinControl::Impl::destroy_window() {
+  if (!hwnd) return;
+  // The procedure must not reach this object while the window goes away.
+  if (::IsWindow(hwnd)) {
+    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    ::DestroyWindow(hwnd);
+  }
+  hwnd = nullptr;
+}
+
+bool TWinControl::Impl::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam,
+                               ::LRESULT& result) {
+  switch (message) {
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED) arrange();
+      return true;
+    case WM_ERASEBKGND: {
+      RECT area;
+      ::GetClientRect(hwnd, &area);
+      const int index = win32::system_colour(colour);
+      ::FillRect(reinterpret_cast<HDC>(wparam), &area,
+                 ::GetSysColorBrush(index < 0 ? COLOR_BTNFACE : index));
+      result = 1;
+      return true;
+    }
+    case WM_COMMAND:
+      if (Impl* child = child_with(reinterpret_cast<::HWND>(lparam))) {
+        child->command(HIWORD(wparam));
+        return true;
+      }
+      return false;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+      if (Impl* child = child_with(reinterpret_cast<::HWND>(lparam))) {
+        const int index = win32::system_colour(child->colour);
+        if (index < 0) return false;
+        ::SetBkColor(reinterpret_cast<HDC>(wparam), ::GetSysColor(index));
+        result = reinterpret_cast<::LRESULT>(::GetSysColorBrush(index));
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+RECT TWinControl::Impl::layout_area() const {
+  RECT area{};
+  if (hwnd) ::GetClientRect(hwnd, &area);
+  return area;
+}
+
+void TWinControl::Impl::arrange() {
+  if (!hwnd) return;
+  RECT area = layout_area();
+  for (Impl* child : children) {
+    if (child->align != TAlign::alRight) continue;
+    const LONG child_width =
+        std::min<LONG>(scale(child->width), std::max<LONG>(0, area.right - area.left));
+    child->place({area.right - child_width, area.top, area.right, area.bottom});
+    area.right -= child_width;
+  }
+  for (Impl* child : children) {
+    if (child->align == TAlign::alClient) child->place(area);
+    if (child->align == TAlign::alNone) {
+      child->place({0, 0, scale(child->width), scale(child->height)});
+    }
+  }
+}
+
+void TWinControl::Impl::place(const RECT& area) {
+  if (hwnd) {
+    ::MoveWindow(hwnd, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+  }
+}
+
+TWinControl::Impl* TWinControl::Impl::child_with(::HWND window) const {
+  if (!window) return nullptr;
+  const auto found =
+      std::find_if(children.begin(), children.end(), [&](Impl* c) { return c->hwnd == window; });
+  return found == children.end() ? nullptr : *found;
+}
+
+void TWinControl::Impl::collect_focusable(std::vector<Impl*>& into) {
+  std::vector<Impl*> ordered = children;
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](Impl* a, Impl* b) { return a->tab_order < b->tab_order; });
+  for (Impl* child : ordered) {
+    if (child->takes_focus() && child->hwnd && ::IsWindowVisible(child->hwnd) &&
+        ::IsWindowEnabled(child->hwnd)) {
+      into.push_back(child);
+    }
+    child->collect_focusable(into);
+  }
+}
+
+TWinControl::TWinControl(TComponent* owner, std::unique_ptr<Impl> impl)
+    : TComponent(owner), impl_(std::move(impl)) {}
+
+TWinControl::~TWinControl() {
+  // The components (a drop receiver that subclassed this window, the child
+  // controls) go while the window still exists.
+  DestroyComponents();
+}
+
+HWND TWinControl::Handle() {
+  return win32::opaque(impl_->hwnd);
+}
+
+void TWinControl::SetAlign(TAlign align) {
+  impl_->align = align;
+  if (impl_->parent) impl_->parent->arrange();
+}
+
+void TWinControl::SetWidth(int width) {
+  impl_->width = width;
+  if (impl_->parent) {
+    impl_->parent->arrange();
+  } else if (impl_->hwnd) {
+    RECT outer;
+    ::GetWindowRect(impl_->hwnd, &outer);
+    ::SetWindowPos(impl_->hwnd, nullptr, 0, 0, scale(width), outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void TWinControl::SetHeight(int height) {
+  impl_->height = height;
+  if (impl_->parent) {
+    impl_->parent->arrange();
+  } else if (impl_->hwnd) {
+    RECT outer;
+    ::GetWindowRect(impl_->hwnd, &outer);
+    ::SetWindowPos(impl_->hwnd, nullptr, 0, 0, outer.right - outer.left, scale(height),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+int TWinControl::Width() const {
+  RECT outer{};
+  if (!impl_->hwnd || !::GetWindowRect(impl_->hwnd, &outer)) return impl_->width;
+  return unscale(outer.right - outer.left);
+}
+
+int TWinControl::Height() const {
+  RECT outer{};
+  if (!impl_->hwnd || !::GetWindowRect(impl_->hwnd, &outer)) return impl_->height;
+  return unscale(outer.bottom - outer.top);
+}
+
+void TWinControl::SetColor(TColor color) {
+  impl_->colour = color;
+  if (impl_->hwnd) ::InvalidateRect(impl_->hwnd, nullptr, TRUE);
+}
+
+void TWinControl::SetTabOrder(int order) {
+  impl_->tab_order = order;
+}
+
+void TWinControl::SetFocus() {
+  if (impl_->hwnd) ::SetFocus(impl_->hwnd);
+}
+
+bool TWinControl::Focused() const {
+  return impl_->hwnd && ::GetFocus() == impl_->hwnd;
+}
+
+}  // namespace platform

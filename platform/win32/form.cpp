@@ -1,0 +1,163 @@
+#include <algorithm>
+
+#include "platform/win32/native.hpp"
+
+namespace platform {
+namespace {
+
+struct FormImpl : TWinControl::Impl {
+  bool handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result) override;
+  void activate(bool minimized);
+  void focus_control();
+
+  TForm* form() const { return static_cast<TForm*>(object); }
+
+  bool centre_when_shown = false;
+  bool shown = false;
+  ::HWND last_focus = nullptr;  // the control that had the focus when the form lost it
+  TMainMenu* menu = nullptr;
+};
+
+FormImpl& impl_of(const TForm& form) {
+  return static_cast<FormImpl&>(form.impl());
+}
+
+bool FormImpl::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result) {
+  switch (message) {
+    case WM_CLOSE:
+      form()->Close();
+      return true;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const ::HWND focus = ::GetFocus();
+        if (focus && ::IsChild(hwnd, focus)) last_focus = focus;
+        return false;
+      }
+      activate(HIWORD(wparam) != 0);
+      return true;
+    case WM_SETFOCUS:
+      focus_control();
+      return true;
+    case WM_COMMAND:
+      if (lparam == 0 && HIWORD(wparam) == 0) {
+        if (menu) win32::run_menu_command(*menu, LOWORD(wparam));
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return Impl::handle(message, wparam, lparam, result);
+}
+
+// Activation raises OnActivate only when it comes from no window or from
+// another form of this program: the program's active form stays what it was
+// while the user works in another program.
+void FormImpl::activate(bool minimized) {
+  if (!minimized) focus_control();
+  auto& application = Application().impl();
+  if (application.active_form == form()) return;
+  application.active_form = form();
+  Application().Dispatch(form(), [this] {
+    if (form()->OnActivate) form()->OnActivate(form());
+  });
+}
+
+void FormImpl::focus_control() {
+  if (last_focus && ::IsWindow(last_focus) && ::IsChild(hwnd, last_focus) &&
+      ::IsWindowVisible(last_focus)) {
+    ::SetFocus(last_focus);
+    return;
+  }
+  std::vector<Impl*> focusable;
+  collect_focusable(focusable);
+  if (!focusable.empty()) ::SetFocus(focusable.front()->hwnd);
+}
+
+}  // namespace
+
+TForm::TForm() : TWinControl(&Application(), std::make_unique<FormImpl>()) {
+  impl().attach(this, nullptr);
+  impl().colour = TColor::clBtnFace;
+  impl().create_window(0, "CorvalinForm", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+  Application().impl().forms.push_back(this);
+}
+
+TForm::~TForm() {
+  DestroyComponents();
+  auto& application = Application().impl();
+  std::erase(application.forms, this);
+  if (application.active_form == this) application.active_form = nullptr;
+}
+
+std::string TForm::Caption() const {
+  const ::HWND window = impl().hwnd;
+  std::string caption(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+  caption.resize(static_cast<std::size_t>(
+      ::GetWindowTextA(window, caption.data(), static_cast<int>(caption.size()))));
+  return caption;
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  if (Caption() != caption) ::SetWindowTextA(impl().hwnd, caption.c_str());
+}
+
+void TForm::SetOuterSize(int width, int height) {
+  impl().width = width;
+  impl().height = height;
+  ::SetWindowPos(impl().hwnd, nullptr, 0, 0, win32::scale(width), win32::scale(height),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetPositionDesktopCenter() {
+  impl_of(*this).centre_when_shown = true;
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  impl_of(*this).menu = menu;
+  if (menu) {
+    win32::attach_menu(*menu, *this);
+  } else {
+    const HMENU former = ::GetMenu(impl().hwnd);
+    ::SetMenu(impl().hwnd, nullptr);
+    if (former) ::DestroyMenu(former);
+  }
+}
+
+void TForm::Show() {
+  win32::show_form(*this, SW_SHOW);
+}
+
+void TForm::Close() {
+  if (Application().MainForm() == this) {
+    Application().Terminate();
+  } else {
+    ::ShowWindow(impl().hwnd, SW_HIDE);
+  }
+}
+
+namespace win32 {
+
+void show_form(TForm& form, int show_command) {
+  FormImpl& impl = impl_of(form);
+  if (!impl.shown && impl.centre_when_shown) {
+    RECT outer;
+    ::GetWindowRect(impl.hwnd, &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    ::SetWindowPos(impl.hwnd, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                   (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  impl.shown = true;
+  ::ShowWindow(impl.hwnd, show_command);
+  ::UpdateWindow(impl.hwnd);
+}
+
+void forget_menu(TForm& form, TMainMenu& menu) {
+  FormImpl& impl = impl_of(form);
+  if (impl.menu == &menu) impl.menu = nullptr;
+}
+
+}  // namespace win32
+}  // namespace platform

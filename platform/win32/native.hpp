@@ -1,0 +1,116 @@
+// What the Win32 backend's sources share: the system header, the conversions
+// between our opaque handle types and the system's, and the internals of the
+// platform classes. The platform headers come first on purpose: <windows.h>
+// defines TRUE, FALSE, WM_DROPFILES and (on 32-bit) GWL_WNDPROC as macros,
+// which would break the declarations of the same names in namespace platform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/application.hpp"
+#include "platform/control.hpp"
+#include "platform/form.hpp"
+#include "platform/menu.hpp"
+#include "platform/win_types.hpp"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace platform::win32 {
+
+inline ::HWND native(platform::HWND window) {
+  return reinterpret_cast<::HWND>(window);
+}
+inline platform::HWND opaque(::HWND window) {
+  return reinterpret_cast<platform::HWND>(window);
+}
+
+// Sizes are designed at 96 dpi; these convert to and from the screen's dpi.
+[[nodiscard]] int scale(int pixels96);
+[[nodiscard]] int unscale(int pixels);
+
+// The font of every window: "MS Sans Serif", 8 point.
+[[nodiscard]] HFONT ui_font();
+// A hidden window of the application's own: the clipboard's owner.
+[[nodiscard]] ::HWND utility_window();
+
+// Called inside a catch block at a boundary with the system (a window
+// procedure): gives the exception to the application's handler, which shows
+// it and lets the message loop go on. Never throws.
+void handle_at_boundary(TObject* sender) noexcept;
+
+// The system colour index of a colour role, or -1 for the default.
+[[nodiscard]] int system_colour(TColor colour);
+
+// Shows the form for the first time as the program was asked to start (a
+// SW_ value), centring it first when it asks for that.
+void show_form(TForm& form, int show_command);
+// The menu bar of a form: built (again) from the items into the window, and
+// the command of a chosen item run; false when no item has the id.
+void attach_menu(TMainMenu& menu, TForm& form);
+bool run_menu_command(TMainMenu& menu, UINT id);
+// The menu is going away: the form forgets it.
+void forget_menu(TForm& form, TMainMenu& menu);
+
+}  // namespace platform::win32
+
+namespace platform {
+
+// One native window and its place in the layout. Forms and panels use the
+// backend's own window classes, whose procedure calls handle(); the memo and
+// the list are the system's EDIT and LISTBOX, whose notifications their
+// parent passes to command().
+struct TWinControl::Impl {
+  virtual ~Impl();
+
+  // Links the object and its parent; the derived constructor then creates the
+  // window with create_window().
+  void attach(TWinControl* object, TWinControl* parent_control);
+  ::HWND create_window(DWORD ex_style, const char* window_class, DWORD style,
+                       const char* text = "");
+  void destroy_window();
+
+  // A message to a window of the backend's classes: true when it was
+  // answered, with result set; false sends it on to DefWindowProcA.
+  virtual bool handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result);
+  // A WM_COMMAND notification from this control's window (its parent's
+  // procedure hands it here).
+  virtual void command(WORD /*code*/) {}
+  // The part of the client area that aligned children share.
+  [[nodiscard]] virtual RECT layout_area() const;
+  [[nodiscard]] virtual bool takes_focus() const { return false; }
+
+  // Places the aligned children: alRight from the right edge in order, then
+  // alClient in what is left.
+  void arrange();
+  void place(const RECT& area);
+  [[nodiscard]] Impl* child_with(::HWND window) const;
+  // The controls that take the focus, in tab order, depth first.
+  void collect_focusable(std::vector<Impl*>& into);
+
+  TWinControl* object = nullptr;
+  Impl* parent = nullptr;
+  std::vector<Impl*> children;
+  ::HWND hwnd = nullptr;
+  TAlign align = TAlign::alNone;
+  int width = 0;  // at 96 dpi
+  int height = 0;
+  TColor colour = TColor::clDefault;
+  int tab_order = 0;
+};
+
+struct TApplication::Impl {
+  std::vector<TForm*> forms;  // in order of creation; the first is the main form
+  // The form that last took the activation from no window or from another of
+  // ours; leaving for another program keeps it.
+  TForm* active_form = nullptr;
+  bool terminated = false;
+};
+
+}  // namespace platform

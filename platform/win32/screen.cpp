@@ -1,0 +1,54 @@
+#include "platform/win32/native.hpp"
+
+namespace platform::win32 {
+namespace {
+
+int screen_dpi() {
+  static const int dpi = [] {
+    HDC screen = ::GetDC(nullptr);
+    const int value = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return value > 0 ? value : 96;
+  }();
+  return dpi;
+}
+
+}  // namespace
+
+int scale(int pixels96) {
+  return ::MulDiv(pixels96, screen_dpi(), 96);
+}
+int unscale(int pixels) {
+  return ::MulDiv(pixels, 96, screen_dpi());
+}
+
+HFONT ui_font() {
+  // 8 point: a character height of 11 pixels at 96 dpi.
+  static const HFONT font =
+      ::CreateFontA(-::MulDiv(8, screen_dpi(), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+  return font;
+}
+
+::HWND utility_window() {
+  static const ::HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                                 ::GetModuleHandleA(nullptr), nullptr);
+  return window;
+}
+
+int system_colour(TColor colour) {
+  switch (colour) {
+    case TColor::clBtnFace:
+      return COLOR_BTNFACE;
+    case TColor::clInactiveBorder:
+      return COLOR_INACTIVEBORDER;
+    case TColor::clWindow:
+      return COLOR_WINDOW;
+    case TColor::clDefault:
+      break;
+  }
+  return -1;
+}
+
+}  // namespace platform::win32

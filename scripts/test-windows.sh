@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Windows builds, made here with mingw-w64: Corvalin.exe for i686 (the
+# 32-bit target; this machine cannot run it, so its imports are checked) and
+# for x86_64, whose tests (core, Win32 backend, drop receiver, main window)
+# run under Wine on a virtual X display. Installs what is missing; exits
+# non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh windows
+jobs=$(nproc)
+
+# The 32-bit build makes the program only: its tests could not run here.
+echo "::: build win32 (i686)"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j"$jobs" --target corvalin
+echo "::: build win64 (x86_64)"
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j"$jobs"
+
+# Only the system's own DLLs: the runtime is linked in.
+echo "::: imports of Corvalin.exe"
+system_dlls='^(KERNEL32|USER32|GDI32|SHELL32|msvcrt)\.dll$'
+for target in i686:win32 x86_64:win64; do
+  exe="build/${target#*:}/ui/Corvalin.exe"
+  dlls=$("${target%%:*}-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+  echo "$exe ($(stat -c %s "$exe") bytes): $(echo $dlls)"
+  if echo "$dlls" | grep -Evi "$system_dlls" >/dev/null; then
+    echo "test-windows: $exe imports more than the system's DLLs" >&2
+    exit 1
+  fi
+done
+
+echo "::: tests under Wine (win64)"
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-wine.XXXXXX")
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+# One wineserver for all tests, up before the first one, instead of one per
+# test program.
+wineboot --init >/dev/null 2>&1 || true
+wineserver -p 2>/dev/null || true
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset win64 -j"$jobs" --timeout 120

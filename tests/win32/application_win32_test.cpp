@@ -1,0 +1,133 @@
+// The application object on Win32: the error box as the system shows it,
+// the exception hook, activation of forms.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/application.hpp"
+#include "platform/form.hpp"
+#include "platform/memo.hpp"
+
+#include "message_pump.hpp"
+
+namespace {
+
+::HWND native(platform::HWND window) {
+  return reinterpret_cast<::HWND>(window);
+}
+
+// What the error box showed; filled by a timer that runs inside the box's own
+// message loop, reads the box and presses OK, so that no test waits on it.
+struct BoxSeen {
+  std::string title;
+  std::string text;
+  bool icon = false;
+  bool owner_disabled = false;
+};
+BoxSeen seen;
+::HWND box_owner = nullptr;
+
+BOOL CALLBACK read_static(::HWND child, LPARAM) {
+  char text[256] = {};
+  char window_class[32] = {};
+  ::GetClassNameA(child, window_class, sizeof window_class);
+  if (std::string(window_class) != "Static") return TRUE;
+  if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+    seen.icon = true;
+  } else if (::GetWindowTextA(child, text, sizeof text) > 0) {
+    seen.text = text;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK find_box(::HWND window, LPARAM) {
+  char window_class[32] = {};
+  ::GetClassNameA(window, window_class, sizeof window_class);
+  if (std::string(window_class) != "#32770") return TRUE;
+  char title[128] = {};
+  ::GetWindowTextA(window, title, sizeof title);
+  seen.title = title;
+  ::EnumChildWindows(window, read_static, 0);
+  seen.owner_disabled = box_owner && !::IsWindowEnabled(box_owner);
+  ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+void CALLBACK press_ok(::HWND, UINT, UINT_PTR timer, DWORD) {
+  if (!::EnumThreadWindows(::GetCurrentThreadId(), find_box, 0)) ::KillTimer(nullptr, timer);
+}
+
+TEST(ErrorBox, MessageWithDotAndTheProgramTitle) {
+  platform::TForm form;
+  new platform::TMemo(&form, &form);
+  form.Show();
+  corvalin_test::pump_messages();
+  box_owner = native(form.Handle());
+  const struct {
+    const char* message;
+    const char* text;
+  } rows[] = {
+      {"Cannot open clipboard", "Cannot open clipboard."},
+      {"List index out of bounds (0)", "List index out of bounds (0)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.message);
+    seen = {};
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, press_ok);
+    platform::Application().ShowException(platform::Exception(row.message));
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(seen.text, row.text);
+    EXPECT_EQ(seen.title, "application_win32_test");
+    EXPECT_TRUE(seen.icon);
+    EXPECT_TRUE(seen.owner_disabled);
+  }
+  EXPECT_EQ(platform::Application().Title(), "application_win32_test");
+  EXPECT_TRUE(::IsWindowEnabled(native(form.Handle())));
+}
+
+TEST(ErrorBox, HookTakesExceptionsFromHandlersAndTheProgramGoesOn) {
+  std::string got;
+  platform::TObject* from = nullptr;
+  platform::Application().OnException = [&](platform::TObject* sender, const std::exception& e) {
+    from = sender;
+    got = e.what();
+  };
+  platform::TForm form;
+  platform::Application().Dispatch(&form,
+                                   [] { throw platform::Exception("Unable to insert a line"); });
+  EXPECT_EQ(got, "Unable to insert a line");
+  EXPECT_EQ(from, &form);
+  platform::Application().Dispatch(&form, [] { throw 42; });
+  EXPECT_EQ(got, "Unknown exception");
+  platform::Application().OnException = nullptr;
+}
+
+TEST(Activation, OncePerArrivalFromNoWindowOrAnotherForm) {
+  platform::TForm first;
+  new platform::TMemo(&first, &first);
+  int first_count = 0;
+  first.OnActivate = [&](platform::TObject* sender) {
+    EXPECT_EQ(sender, &first);
+    ++first_count;
+  };
+  first.Show();
+  corvalin_test::pump_messages();
+  EXPECT_EQ(first_count, 1);
+
+  // Leaving for another program and coming back: the system sends the same
+  // messages, with a window that is none of ours.
+  const ::HWND window = native(first.Handle());
+  ::SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+  ::SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(first_count, 1);
+
+  platform::TForm second;
+  new platform::TMemo(&second, &second);
+  second.Show();
+  corvalin_test::pump_messages();
+  ::SetActiveWindow(window);
+  corvalin_test::pump_messages();
+  EXPECT_EQ(first_count, 2);
+}
+
+}  // namespace

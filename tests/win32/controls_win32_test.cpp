@@ -1,0 +1,260 @@
+// The memo, list, panel and menu as real Win32 controls: what the window code
+// relies on of each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/entry_order.hpp"
+#include "platform/application.hpp"
+#include "platform/form.hpp"
+#include "platform/list_box.hpp"
+#include "platform/memo.hpp"
+#include "platform/menu.hpp"
+#include "platform/panel.hpp"
+
+#include "message_pump.hpp"
+
+using namespace std::string_literals;
+
+namespace {
+
+::HWND native(platform::HWND window) {
+  return reinterpret_cast<::HWND>(window);
+}
+
+// The main window's arrangement: memo on the left, a panel with the list on
+// the right.
+struct Window {
+  Window() {
+    form = new platform::TForm();
+    form->SetOuterSize(505, 322);
+    memo = new platform::TMemo(form, form);
+    memo->SetAlign(platform::TAlign::alClient);
+    memo->SetWordWrap(true);
+    memo->SetVerticalScrollBarOnly();
+    panel = new platform::TPanel(form, form);
+    panel->SetAlign(platform::TAlign::alRight);
+    panel->SetWidth(133);
+    list = new platform::TListBox(form, panel);
+    list->SetAlign(platform::TAlign::alClient);
+    list->SetColor(platform::TColor::clInactiveBorder);
+    list->SetItemHeight(13);
+  }
+  ~Window() { delete form; }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  std::vector<std::string> entries() const {
+    std::vector<std::string> all;
+    for (int i = 0; i < list->Count(); ++i) all.push_back(list->Item(i));
+    return all;
+  }
+  std::pair<DWORD, DWORD> selection() const {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageA(native(memo->Handle()), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+  }
+
+  platform::TForm* form;
+  platform::TMemo* memo;
+  platform::TPanel* panel;
+  platform::TListBox* list;
+};
+
+std::string message_of(const auto& action) {
+  try {
+    action();
+  } catch (const platform::Exception& error) {
+    return error.what();
+  }
+  return "(nothing thrown)";
+}
+
+TEST(Layout, PanelOnTheRightAndMemoFillingTheRest) {
+  Window window;
+  RECT client;
+  ::GetClientRect(native(window.form->Handle()), &client);
+  RECT memo;
+  ::GetWindowRect(native(window.memo->Handle()), &memo);
+  RECT list;
+  ::GetClientRect(::GetParent(native(window.list->Handle())), &list);
+  EXPECT_EQ(window.panel->Width(), 133);
+  EXPECT_EQ(memo.right - memo.left, client.right - 133);
+  EXPECT_EQ(window.list->Width(), 131);  // inside the one-pixel bevel
+  EXPECT_EQ(window.list->Height(), client.bottom - 2);
+  window.form->SetOuterSize(700, 400);
+  ::GetClientRect(native(window.form->Handle()), &client);
+  ::GetWindowRect(native(window.memo->Handle()), &memo);
+  EXPECT_EQ(memo.right - memo.left, client.right - 133);
+}
+
+TEST(Memo, SelectionOffsetsAsTheHighlightUsesThem) {
+  Window window;
+  window.memo->SetText("subme=7 me=7 ");
+  EXPECT_EQ(window.selection(), std::make_pair(DWORD{0}, DWORD{0}));
+
+  window.memo->SetSelStart(3);
+  window.memo->SetSelLength(5);
+  EXPECT_EQ(window.selection(), std::make_pair(DWORD{3}, DWORD{8}));
+  EXPECT_EQ(window.memo->SelStart(), 3);
+  EXPECT_EQ(window.memo->SelLength(), 5);
+
+  // -1 drops the selection and leaves the caret at its end; the next length
+  // selects from there, fewer characters at the end of the text.
+  window.memo->SetSelStart(-1);
+  EXPECT_EQ(window.selection(), std::make_pair(DWORD{8}, DWORD{8}));
+  window.memo->SetSelLength(100);
+  EXPECT_EQ(window.selection(), std::make_pair(DWORD{8}, DWORD{13}));
+
+  window.memo->SelectAll();
+  EXPECT_EQ(window.selection(), std::make_pair(DWORD{0}, DWORD{13}));
+}
+
+TEST(Memo, TextIsBytesUpToTheFirstZero) {
+  Window window;
+  const struct {
+    const char* name;
+    std::string set;
+    std::string read;
+  } rows[] = {
+      {"plain", "a=1 b=2 ", "a=1 b=2 "},
+      {"cut at byte 0", "a=1"s + '\0' + " b=2", "a=1"},
+      {"high bytes", "x=\xe9\xfc\xff ", "x=\xe9\xfc\xff "},
+      {"line breaks", "a\r\nb", "a\r\nb"},
+      {"empty", "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    window.memo->SetText(row.set);
+    EXPECT_EQ(window.memo->Text(), row.read);
+  }
+  // A long text: the edit control's default limit of 30000 is lifted. In
+  // lines, since Wine's edit control wraps one long paragraph very slowly.
+  std::string long_text;
+  while (long_text.size() < 40000) long_text += std::string(70, 'x') + "\r\n";
+  window.memo->SetText(long_text);
+  EXPECT_EQ(window.memo->Text().size(), long_text.size());
+}
+
+TEST(ListBox, SortedAddsFollowEntryLessWithEqualEntriesBehind) {
+  Window window;
+  window.list->SetSorted(true);
+  const std::vector<std::string> added = {
+      "ref=3", "Me=1", "b=2",   "_under", "me=1", "A=0", "a=0", "\xe9=1", "ref=3"s + '\0' + " x",
+      "[x",    "0=9",  "me=10",
+  };
+  for (const std::string& entry : added) window.list->Add(entry);
+
+  // The reference: the stored texts (up to byte 0), stably sorted.
+  std::vector<std::string> stored;
+  for (const std::string& entry : added) stored.push_back(entry.substr(0, entry.find('\0')));
+  std::vector<std::string_view> expected(stored.begin(), stored.end());
+  corvalin::sort_entries(expected);
+  EXPECT_EQ(window.entries(), std::vector<std::string>(expected.begin(), expected.end()));
+  // Equal entries in the order they came: "Me=1" before "me=1".
+  const auto entries = window.entries();
+  EXPECT_LT(std::find(entries.begin(), entries.end(), "Me=1"),
+            std::find(entries.begin(), entries.end(), "me=1"));
+}
+
+TEST(ListBox, ChangingSortedRebuildsKeepingSelectionByPosition) {
+  Window window;
+  for (const char* entry : {"c=3", "a=1", "b=2"}) window.list->Add(entry);
+  window.list->SetItemIndex(1);
+  window.list->SetSorted(true);
+  EXPECT_EQ(window.entries(), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
+  EXPECT_EQ(window.list->ItemIndex(), 1);
+  window.list->SetSorted(false);
+  EXPECT_EQ(window.entries(), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
+  window.list->Add("0=0");
+  EXPECT_EQ(window.list->Item(3), "0=0");
+}
+
+TEST(ListBox, IndexesWithoutAnEntry) {
+  Window window;
+  EXPECT_EQ(message_of([&] { (void)window.list->Selected(0); }), "List index out of bounds (0)");
+  window.list->Add("a=1");
+  EXPECT_EQ(message_of([&] { (void)window.list->Item(1); }), "List index out of bounds (1)");
+  EXPECT_EQ(message_of([&] { (void)window.list->Item(-1); }), "List index out of bounds (-1)");
+  EXPECT_EQ(message_of([&] { (void)window.list->Selected(-1); }), "List index out of bounds (-1)");
+  window.list->SetItemIndex(0);
+  EXPECT_TRUE(window.list->Selected(0));
+  window.list->SetItemIndex(5);  // selects nothing, reports nothing
+  EXPECT_EQ(window.list->ItemIndex(), -1);
+  EXPECT_FALSE(window.list->Selected(0));
+  window.list->Clear();
+  EXPECT_EQ(window.list->Count(), 0);
+}
+
+TEST(ListBox, ClickEventForTheUsersSelectionsOnly) {
+  Window window;
+  window.form->Show();
+  corvalin_test::pump_messages();
+  int clicks = 0;
+  window.list->OnClick = [&](platform::TObject* sender) {
+    EXPECT_EQ(sender, window.list);
+    ++clicks;
+  };
+  for (const char* entry : {"a=1", "b=2", "c=3"}) window.list->Add(entry);
+  window.list->SetItemIndex(0);
+  EXPECT_EQ(clicks, 0);
+
+  const ::HWND list = native(window.list->Handle());
+  RECT item;
+  ::SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  const LPARAM at = MAKELPARAM(item.left + 2, item.top + 2);
+  for (int round = 0; round < 2; ++round) {  // the second click is on the selected entry
+    ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(list, WM_LBUTTONUP, 0, at);
+  }
+  EXPECT_EQ(window.list->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 2);
+
+  ::SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(window.list->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 3);
+}
+
+TEST(Menu, CheckMarkAndCommandThroughTheRealMenu) {
+  Window window;
+  auto* menu = new platform::TMainMenu(window.form);
+  auto* options = new platform::TMenuItem(window.form, nullptr, "Options");
+  auto* sort = new platform::TMenuItem(window.form, options, "Sort List");
+  auto* exit = new platform::TMenuItem(window.form, nullptr, "Exit");
+  menu->Add(options);
+  menu->Add(exit);
+  window.form->SetMenu(menu);
+  int sorts = 0;
+  sort->OnClick = [&](platform::TObject* sender) {
+    EXPECT_EQ(sender, sort);
+    ++sorts;
+  };
+
+  const ::HWND form = native(window.form->Handle());
+  const HMENU bar = ::GetMenu(form);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(::GetMenuItemCount(bar), 2);
+  const HMENU drop_down = ::GetSubMenu(bar, 0);
+  ASSERT_NE(drop_down, nullptr);
+  EXPECT_EQ(::GetSubMenu(bar, 1), nullptr);  // "Exit" is a command on the bar
+  char caption[32] = {};
+  ::GetMenuStringA(drop_down, 0, caption, sizeof caption, MF_BYPOSITION);
+  EXPECT_STREQ(caption, "Sort List");
+
+  EXPECT_FALSE(::GetMenuState(drop_down, 0, MF_BYPOSITION) & MF_CHECKED);
+  sort->SetChecked(true);
+  EXPECT_TRUE(sort->Checked());
+  EXPECT_TRUE(::GetMenuState(drop_down, 0, MF_BYPOSITION) & MF_CHECKED);
+
+  ::PostMessageA(form, WM_COMMAND, ::GetMenuItemID(drop_down, 0), 0);
+  corvalin_test::pump_messages();
+  EXPECT_EQ(sorts, 1);
+  sort->Click();
+  EXPECT_EQ(sorts, 2);
+}
+
+}  // namespace
