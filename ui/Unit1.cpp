@@ -8,7 +8,7 @@
 #include "core/pane_entry.hpp"
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
-#include "core/readf.hpp"
+#include "core/settings_source.hpp"
 #include "core/text_ops.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/sound.hpp"
@@ -125,7 +125,9 @@ void TForm1::fd1Drop(platform::TObject*) {
   // Named before the read, so that a file that fails to load is named too.
   SetCaption(base_caption + " - " + std::string(corvalin::dropped_file_name(path)));
   m1->Clear();
-  FillPanes(corvalin::readf(path));
+  // The fixed place first, as raw x264 streams have it; other containers are
+  // searched only when it holds no settings.
+  FillPanes(corvalin::read_settings(path).text);
   AfterLoad(false);
 }
 

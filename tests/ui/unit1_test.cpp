@@ -265,6 +265,15 @@ void Unit1Test::dropOfAStreamNamesItAndFillsThePanes_data() {
   QTest::newRow("x265 on the left pane")
       << QString::fromStdString(x265_path) << QByteArray("Corvalin 0.5 - x265-default.265") << 159
       << QByteArray("cpuid=1111039 ") << QByteArray("no-vbv-live-multi-pass ") << true;
+  // Containers keep the message away from the fixed place; the window finds it.
+  QTest::newRow("x265 HDR10 in Matroska")
+      << QString::fromStdString(fixtures + "/x265-hdr10.mkv")
+      << QByteArray("Corvalin 0.5 - x265-hdr10.mkv") << 160 << QByteArray("cpuid=1111039 ")
+      << QByteArray("no-vbv-live-multi-pass ") << false;
+  QTest::newRow("x264 10-bit in MPEG-TS")
+      << QString::fromStdString(fixtures + "/x264-10bit.ts")
+      << QByteArray("Corvalin 0.5 - x264-10bit.ts") << 47 << QByteArray("cabac=1 ")
+      << QByteArray("aq=1:1.00") << false;
 }
 
 void Unit1Test::dropOfAStreamNamesItAndFillsThePanes() {
