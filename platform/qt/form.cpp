@@ -1,6 +1,8 @@
 #include "platform/form.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -89,6 +91,14 @@ FormWindow& window_of(const TForm& form) {
 
 std::unique_ptr<TWinControl::Impl> form_impl(TForm* form) {
   auto* window = new FormWindow(form);
+  // A form's font is the desktop's at 8 points, the size the windows were laid
+  // out for (13-pixel list rows); its controls inherit it.
+  QFont font = QApplication::font();
+  font.setPointSize(8);
+  // The panes hold one-byte characters only; skipping the shaping engine
+  // makes laying out a settings text of megabytes several times faster.
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  window->setFont(font);
   return std::make_unique<TWinControl::Impl>(window, window->centralWidget());
 }
 

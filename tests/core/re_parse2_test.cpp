@@ -62,12 +62,18 @@ TEST(ReParse2, NormalisesEveryPastedShape) {
       {"tab separates nothing", "cabac=1\tref=3", "start=1 cabac=1\tref=3", {"cabac=1\tref=3 "}},
       {"high bytes", "a=\xe9 b=\x80", "start=1 a=\xe9 b=\x80", {"a=\xe9 ", "b=\x80 "}},
       // The rows below are long enough for the 8-byte steps of the scans.
-      {"separator at the start", "/ abcdefgh ijklmnop", "start=1 abcdefgh ijklmnop",
+      {"separator at the start",
+       "/ abcdefgh ijklmnop",
+       "start=1 abcdefgh ijklmnop",
        {"abcdefgh ", "ijklmnop "}},
-      {"run and separator across 8-byte steps", "abcdefg  / hijklmnopq",
-       "start=1 abcdefg hijklmnopq", {"abcdefg ", "hijklmnopq "}},
-      {"long command line", "--abcdef --gh ij --klmnopqrstu v:--w",
-       "start=1 abcdef gh=ij klmnopqrstu=v w", {"abcdef ", "gh=ij ", "klmnopqrstu=v ", "w "}},
+      {"run and separator across 8-byte steps",
+       "abcdefg  / hijklmnopq",
+       "start=1 abcdefg hijklmnopq",
+       {"abcdefg ", "hijklmnopq "}},
+      {"long command line",
+       "--abcdef --gh ij --klmnopqrstu v:--w",
+       "start=1 abcdef gh=ij klmnopqrstu=v w",
+       {"abcdef ", "gh=ij ", "klmnopqrstu=v ", "w "}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
