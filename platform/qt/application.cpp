@@ -76,31 +76,6 @@ void TApplication::Terminate() {
   QCoreApplication::quit();
 }
 
-void TApplication::HandleException(TObject* sender, std::exception_ptr error) {
-  try {
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      if (OnException) {
-        OnException(sender, e);
-      } else {
-        ShowException(e);
-      }
-    } catch (...) {
-      const Exception unknown("Unknown exception");
-      if (OnException) {
-        OnException(sender, unknown);
-      } else {
-        ShowException(unknown);
-      }
-    }
-  } catch (const std::exception& e) {
-    // The hook itself failed: shown, since nothing may go on into Qt.
-    ShowException(e);
-  } catch (...) {
-  }
-}
-
 void TApplication::ShowException(const std::exception& error) {
   QWidget* parent = QApplication::activeWindow();
   if (!parent && impl_->main_form) parent = impl_->main_form->impl().widget;
@@ -108,19 +83,6 @@ void TApplication::ShowException(const std::exception& error) {
                   qt::to_qstring(error_box_text(error.what())), QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   box.exec();
-}
-
-void TApplication::Dispatch(TObject* sender, const std::function<void()>& action) {
-  try {
-    action();
-  } catch (...) {
-    HandleException(sender, std::current_exception());
-  }
-}
-
-TApplication& Application() {
-  static TApplication application;
-  return application;
 }
 
 }  // namespace platform

@@ -1,27 +1,11 @@
-#include "platform/sound.hpp"
-
 #include <QApplication>
 
-namespace platform {
-namespace {
+#include "platform/common/system_beep.hpp"
 
-TBeepHook& beep_hook() {
-  static TBeepHook hook;
-  return hook;
-}
+namespace platform::backend {
 
-}  // namespace
-
-void MessageBeep(UINT type) {
-  if (beep_hook()) {
-    beep_hook()(type);
-    return;
-  }
+void system_beep(UINT) {
   QApplication::beep();
 }
 
-void SetMessageBeepHook(TBeepHook hook) {
-  beep_hook() = std::move(hook);
-}
-
-}  // namespace platform
+}  // namespace platform::backend

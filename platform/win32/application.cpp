@@ -94,25 +94,6 @@ void TApplication::Terminate() {
   ::PostQuitMessage(0);
 }
 
-void TApplication::HandleException(TObject* sender, std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    if (OnException) {
-      OnException(sender, caught);
-    } else {
-      ShowException(caught);
-    }
-  } catch (...) {
-    const Exception unknown("Unknown exception");
-    if (OnException) {
-      OnException(sender, unknown);
-    } else {
-      ShowException(unknown);
-    }
-  }
-}
-
 void TApplication::ShowException(const std::exception& error) {
   // The box disables the main window while it is shown; the focus goes back
   // to the control that had it.
@@ -123,19 +104,6 @@ void TApplication::ShowException(const std::exception& error) {
                            : nullptr;
   ::MessageBoxA(owner, error_box_text(error.what()).c_str(), Title().c_str(), MB_ICONERROR | MB_OK);
   if (focus && ::IsWindow(focus)) ::SetFocus(focus);
-}
-
-void TApplication::Dispatch(TObject* sender, const std::function<void()>& action) {
-  try {
-    action();
-  } catch (...) {
-    HandleException(sender, std::current_exception());
-  }
-}
-
-TApplication& Application() {
-  static TApplication application;
-  return application;
 }
 
 namespace win32 {

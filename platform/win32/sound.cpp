@@ -1,27 +1,10 @@
-#include "platform/sound.hpp"
-
+#include "platform/common/system_beep.hpp"
 #include "platform/win32/native.hpp"
 
-namespace platform {
-namespace {
+namespace platform::backend {
 
-TBeepHook& beep_hook() {
-  static TBeepHook hook;
-  return hook;
+void system_beep(UINT type) {
+  ::MessageBeep(type);
 }
 
-}  // namespace
-
-void MessageBeep(UINT type) {
-  if (beep_hook()) {
-    beep_hook()(type);
-  } else {
-    ::MessageBeep(type);
-  }
-}
-
-void SetMessageBeepHook(TBeepHook hook) {
-  beep_hook() = std::move(hook);
-}
-
-}  // namespace platform
+}  // namespace platform::backend
