@@ -68,7 +68,7 @@ SettingsFile::~SettingsFile() {
 
 void SettingsFile::seek(std::uint64_t offset) {
   if (::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) {
-    throw IoError(errno);
+    throw IoError(code_for(errno, {}));
   }
 }
 
@@ -109,7 +109,7 @@ std::size_t SettingsFile::read_at(std::uint64_t offset, char* buffer, std::size_
 
 void SettingsFile::close() {
   open_ = false;
-  if (::close(static_cast<int>(handle_)) != 0 && errno != EINTR) throw IoError(errno);
+  if (::close(static_cast<int>(handle_)) != 0 && errno != EINTR) throw IoError(code_for(errno, {}));
 }
 
 }  // namespace corvalin::detail

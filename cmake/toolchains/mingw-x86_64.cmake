@@ -1,19 +1,4 @@
-# Cross build for Windows (x86_64) with Debian's mingw-w64. The posix thread
-# variant of the compiler gives GoogleTest the std::mutex it needs; everything,
-# winpthread included, is linked statically so that the programs need no DLL
-# beyond the system's own.
-set(CMAKE_SYSTEM_NAME Windows)
+# Windows, x86_64: Corvalin.exe built with mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(_corvalin_triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${_corvalin_triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${_corvalin_triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${_corvalin_triple}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${_corvalin_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
