@@ -39,7 +39,10 @@ cleanup() {
 }
 trap cleanup EXIT
 # One wineserver for all tests, up before the first one, instead of one per
-# test program.
-wineboot --init >/dev/null 2>&1 || true
-wineserver -p 2>/dev/null || true
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset win64 -j"$jobs" --timeout 120
+# test program. The prefix is made on the virtual display too: a wineserver
+# whose desktop started without one fails every later window with "Error
+# creating window".
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver -p 2>/dev/null || true
+  ctest --preset win64 -j"$1" --timeout 120' _ "$jobs"
