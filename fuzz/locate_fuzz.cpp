@@ -2,8 +2,6 @@
 // much, and what it returns is what the file holds at the offset it names.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -11,14 +9,7 @@
 #include "core/parse.hpp"
 #include "core/readf.hpp"
 #include "core/settings_source.hpp"
-
-#define LOCATE_CHECK(condition)                                                             \
-  do {                                                                                      \
-    if (!(condition)) {                                                                     \
-      std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                         \
-    }                                                                                       \
-  } while (false)
+#include "fuzz/fuzz_check.hpp"
 
 namespace {
 
@@ -49,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CountingSource source(bytes);
   const corvalin::LocatedSettings located = corvalin::locate_settings(source);
-  LOCATE_CHECK(located.bytes_read == source.total);
-  LOCATE_CHECK(located.bytes_read <= corvalin::locate_read_budget);
-  LOCATE_CHECK(located.text.size() <= corvalin::located_text_limit);
-  LOCATE_CHECK(located.text.find('\x80') == std::string::npos);
+  FUZZ_CHECK(located.bytes_read == source.total);
+  FUZZ_CHECK(located.bytes_read <= corvalin::locate_read_budget);
+  FUZZ_CHECK(located.text.size() <= corvalin::located_text_limit);
+  FUZZ_CHECK(located.text.find('\x80') == std::string::npos);
   if (located.found) {
-    LOCATE_CHECK(located.offset < size);
+    FUZZ_CHECK(located.offset < size);
     const bool packets = located.container == corvalin::Container::mpeg_ts ||
                          located.container == corvalin::Container::m2ts;
     // Elsewhere the message stands in one piece: identifier, then the text.
@@ -62,15 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string_view id = located.encoder == corvalin::Encoder::x264
                                       ? corvalin::x264_message_id
                                       : corvalin::x265_message_id;
-      LOCATE_CHECK(bytes.substr(located.offset, id.size()) == id);
-      LOCATE_CHECK(bytes.substr(located.offset + id.size(), located.text.size()) == located.text);
+      FUZZ_CHECK(bytes.substr(located.offset, id.size()) == id);
+      FUZZ_CHECK(bytes.substr(located.offset + id.size(), located.text.size()) == located.text);
     }
   } else {
-    LOCATE_CHECK(located.text.empty());
+    FUZZ_CHECK(located.text.empty());
   }
 
   const corvalin::MessageInBytes message = corvalin::find_settings_message(bytes);
-  LOCATE_CHECK(message.at == first_identifier(bytes));
+  FUZZ_CHECK(message.at == first_identifier(bytes));
 
   corvalin::MemorySource memory(bytes);
   const corvalin::FileSettings settings = corvalin::read_settings(memory);
@@ -78,16 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       corvalin::settings_in_block(bytes.substr(std::min(size, corvalin::settings_offset))));
   switch (settings.source.place) {
     case corvalin::SettingsSource::Place::fixed_place:
-      LOCATE_CHECK(settings.text == fixed);
-      LOCATE_CHECK(fixed.find(corvalin::options_marker) != std::string::npos);
+      FUZZ_CHECK(settings.text == fixed);
+      FUZZ_CHECK(fixed.find(corvalin::options_marker) != std::string::npos);
       break;
     case corvalin::SettingsSource::Place::not_found:
-      LOCATE_CHECK(settings.text == fixed);
-      LOCATE_CHECK(!located.found);
+      FUZZ_CHECK(settings.text == fixed);
+      FUZZ_CHECK(!located.found);
       break;
     case corvalin::SettingsSource::Place::located:
-      LOCATE_CHECK(settings.text == located.text);
-      LOCATE_CHECK(settings.source.offset == located.offset);
+      FUZZ_CHECK(settings.text == located.text);
+      FUZZ_CHECK(settings.source.offset == located.offset);
       break;
   }
   (void)corvalin::parse(settings.text);
