@@ -66,26 +66,6 @@ SettingsFile::~SettingsFile() {
   if (open_) ::close(static_cast<int>(handle_));
 }
 
-void SettingsFile::seek(std::uint64_t offset) {
-  if (::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) {
-    throw IoError(code_for(errno, {}));
-  }
-}
-
-std::size_t SettingsFile::read(char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(static_cast<int>(handle_), buffer + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw IoError(code_for(errno, {}));
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
-
 std::uint64_t SettingsFile::size() const {
   struct stat info {};
   if (::fstat(static_cast<int>(handle_), &info) != 0) throw IoError(code_for(errno, {}));

@@ -35,26 +35,6 @@ SettingsFile::~SettingsFile() {
   if (open_) ::CloseHandle(as_handle(handle_));
 }
 
-void SettingsFile::seek(std::uint64_t offset) {
-  LARGE_INTEGER to;
-  to.QuadPart = static_cast<LONGLONG>(offset);
-  if (!::SetFilePointerEx(as_handle(handle_), to, nullptr, FILE_BEGIN)) fail();
-}
-
-std::size_t SettingsFile::read(char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD got = 0;
-    if (!::ReadFile(as_handle(handle_), buffer + done, static_cast<DWORD>(size - done), &got,
-                    nullptr)) {
-      fail();
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
-}
-
 std::uint64_t SettingsFile::size() const {
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(as_handle(handle_), &size)) fail();
