@@ -58,15 +58,22 @@ int main(int argc, char** argv) {
   bool sorted = false;
   bool paste = false;
   bool source = false;
+  bool fixed_place = false;
   std::vector<std::string> files;
   app.add_option("--format", format_name, "lines (default), display, text, excel, param or json")
       ->type_name("FMT");
   app.add_flag("--sort", sorted, "sort the entries case-insensitively");
   app.add_flag("--paste", paste, "read pasted settings text from standard input");
   app.add_flag("--source", source,
-               "print where each FILE's settings were found (PATH: PLACE), not the settings");
+               "print where each FILE's settings were found (PATH: PLACE, or PATH: none), not "
+               "the settings");
+  app.add_flag("--fixed-place", fixed_place,
+               "for a FILE without settings, print the text at the fixed place (byte 107) as the "
+               "window shows it instead of failing");
   app.add_option("FILE", files, "stream files to read")->type_name("");
-  app.footer("Exit status: 0 on success, 1 when a FILE could not be read, 2 on a usage error.");
+  app.footer(
+      "Exit status: 0 on success, 1 when a FILE could not be read or holds no x264 or x265 "
+      "settings, 2 on a usage error.");
 
   try {
     app.parse(argc, argv);
@@ -105,6 +112,12 @@ int main(int argc, char** argv) {
       const corvalin::FileSettings settings = corvalin::read_settings(path);
       if (source) {
         write_bytes(path + ": " + corvalin::describe_source(settings.source) + "\n");
+        continue;
+      }
+      if (!settings.has_settings() && !fixed_place) {
+        std::fflush(stdout);
+        std::cerr << "corvalin-cli: " << path << ": no x264 or x265 settings found" << std::endl;
+        status = 1;
         continue;
       }
       output = settings_output(*format, sorted, path, settings.text);

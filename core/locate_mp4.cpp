@@ -1,6 +1,9 @@
 // MP4 and QuickTime: x265's message stands in the hvcC record of the sample
 // description, x264's in the first sample, which the sample table points to
-// wherever the index and the sample data stand in the file.
+// wherever the index and the sample data stand in the file. A fragmented file
+// (DASH, CMAF, ffmpeg's frag_* flags) has no samples in its index; the video
+// track's first fragment points to its first sample, whatever track's
+// fragment comes first.
 #include <algorithm>
 
 #include "core/locate_detail.hpp"
@@ -17,11 +20,13 @@ constexpr std::uint32_t fourcc(const char (&name)[5]) {
 
 struct Box {
   std::uint32_t type = 0;
+  std::uint64_t start = 0;  // the header
   std::uint64_t begin = 0;  // the payload, behind the header
   std::uint64_t end = 0;    // clipped to the parent: a box may not claim more
 };
 
 struct VideoTrack {
+  std::uint32_t id = 0;  // tkhd's track_ID, which the fragments name
   Codec codec = Codec::unknown;
   std::uint64_t record_begin = 0;
   std::uint64_t record_end = 0;
@@ -51,7 +56,7 @@ class BoxWalker {
     }
     if (size < header_size || header_size > end - at) return std::nullopt;
     const auto type = static_cast<std::uint32_t>(big_endian(header.substr(4), 4));
-    return Box{type, at + header_size, size > end - at ? end : at + size};
+    return Box{type, at, at + header_size, size > end - at ? end : at + size};
   }
 
   // The first child of the given type among the boxes in [begin, end).
@@ -148,15 +153,73 @@ std::optional<VideoTrack> video_track(BoxWalker& walker, const Box& moov) {
   for (auto trak = walker.child(moov.begin, moov.end, fourcc("trak")); trak;
        trak = walker.box_at(trak->end, moov.end)) {
     if (trak->type != fourcc("trak")) continue;
+    if (const auto hdlr = walker.path(*trak, {fourcc("mdia"), fourcc("hdlr")})) {
+      // version and flags, pre_defined, then handler_type
+      if (big_endian(walker.read(hdlr->begin + 8, 4), 4) != fourcc("vide")) continue;
+    }
     const auto stbl = walker.path(*trak, {fourcc("mdia"), fourcc("minf"), fourcc("stbl")});
     if (!stbl) continue;
     const auto stsd = walker.child(stbl->begin, stbl->end, fourcc("stsd"));
     VideoTrack track;
     if (!stsd || !read_description(walker, *stsd, track)) continue;
+    if (const auto tkhd = walker.child(trak->begin, trak->end, fourcc("tkhd"))) {
+      // Version 1 has 64-bit creation and modification times in front of the id.
+      const std::string_view head = walker.read(tkhd->begin, 24);
+      const std::size_t at = !head.empty() && head[0] == 1 ? 20 : 12;
+      if (head.size() >= at + 4)
+        track.id = static_cast<std::uint32_t>(big_endian(head.substr(at), 4));
+    }
     read_first_sample(walker, *stbl, track);
     return track;
   }
   return std::nullopt;
+}
+
+// The video track's first sample in a movie fragment, when the fragment has
+// one: tfhd gives the base offset (its own, else the moof's start, which is
+// also what default-base-is-moof says), trun the offset from there and the
+// sample's size.
+void read_fragment_sample(BoxWalker& walker, const Box& moof, VideoTrack& track) {
+  for (auto traf = walker.child(moof.begin, moof.end, fourcc("traf")); traf;
+       traf = walker.box_at(traf->end, moof.end)) {
+    if (traf->type != fourcc("traf")) continue;
+    const auto tfhd = walker.child(traf->begin, traf->end, fourcc("tfhd"));
+    const auto trun = walker.child(traf->begin, traf->end, fourcc("trun"));
+    if (!tfhd || !trun) continue;
+    // flags; track_ID; then optional base_data_offset, sample_description_index,
+    // default_sample_duration, default_sample_size
+    const std::string_view header = walker.read(tfhd->begin, 32);
+    if (header.size() < 8 || big_endian(header.substr(4), 4) != track.id) continue;
+    const std::uint64_t header_flags = big_endian(header, 4) & 0xffffff;
+    std::uint64_t base = moof.start;
+    std::size_t at = 8;
+    if (header_flags & 0x01) {
+      base = big_endian(slice(header, at, 8), 8);
+      at += 8;
+    }
+    at += (header_flags & 0x02 ? 4 : 0) + (header_flags & 0x08 ? 4 : 0);
+    std::uint64_t size = header_flags & 0x10 ? big_endian(slice(header, at, 4), 4) : 0;
+    // flags; sample_count; then optional data_offset, first_sample_flags, and
+    // the first sample's duration and size
+    const std::string_view run = walker.read(trun->begin, 24);
+    if (run.size() < 8 || big_endian(run.substr(4), 4) == 0) return;
+    const std::uint64_t run_flags = big_endian(run, 4) & 0xffffff;
+    std::uint64_t offset = base;
+    at = 8;
+    if (run_flags & 0x001) {
+      offset += static_cast<std::int32_t>(big_endian(slice(run, at, 4), 4));
+      at += 4;
+    }
+    at += (run_flags & 0x004 ? 4 : 0) + (run_flags & 0x100 ? 4 : 0);
+    if (run_flags & 0x200) size = big_endian(slice(run, at, 4), 4);
+    if (offset >= walker.size()) return;
+    const std::uint64_t rest = walker.size() - offset;
+    track.first_sample = offset;
+    // An unknown size reaches to the end: the search stops at the first picture.
+    track.first_sample_size = size == 0 ? rest : std::min(size, rest);
+    track.has_sample = true;
+    return;
+  }
 }
 
 }  // namespace
@@ -172,8 +235,10 @@ std::optional<Found> search_mp4(SourceReader& reader) {
       track = video_track(walker, *box);
       if (!track) return std::nullopt;
     }
-    // A fragmented file needs the mdat behind its moov; any other has all now.
-    if (track && (track->has_sample || mdat)) break;
+    if (box->type == fourcc("moof") && track && !track->has_sample) {
+      read_fragment_sample(walker, *box, *track);
+    }
+    if (track && track->has_sample) break;
   }
   if (!track) return std::nullopt;
   if (auto found = search_record(reader, track->record_begin, track->record_end)) return found;
@@ -182,8 +247,8 @@ std::optional<Found> search_mp4(SourceReader& reader) {
                          track->first_sample + track->first_sample_size, track->length_size,
                          track->codec);
   }
-  // A fragmented file has no sample table in moov; its first fragment's
-  // samples open the first mdat.
+  // Fragments that name no track of moov: the first mdat, as most files
+  // with one track have it.
   if (mdat) return search_sample(reader, mdat->begin, mdat->end, track->length_size, track->codec);
   return std::nullopt;
 }

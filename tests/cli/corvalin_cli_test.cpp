@@ -179,8 +179,30 @@ TEST(CorvalinCli, ContainersGiveTheItemsOfTheirRawStreamAndSourceSaysWhere) {
   const std::string noinfo = fixtures + "/x265-noinfo.ts";
   const CliRun where = run("--source " + quoted(x264) + " " + quoted(mkv) + " " + quoted(noinfo));
   EXPECT_EQ(where.status, 0);
-  EXPECT_EQ(where.out, x264 + ": fixed place, byte 107\n" + mkv +
+  EXPECT_EQ(where.out, x264 + ": x264 settings message in raw stream at byte 46\n" + mkv +
                            ": x265 settings message in Matroska at byte 924\n" + noinfo +
-                           ": no settings message found in MPEG-TS; fixed place, byte 107\n");
+                           ": none\n");
   EXPECT_EQ(run("--source --paste", "a=1").status, 2);
+}
+
+TEST(CorvalinCli, AFileWithoutSettingsFailsInEveryFormatAndTheOthersGoOn) {
+  const std::string none = fixtures + "/x265-noinfo.ts";
+  for (const char* format : {"lines", "display", "text", "excel", "param", "json"}) {
+    SCOPED_TRACE(format);
+    const std::string args = "--format "s + format + " ";
+    const CliRun result = run(args + quoted(x264) + " " + quoted(none) + " " + quoted(x265));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "corvalin-cli: " + none + ": no x264 or x265 settings found\n");
+    EXPECT_EQ(result.out, run(args + quoted(x264) + " " + quoted(x265)).out);
+  }
+}
+
+TEST(CorvalinCli, FixedPlaceShowsWhatTheWindowShows) {
+  const std::string none = fixtures + "/x265-noinfo.ts";
+  const CliRun raw = run("--fixed-place --format display " + quoted(none));
+  EXPECT_EQ(raw.status, 0);
+  EXPECT_EQ(raw.err, "");
+  EXPECT_FALSE(raw.out.empty());
+  // A file with settings prints them as without the flag.
+  EXPECT_EQ(run("--fixed-place " + quoted(x264)).out, run(quoted(x264)).out);
 }
