@@ -3,8 +3,10 @@
 // wherever the index and the sample data stand in the file. A fragmented file
 // (DASH, CMAF, ffmpeg's frag_* flags) has no samples in its index; the video
 // track's first fragment points to its first sample, whatever track's
-// fragment comes first.
+// fragment comes first; a media segment without its init segment is searched
+// in the track whose first sample starts as video does.
 #include <algorithm>
+#include <vector>
 
 #include "core/locate_detail.hpp"
 
@@ -175,11 +177,18 @@ std::optional<VideoTrack> video_track(BoxWalker& walker, const Box& moov) {
   return std::nullopt;
 }
 
-// The video track's first sample in a movie fragment, when the fragment has
-// one: tfhd gives the base offset (its own, else the moof's start, which is
-// also what default-base-is-moof says), trun the offset from there and the
-// sample's size.
-void read_fragment_sample(BoxWalker& walker, const Box& moof, VideoTrack& track) {
+// The first sample of one track in a movie fragment.
+struct FragmentSample {
+  std::uint32_t track_id = 0;
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;  // 0 when the fragment does not say
+};
+
+// The first sample of each track fragment (traf) in a moof: tfhd gives the
+// base offset (its own, else the moof's start, which is also what
+// default-base-is-moof says), trun the offset from there and the sample's size.
+std::vector<FragmentSample> fragment_samples(BoxWalker& walker, const Box& moof) {
+  std::vector<FragmentSample> samples;
   for (auto traf = walker.child(moof.begin, moof.end, fourcc("traf")); traf;
        traf = walker.box_at(traf->end, moof.end)) {
     if (traf->type != fourcc("traf")) continue;
@@ -189,7 +198,9 @@ void read_fragment_sample(BoxWalker& walker, const Box& moof, VideoTrack& track)
     // flags; track_ID; then optional base_data_offset, sample_description_index,
     // default_sample_duration, default_sample_size
     const std::string_view header = walker.read(tfhd->begin, 32);
-    if (header.size() < 8 || big_endian(header.substr(4), 4) != track.id) continue;
+    if (header.size() < 8) continue;
+    FragmentSample sample;
+    sample.track_id = static_cast<std::uint32_t>(big_endian(header.substr(4), 4));
     const std::uint64_t header_flags = big_endian(header, 4) & 0xffffff;
     std::uint64_t base = moof.start;
     std::size_t at = 8;
@@ -198,28 +209,31 @@ void read_fragment_sample(BoxWalker& walker, const Box& moof, VideoTrack& track)
       at += 8;
     }
     at += (header_flags & 0x02 ? 4 : 0) + (header_flags & 0x08 ? 4 : 0);
-    std::uint64_t size = header_flags & 0x10 ? big_endian(slice(header, at, 4), 4) : 0;
+    if (header_flags & 0x10) sample.size = big_endian(slice(header, at, 4), 4);
     // flags; sample_count; then optional data_offset, first_sample_flags, and
     // the first sample's duration and size
     const std::string_view run = walker.read(trun->begin, 24);
-    if (run.size() < 8 || big_endian(run.substr(4), 4) == 0) return;
+    if (run.size() < 8 || big_endian(run.substr(4), 4) == 0) continue;
     const std::uint64_t run_flags = big_endian(run, 4) & 0xffffff;
-    std::uint64_t offset = base;
+    sample.offset = base;
     at = 8;
     if (run_flags & 0x001) {
-      offset += static_cast<std::int32_t>(big_endian(slice(run, at, 4), 4));
+      sample.offset += static_cast<std::int32_t>(big_endian(slice(run, at, 4), 4));
       at += 4;
     }
     at += (run_flags & 0x004 ? 4 : 0) + (run_flags & 0x100 ? 4 : 0);
-    if (run_flags & 0x200) size = big_endian(slice(run, at, 4), 4);
-    if (offset >= walker.size()) return;
-    const std::uint64_t rest = walker.size() - offset;
-    track.first_sample = offset;
-    // An unknown size reaches to the end: the search stops at the first picture.
-    track.first_sample_size = size == 0 ? rest : std::min(size, rest);
-    track.has_sample = true;
-    return;
+    if (run_flags & 0x200) sample.size = big_endian(slice(run, at, 4), 4);
+    if (sample.offset < walker.size()) samples.push_back(sample);
   }
+  return samples;
+}
+
+void take_sample(const FragmentSample& sample, std::uint64_t file_size, VideoTrack& track) {
+  const std::uint64_t rest = file_size - sample.offset;
+  track.first_sample = sample.offset;
+  // An unknown size reaches to the end: the search stops at the first picture.
+  track.first_sample_size = sample.size == 0 ? rest : std::min(sample.size, rest);
+  track.has_sample = true;
 }
 
 }  // namespace
@@ -235,8 +249,28 @@ std::optional<Found> search_mp4(SourceReader& reader) {
       track = video_track(walker, *box);
       if (!track) return std::nullopt;
     }
+    if (box->type == fourcc("moof") && !track) {
+      // A media segment alone: no moov names the video track, its codec or
+      // its length size. A sample whose first NAL unit is AVC or HEVC is taken
+      // as the video's, with the 4-byte lengths that muxers write.
+      for (const FragmentSample& sample : fragment_samples(walker, *box)) {
+        const Codec codec = codec_of_first_nal(reader.read(sample.offset + 4, 2));
+        if (codec == Codec::unknown) continue;
+        VideoTrack guess;
+        guess.codec = codec;
+        take_sample(sample, end, guess);
+        track = guess;
+        break;
+      }
+      if (!track) return std::nullopt;
+    }
     if (box->type == fourcc("moof") && track && !track->has_sample) {
-      read_fragment_sample(walker, *box, *track);
+      for (const FragmentSample& sample : fragment_samples(walker, *box)) {
+        if (sample.track_id == track->id) {
+          take_sample(sample, end, *track);
+          break;
+        }
+      }
     }
     if (track && track->has_sample) break;
   }

@@ -150,6 +150,8 @@ TEST(LocateSettings, LayoutsOfFragmentsTablesAndStrippedHeadersGiveTheRawStreams
        "x264-keyint1.264", corvalin::Container::mp4},
       {"dash init and first segment (styp, sidx, base is moof)", "x264-dash-segment.mp4",
        "x264-keyint1.264", corvalin::Container::mp4},
+      {"dash media segment without its init segment", "x264-dash-segment.m4s",
+       "x264-keyint1.264", corvalin::Container::mp4},
       {"header stripping that ends in front of the message", "x264-header-stripping.mkv",
        "x264-keyint1.264", corvalin::Container::matroska},
       {"header stripping whose stripped bytes hold the message", "x265-header-stripping.mkv",
