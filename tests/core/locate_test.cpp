@@ -150,8 +150,8 @@ TEST(LocateSettings, LayoutsOfFragmentsTablesAndStrippedHeadersGiveTheRawStreams
        "x264-keyint1.264", corvalin::Container::mp4},
       {"dash init and first segment (styp, sidx, base is moof)", "x264-dash-segment.mp4",
        "x264-keyint1.264", corvalin::Container::mp4},
-      {"dash media segment without its init segment", "x264-dash-segment.m4s",
-       "x264-keyint1.264", corvalin::Container::mp4},
+      {"dash media segment without its init segment", "x264-dash-segment.m4s", "x264-keyint1.264",
+       corvalin::Container::mp4},
       {"header stripping that ends in front of the message", "x264-header-stripping.mkv",
        "x264-keyint1.264", corvalin::Container::matroska},
       {"header stripping whose stripped bytes hold the message", "x265-header-stripping.mkv",
@@ -299,6 +299,18 @@ TEST(LocateSettings, HostileInputFindsNothingAndStaysBounded) {
        "movi"
        "LIST\x04\0\0\0"
        "rec "s},
+      {"mp4 fragment whose data offset points in front of the file",
+       "\0\0\0\x34"
+       "moof"
+       "\0\0\0\x2c"
+       "traf"
+       "\0\0\0\x10"
+       "tfhd"
+       "\0\x02\0\0\0\0\0\1"
+       "\0\0\0\x14"
+       "trun"
+       "\0\0\0\x01\0\0\0\x01\xff\xff\xfc\x18"s +
+           noise.substr(0, 64)},
       {"identifier without text in an unknown format", "junk" + id},
   };
   for (const auto& row : cases) {
