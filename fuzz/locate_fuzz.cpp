@@ -48,8 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(located.offset < size);
     const bool packets = located.container == corvalin::Container::mpeg_ts ||
                          located.container == corvalin::Container::m2ts;
+    // Matroska header stripping keeps a frame's first bytes apart from the
+    // rest, and a message may run from one into the other.
+    const bool stripped = located.container == corvalin::Container::matroska ||
+                          located.container == corvalin::Container::webm;
     // Elsewhere the message stands in one piece: identifier, then the text.
-    if (!packets) {
+    if (!packets && !stripped) {
       const std::string_view id = located.encoder == corvalin::Encoder::x264
                                       ? corvalin::x264_message_id
                                       : corvalin::x265_message_id;
