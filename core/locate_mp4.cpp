@@ -254,10 +254,9 @@ std::optional<Found> search_mp4(SourceReader& reader) {
       // its length size. A sample whose first NAL unit is AVC or HEVC is taken
       // as the video's, with the 4-byte lengths that muxers write.
       for (const FragmentSample& sample : fragment_samples(walker, *box)) {
-        const Codec codec = codec_of_first_nal(reader.read(sample.offset + 4, 2));
-        if (codec == Codec::unknown) continue;
         VideoTrack guess;
-        guess.codec = codec;
+        guess.codec = codec_of_first_nal(reader.read(sample.offset + guess.length_size, 2));
+        if (guess.codec == Codec::unknown) continue;
         take_sample(sample, end, guess);
         track = guess;
         break;
