@@ -25,7 +25,15 @@ constexpr std::size_t batch_size = 4096;
 // writes strings.
 void append_json_chars(std::string& out, std::string_view bytes) {
   static constexpr char hex[] = "0123456789abcdef";
-  for (const char c : bytes) {
+  const auto plain = [](char c) { return c >= 0x20 && c != '"' && c != '\\'; };
+  for (std::size_t at = 0; at < bytes.size();) {
+    // Runs of bytes 0x20..0x7F that stand for themselves go out whole.
+    std::size_t run = at;
+    while (run < bytes.size() && plain(bytes[run])) ++run;
+    out.append(bytes.substr(at, run - at));
+    if (run == bytes.size()) break;
+    at = run + 1;
+    const char c = bytes[run];
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
       case '"':
@@ -56,8 +64,6 @@ void append_json_chars(std::string& out, std::string_view bytes) {
       out += "\\u00";
       out.push_back(hex[byte >> 4]);
       out.push_back(hex[byte & 0xF]);
-    } else if (byte < 0x80) {
-      out.push_back(c);
     } else {
       out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
       out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
@@ -102,22 +108,38 @@ void write_batch(ByteSink& out, Format format, std::span<const std::string_view>
   out.write(text);
 }
 
-// Hands the entries in `items` (item bytes, see SettingsLayout) to write_batch
-// in parse order.
+// The entry of each item in `items` (item bytes, see SettingsLayout), in
+// order: first_item and pane_entry, with the search for byte 0 made once for
+// many items rather than once for each.
+template <typename Visit>
+void for_each_entry(std::string_view items, Visit visit) {
+  std::size_t zero = items.find('\0');
+  for (std::size_t at = 0; at < items.size();) {
+    const std::string_view item = first_item(items.substr(at));
+    if (zero < at + item.size()) {
+      visit(pane_entry(item));
+      zero = items.find('\0', at + item.size());
+    } else {
+      visit(item);
+    }
+    at += item.size();
+  }
+}
+
+// Hands the entries to write_batch in parse order.
 void write_in_order(ByteSink& out, Format format, std::string_view items) {
   std::vector<std::string_view> batch;
   batch.reserve(batch_size);
   bool first = true;
-  while (!items.empty()) {
-    const std::string_view item = first_item(items);
-    items.remove_prefix(item.size());
-    batch.push_back(pane_entry(item));
-    if (batch.size() == batch_size || items.empty()) {
+  for_each_entry(items, [&](std::string_view entry) {
+    batch.push_back(entry);
+    if (batch.size() == batch_size) {
       write_batch(out, format, batch, first);
       first = false;
       batch.clear();
     }
-  }
+  });
+  if (!batch.empty()) write_batch(out, format, batch, first);
 }
 
 // The same sorted by entry_less, equal entries in parse order as

@@ -71,8 +71,13 @@ struct SettingsLayout {
 // The first item of item bytes: through the first space, or all of them
 // when they hold none. first_item("a=1 b=2 ") == "a=1 ".
 [[nodiscard]] constexpr std::string_view first_item(std::string_view item_bytes) {
-  const std::size_t space = item_bytes.find(' ');
-  return space == std::string_view::npos ? item_bytes : item_bytes.substr(0, space + 1);
+  // Items are mostly a few bytes long: a plain loop finds their space sooner
+  // than a call to memchr, which takes over for long ones.
+  constexpr std::size_t short_item = 16;
+  std::size_t space = 0;
+  while (space < item_bytes.size() && space < short_item && item_bytes[space] != ' ') ++space;
+  if (space == short_item) space = item_bytes.find(' ', space);
+  return item_bytes.substr(0, space == std::string_view::npos ? space : space + 1);
 }
 
 namespace detail {
