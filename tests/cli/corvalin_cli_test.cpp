@@ -119,6 +119,8 @@ TEST(CorvalinCli, PastedTextOfEveryShape) {
       {"sorted case-insensitively, equal entries in order", "--paste --sort", "ref=3 B=1 aq=1 b=1",
        "aq=1\nB=1\nb=1\nref=3\n"},
       {"empty input gives one empty entry", "--paste", "", "\n"},
+      {"an entry over two lines stays one line", "--paste", "--crf 18\r\n--preset slow",
+       "crf=18\r\\n--preset=slow\n"},
       {"bytes pass unchanged", "--paste --format display", "a=\xe9\r\nb", "a=\xe9\r\nb "},
   };
   for (const auto& row : cases) {
