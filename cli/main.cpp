@@ -79,18 +79,26 @@ int main(int argc, char** argv) {
       "Shows the encoder settings that x264 and x265 write into their streams, one parameter "
       "per line.",
       "corvalin-cli"};
-  std::string format_name = "lines";
+  Format format = Format::lines;
   bool sorted = false;
   bool paste = false;
   bool source = false;
   std::vector<std::string> files;
-  app.add_option("--format", format_name, "lines (default), display, text, excel, param or json")
-      ->type_name("FMT");
+  std::string format_list;
+  for (const auto& [name, value] : corvalin::cli::format_names) {
+    format_list += (format_list.empty() ? "" : ", ") + name;
+  }
+  app.add_option("--format", format, format_list + " (default: lines)")
+      ->type_name("FMT")
+      ->transform(CLI::CheckedTransformer(corvalin::cli::format_names).description(""));
   app.add_flag("--sort", sorted, "sort the entries case-insensitively");
-  app.add_flag("--paste", paste, "read pasted settings text from standard input");
-  app.add_flag("--source", source,
-               "print where each FILE's settings were found (PATH: PLACE), not the settings");
-  app.add_option("FILE", files, "stream files to read")->type_name("");
+  CLI::Option* paste_flag =
+      app.add_flag("--paste", paste, "read pasted settings text from standard input");
+  CLI::Option* source_flag =
+      app.add_flag("--source", source,
+                   "print where each FILE's settings were found (PATH: PLACE), not the settings");
+  CLI::Option* file_option = app.add_option("FILE", files, "stream files to read")->type_name("");
+  paste_flag->excludes(file_option)->excludes(source_flag);
   app.footer("Exit status: 0 on success, 1 when a FILE could not be read, 2 on a usage error.");
 
   try {
@@ -107,22 +115,13 @@ int main(int argc, char** argv) {
     std::cerr << "corvalin-cli: " << error.what() << "\n\n" << app.help();
     return 2;
   }
-  const auto format = corvalin::cli::format_from_name(format_name);
-  const char* usage_problem = nullptr;
-  if (!format) {
-    usage_problem = "unknown format";
-  } else if (paste == !files.empty()) {
-    usage_problem = paste ? "--paste takes no FILE" : "give a FILE or --paste";
-  } else if (paste && source) {
-    usage_problem = "--source takes a FILE, not --paste";
-  }
-  if (usage_problem) {
-    std::cerr << "corvalin-cli: " << usage_problem << "\n\n" << app.help();
+  if (!paste && files.empty()) {
+    std::cerr << "corvalin-cli: give a FILE or --paste\n\n" << app.help();
     return 2;
   }
 
   try {
-    const int status = print_settings(out, *format, sorted, source, files);
+    const int status = print_settings(out, format, sorted, source, files);
     out.finish();
     return status;
   } catch (const corvalin::cli::WriteError& error) {

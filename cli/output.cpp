@@ -177,12 +177,9 @@ void write_sorted(ByteSink& out, Format format, std::string_view items) {
 }  // namespace
 
 std::optional<Format> format_from_name(std::string_view name) {
-  if (name == "lines") return Format::lines;
-  if (name == "display") return Format::display;
-  if (name == "text") return Format::text;
-  if (name == "excel") return Format::excel;
-  if (name == "param") return Format::param;
-  if (name == "json") return Format::json;
+  for (const auto& [known, format] : format_names) {
+    if (name == known) return format;
+  }
   return std::nullopt;
 }
 

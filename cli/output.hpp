@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cli/output_sink.hpp"
 
@@ -11,7 +13,12 @@ namespace corvalin::cli {
 
 enum class Format { lines, display, text, excel, param, json };
 
-// "lines", "display", "text", "excel", "param", "json"; nullopt for anything else.
+// Every format by its name on the command line, in the order the help lists them.
+inline const std::vector<std::pair<std::string, Format>> format_names{
+    {"lines", Format::lines}, {"display", Format::display}, {"text", Format::text},
+    {"excel", Format::excel}, {"param", Format::param},     {"json", Format::json}};
+
+// The format of a name in format_names; nullopt for anything else.
 [[nodiscard]] std::optional<Format> format_from_name(std::string_view name);
 
 // Writes what corvalin-cli prints for one settings text: its entries (sorted
