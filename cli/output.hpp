@@ -13,6 +13,10 @@ enum class Format { lines, display, text, excel, param, json };
 // "lines", "display", "text", "excel", "param", "json"; nullopt for anything else.
 [[nodiscard]] std::optional<Format> format_from_name(std::string_view name);
 
+// JSON strings are Unicode; every byte becomes the code point of its value,
+// so the original bytes can be recovered exactly from the output.
+[[nodiscard]] std::string latin1_to_utf8(std::string_view bytes);
+
 // The bytes printed for one input. json is one object and a LF:
 // {"source":...,"display":...,"items":[...]}, each byte as the character
 // U+0000..U+00FF of the same number.
