@@ -7,7 +7,7 @@
 # Usage: bench/table-bench.sh [build-dir] (default build/release) [count]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/release}
+build=$(realpath "${1:-$root/build/release}")
 count=${2:-10000}
 cli=$build/cli/corvalin-cli
 work=$(mktemp -d)

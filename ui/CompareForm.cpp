@@ -65,6 +65,7 @@ TCompareForm::TCompareForm() {
 
 TCompareForm::~TCompareForm() {
   DestroyComponents();
+  if (OnDestroy) OnDestroy(this);
 }
 
 void TCompareForm::SetThisSide(std::string name, std::vector<std::string> entries) {

@@ -32,6 +32,10 @@ class TCompareForm : public platform::TForm {
   // side. A failure leaves both sides as they were and goes on as an exception.
   void LoadOther(const std::string& path);
 
+  // Raised when the window is destroyed, whoever destroys it (its opener, or
+  // the application at the end of the run).
+  platform::TNotifyEvent OnDestroy;
+
   void cb1Click(platform::TObject* Sender);
   void Button1Click(platform::TObject* Sender);
   void fd1Drop(platform::TObject* Sender);

@@ -259,7 +259,10 @@ void TForm1::CompareWith(const std::string& path) {
 }
 
 void TForm1::ShowCompareForm() {
-  if (!CompareForm1) CompareForm1 = new TCompareForm();
+  if (!CompareForm1) {
+    CompareForm1 = new TCompareForm();
+    CompareForm1->OnDestroy = [this](platform::TObject*) { CompareForm1 = nullptr; };
+  }
   std::vector<std::string> entries;
   entries.reserve(static_cast<std::size_t>(lb1->Count()));
   for (int i = 0; i < lb1->Count(); ++i) entries.push_back(lb1->Item(i));

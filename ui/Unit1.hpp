@@ -39,7 +39,7 @@ class TForm1 : public platform::TForm {
   platform::TMenuItem* SortList1;
   platform::TMenuItem* Open1;
   platform::TMenuItem* CompareWith1;
-  // Created by the first "Compare With...".
+  // Created by the first "Compare With..."; nullptr again once destroyed.
   TCompareForm* CompareForm1 = nullptr;
 
   // Handlers. Failures leave them as exceptions for the application's handler;

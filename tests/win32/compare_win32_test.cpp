@@ -80,8 +80,8 @@ class CompareWin32 : public ::testing::Test {
   std::vector<std::string> errors;
 };
 
-const std::vector<std::string> preset_rows = {
-    "*|ref|3|5", "*|subme|7|8", "*|trellis|1|2", "*|direct|1|3", "*|rc_lookahead|40|50"};
+const std::vector<std::string> preset_rows = {"*|ref|3|5", "*|subme|7|8", "*|trellis|1|2",
+                                              "*|direct|1|3", "*|rc_lookahead|40|50"};
 
 }  // namespace
 
@@ -182,8 +182,8 @@ TEST_F(CompareWin32, OpenFileAndTheStartFileLoadLikeADrop) {
     EXPECT_EQ(Form1->Caption(),
               missing ? "Corvalin 0.5 - no-such-file.264" : "Corvalin 0.5 - x264-medium.264");
     EXPECT_EQ(Form1->lb1->Count(), missing ? 0 : 47);
-    EXPECT_EQ(errors, missing ? std::vector<std::string>{"File not found"}
-                              : std::vector<std::string>{});
+    EXPECT_EQ(errors,
+              missing ? std::vector<std::string>{"File not found"} : std::vector<std::string>{});
     if (missing) break;
     delete Form1;
   }
