@@ -1,12 +1,14 @@
 // corvalin-cli: the settings of stream files or of pasted text, for scripts.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "cli/compare_modes.hpp"
 #include "cli/output.hpp"
 #include "cli/output_sink.hpp"
 #include "cli/paste_input.hpp"
@@ -71,6 +73,28 @@ int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorte
   return status;
 }
 
+const char* compare_usage_problem(bool diff, bool table, bool paste, bool source, bool sorted,
+                                  bool fixed_place, bool all, Format format,
+                                  const std::vector<std::string>& files) {
+  if (diff && table) return "--diff and --table go alone";
+  if (paste || source || sorted || fixed_place) {
+    return "--diff and --table take no --paste, --source, --sort or --fixed-place";
+  }
+  if (table && all) return "--all goes with --diff";
+  const auto stdin_sources = std::count(files.begin(), files.end(), "-");
+  if (stdin_sources > 1) return "at most one source can be - (standard input)";
+  if (diff) {
+    if (files.size() != 2) return "--diff takes two sources: FILE or -";
+    if (format != Format::lines && format != Format::json && format != Format::excel) {
+      return "--diff prints as lines (default), json or excel";
+    }
+    return nullptr;
+  }
+  if (files.empty()) return "--table takes one FILE or more";
+  if (format != Format::lines) return "--table prints one form only: leave out --format";
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +115,9 @@ int main(int argc, char** argv) {
   bool paste = false;
   bool source = false;
   bool fixed_place = false;
+  bool diff = false;
+  bool all = false;
+  bool table = false;
   std::vector<std::string> files;
   std::string format_list;
   for (const auto& [name, value] : corvalin::cli::format_names) {
@@ -110,9 +137,16 @@ int main(int argc, char** argv) {
                "window shows it instead of failing");
   CLI::Option* file_option = app.add_option("FILE", files, "stream files to read")->type_name("");
   paste_flag->excludes(file_option)->excludes(source_flag);
+  app.add_flag("--diff", diff,
+               "compare two sources, FILE or - for pasted text: what differs, as -KEY=VALUE "
+               "and +KEY=VALUE lines (or --format json or excel)");
+  app.add_flag("--all", all, "with --diff: also the keys that are the same");
+  app.add_flag("--table", table,
+               "one row per key across the FILEs, one column per FILE, tab-separated");
   app.footer(
       "Exit status: 0 on success, 1 when a FILE could not be read or holds no x264 or x265 "
-      "settings, 2 on a usage error.");
+      "settings, 2 on a usage error.\n"
+      "With --diff as diff(1): 0 when nothing differs, 1 when something does, 2 on trouble.");
 
   try {
     app.parse(argc, argv);
@@ -128,20 +162,38 @@ int main(int argc, char** argv) {
     std::cerr << "corvalin-cli: " << error.what() << "\n\n" << app.help();
     return 2;
   }
-  if (!paste && files.empty()) {
-    std::cerr << "corvalin-cli: give a FILE or --paste\n\n" << app.help();
+  const char* usage_problem = nullptr;
+  if (diff || table) {
+    usage_problem =
+        compare_usage_problem(diff, table, paste, source, sorted, fixed_place, all, format, files);
+  } else if (all) {
+    usage_problem = "--all goes with --diff";
+  } else if (!paste && files.empty()) {
+    usage_problem = "give a FILE or --paste";
+  }
+  if (usage_problem) {
+    std::cerr << "corvalin-cli: " << usage_problem << "\n\n" << app.help();
     return 2;
   }
 
   try {
-    const int status = print_settings(out, format, sorted, source, fixed_place, files);
+    int status = 0;
+    if (diff) {
+      status = corvalin::cli::run_diff(out, files[0], files[1], format, all);
+    } else if (table) {
+      status = corvalin::cli::run_table(out, files);
+    } else {
+      status = print_settings(out, format, sorted, source, fixed_place, files);
+    }
     out.finish();
     return status;
   } catch (const corvalin::cli::WriteError& error) {
-    return corvalin::cli::report_write_error(error);
+    // A lost --diff is trouble, not a difference.
+    const int status = corvalin::cli::report_write_error(error);
+    return diff && status == 1 ? 2 : status;
   } catch (const std::system_error& error) {
     // Only reading standard input throws this far, before anything is written.
     std::cerr << "corvalin-cli: standard input: " << error.code().message() << std::endl;
-    return 1;
+    return diff ? 2 : 1;
   }
 }

@@ -176,6 +176,21 @@ void write_sorted(ByteSink& out, Format format, std::string_view items) {
 
 }  // namespace
 
+std::string latin1_to_utf8(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size() + bytes.size() / 4);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8.push_back(c);
+    } else {
+      utf8.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+  return utf8;
+}
+
 std::optional<Format> format_from_name(std::string_view name) {
   for (const auto& [known, format] : format_names) {
     if (name == known) return format;

@@ -21,6 +21,10 @@ inline const std::vector<std::pair<std::string, Format>> format_names{
 // The format of a name in format_names; nullopt for anything else.
 [[nodiscard]] std::optional<Format> format_from_name(std::string_view name);
 
+// JSON strings are Unicode; every byte becomes the code point of its value,
+// so the original bytes can be recovered exactly from the output.
+[[nodiscard]] std::string latin1_to_utf8(std::string_view bytes);
+
 // Writes what corvalin-cli prints for one settings text: its entries (sorted
 // as the window sorts them when `sorted`) in the format's text, or its display
 // text. json is one object and a LF: {"source":...,"display":...,"items":[...]},

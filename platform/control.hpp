@@ -9,7 +9,7 @@
 
 namespace platform {
 
-enum class TAlign { alNone, alClient, alRight };
+enum class TAlign { alNone, alClient, alRight, alTop };
 
 // System colours by role; each backend maps them onto its own palette.
 enum class TColor { clDefault, clBtnFace, clInactiveBorder, clWindow };
@@ -23,6 +23,8 @@ class TWinControl : public TComponent {
   // The native window, created now if it does not exist yet.
   [[nodiscard]] HWND Handle();
 
+  // alTop controls stack from the top edge (their height), then alRight from
+  // the right edge (their width); alClient takes what is left.
   void SetAlign(TAlign align);
   // Size in pixels at 96 dpi; the backend scales to the screen.
   void SetWidth(int width);

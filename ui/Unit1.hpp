@@ -7,6 +7,7 @@
 #include "platform/memo.hpp"
 #include "platform/menu.hpp"
 #include "platform/panel.hpp"
+#include "ui/CompareForm.hpp"
 #include "ui/FileDrop.hpp"
 
 #include <span>
@@ -36,6 +37,10 @@ class TForm1 : public platform::TForm {
   platform::TMenuItem* Paste1;
   platform::TMenuItem* Options1;
   platform::TMenuItem* SortList1;
+  platform::TMenuItem* Open1;
+  platform::TMenuItem* CompareWith1;
+  // Created by the first "Compare With..."; nullptr again once destroyed.
+  TCompareForm* CompareForm1 = nullptr;
 
   // Handlers. Failures leave them as exceptions for the application's handler;
   // what the steps before the failure did stays.
@@ -49,6 +54,17 @@ class TForm1 : public platform::TForm {
   void CopyRtPaneasparam2Click(platform::TObject* Sender);
   void SortList1Click(platform::TObject* Sender);
   void Exit1Click(platform::TObject* Sender);
+  void Open1Click(platform::TObject* Sender);
+  void CompareWith1Click(platform::TObject* Sender);
+
+  // Loads the file exactly as a drop of it does (fd1Drop), errors included.
+  void OpenFile(const std::string& path);
+  // The file given on the command line: loaded by OpenFile at the window's
+  // first activation, when the caption it builds on is known.
+  void OpenAtStart(const std::string& path);
+  // Shows the compare window with this window's entries on one side and the
+  // file, read as a drop reads it, on the other.
+  void CompareWith(const std::string& path);
 
  private:
   using ExportFormat = std::string (*)(std::span<const std::string_view>);
@@ -56,6 +72,9 @@ class TForm1 : public platform::TForm {
   void FillPanes(std::string_view settings_text);
   void AfterLoad(bool beep);
   void CopyRightPane(ExportFormat format, bool beep_per_entry);
+  void ShowCompareForm();
+
+  std::string start_file_;
 };
 
 // The one main window, created by the program entry.

@@ -18,6 +18,7 @@ class AlignLayout : public QLayout {
   static void set_align(QWidget* widget, TAlign align);
   // The width a right-aligned control takes whenever there is room for it.
   static void set_width(QWidget* widget, int width);
+  static void set_height(QWidget* widget, int height);
   [[nodiscard]] static TAlign align_of(const QWidget* widget);
 
   void addItem(QLayoutItem* item) override;

@@ -119,6 +119,12 @@ bool TWinControl::Impl::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam,
         return true;
       }
       return false;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (Impl* child = child_with(header->hwndFrom)) return child->notify(lparam, result);
+      return false;
+    }
+    case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
@@ -144,6 +150,13 @@ RECT TWinControl::Impl::layout_area() const {
 void TWinControl::Impl::arrange() {
   if (!hwnd) return;
   RECT area = layout_area();
+  for (Impl* child : children) {
+    if (child->align != TAlign::alTop) continue;
+    const LONG child_height =
+        std::min<LONG>(scale(child->height), std::max<LONG>(0, area.bottom - area.top));
+    child->place({area.left, area.top, area.right, area.top + child_height});
+    area.top += child_height;
+  }
   for (Impl* child : children) {
     if (child->align != TAlign::alRight) continue;
     const LONG child_width =
