@@ -11,7 +11,7 @@ declare -A groups=(
   [windows]="mingw-w64 wine64 wine xvfb xauth"
   [fixtures]="x264 x265 ffmpeg mkvtoolnix mediainfo hyperfine"
   [deb]="dpkg-dev lintian appstream desktop-file-utils"
-  [installer]="nsis zip"
+  [installer]="nsis zip x11-utils"
   [icons]="librsvg2-bin icoutils"
 )
 
