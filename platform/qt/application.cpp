@@ -5,8 +5,8 @@
 
 #include "platform/form.hpp"
 #include "platform/qt/control_impl.hpp"
+#include "platform/qt/display_text.hpp"
 #include "platform/qt/huge_pages.hpp"
-#include "platform/qt/latin1.hpp"
 #include "platform/qt/window_registry.hpp"
 
 namespace platform {
@@ -79,8 +79,8 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& error) {
   QWidget* parent = QApplication::activeWindow();
   if (!parent && impl_->main_form) parent = impl_->main_form->impl().widget;
-  QMessageBox box(QMessageBox::Critical, qt::to_qstring(Title()),
-                  qt::to_qstring(error_box_text(error.what())), QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Critical, qt::to_display(Title()),
+                  qt::to_display(error_box_text(error.what())), QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
