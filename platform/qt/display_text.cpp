@@ -65,6 +65,11 @@ Unit unit_at(std::string_view text, std::size_t at) {
     }
     if (text[at] == '\n') return {1, lone_lf};
     if (text[at] == '-') return {1, shown_hyphen};
+    // A document starts a block at these two; as characters of the text they
+    // show as what they are, non-characters.
+    const Unit unit = utf8_unit(text, at);
+    if (unit.code == 0xFDD0 || unit.code == 0xFDD1) return {unit.bytes, 0xFFFD};
+    return unit;
   }
   return utf8_unit(text, at);
 }
@@ -73,34 +78,78 @@ int width(char32_t code) {
   return code >= 0x10000 ? 2 : 1;
 }
 
-template <bool document>
-QString convert(std::string_view bytes) {
+// The document form unit by unit, with the soft breaks that cut a long line
+// into blocks.
+class DocumentWalk {
+ public:
+  struct Step {
+    std::size_t at;
+    Unit unit;
+    int width;  // characters in the document, the soft break included
+    bool soft;  // a soft break follows the unit
+  };
+
+  explicit DocumentWalk(std::string_view bytes) : bytes_(bytes) {}
+
+  [[nodiscard]] bool done() const { return at_ >= bytes_.size(); }
+
+  Step next() {
+    Step step{at_, unit_at<true>(bytes_, at_), 0, false};
+    if (step.unit.code == block_separator) {
+      in_block_ = 0;
+    } else if (++in_block_ >= soft_break_block && step.unit.code == ' ') {
+      step.soft = true;
+      in_block_ = 0;
+    }
+    step.width = width(step.unit.code) + (step.soft ? 1 : 0);
+    at_ += step.unit.bytes;
+    return step;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  std::size_t in_block_ = 0;
+};
+
+char16_t* put(char16_t* out, char32_t code) {
+  if (code >= 0x10000) {
+    *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+  } else {
+    *out++ = static_cast<char16_t>(code);
+  }
+  return out;
+}
+
+}  // namespace
+
+QString to_display(std::string_view bytes) {
   // Never more characters than bytes: a surrogate pair stands for four bytes.
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  char16_t* const begin = out;
+  char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+  char16_t* out = begin;
   for (std::size_t at = 0; at < bytes.size();) {
-    const Unit unit = unit_at<document>(bytes, at);
-    if (unit.code >= 0x10000) {
-      *out++ = static_cast<char16_t>(0xD800 + ((unit.code - 0x10000) >> 10));
-      *out++ = static_cast<char16_t>(0xDC00 + ((unit.code - 0x10000) & 0x3FF));
-    } else {
-      *out++ = static_cast<char16_t>(unit.code);
-    }
+    const Unit unit = unit_at<false>(bytes, at);
+    out = put(out, unit.code);
     at += unit.bytes;
   }
   text.truncate(out - begin);
   return text;
 }
 
-}  // namespace
-
-QString to_display(std::string_view bytes) {
-  return convert<false>(bytes);
-}
-
 QString to_document(std::string_view bytes) {
-  return convert<true>(bytes);
+  QString text(static_cast<qsizetype>(bytes.size() + bytes.size() / soft_break_block + 1),
+               Qt::Uninitialized);
+  char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+  char16_t* out = begin;
+  for (DocumentWalk walk(bytes); !walk.done();) {
+    const DocumentWalk::Step step = walk.next();
+    out = put(out, step.unit.code);
+    if (step.soft) *out++ = soft_break;
+  }
+  text.truncate(out - begin);
+  return text;
 }
 
 std::string from_document(const QString& document) {
@@ -121,6 +170,8 @@ std::string from_document(const QString& document) {
         continue;
       case shown_hyphen:
         bytes.push_back('-');
+        continue;
+      case soft_break:
         continue;
       default:
         break;
@@ -153,22 +204,20 @@ std::string from_document(const QString& document) {
 
 int document_position(std::string_view bytes, int byte_offset) {
   int position = 0;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const Unit unit = unit_at<true>(bytes, at);
-    if (static_cast<int>(at + unit.bytes) > byte_offset) return position;
-    position += width(unit.code);
-    at += unit.bytes;
+  for (DocumentWalk walk(bytes); !walk.done();) {
+    const DocumentWalk::Step step = walk.next();
+    if (static_cast<int>(step.at + step.unit.bytes) > byte_offset) return position;
+    position += step.width;
   }
   return position;
 }
 
 int byte_offset(std::string_view bytes, int position) {
   int characters = 0;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const Unit unit = unit_at<true>(bytes, at);
-    characters += width(unit.code);
-    if (characters > position) return static_cast<int>(at);
-    at += unit.bytes;
+  for (DocumentWalk walk(bytes); !walk.done();) {
+    const DocumentWalk::Step step = walk.next();
+    characters += step.width;
+    if (characters > position) return static_cast<int>(step.at);
   }
   return static_cast<int>(bytes.size());
 }
@@ -193,19 +242,18 @@ std::string edited_bytes(std::string_view held, const QString& held_document,
   qsizetype kept_back_from = held_size;
   std::size_t back_bytes_from = held.size();
   qsizetype position = 0;
-  for (std::size_t at = 0; at < held.size();) {
-    const Unit unit = unit_at<true>(held, at);
-    const qsizetype next = position + width(unit.code);
+  for (DocumentWalk walk(held); !walk.done();) {
+    const DocumentWalk::Step step = walk.next();
+    const qsizetype next = position + step.width;
     if (next <= prefix) {
       kept_front = next;
-      front_bytes = at + unit.bytes;
+      front_bytes = step.at + step.unit.bytes;
     }
     if (position >= suffix_start && kept_back_from == held_size) {
       kept_back_from = position;
-      back_bytes_from = at;
+      back_bytes_from = step.at;
     }
     position = next;
-    at += unit.bytes;
   }
   const qsizetype edited_end = current_size - (held_size - kept_back_from);
   std::string bytes(held.substr(0, front_bytes));

@@ -29,10 +29,18 @@ namespace platform::qt {
 // private-use stand-in (U+E00D, U+E00A). Lines wrap only at spaces, as in
 // that control: "-" shows as the non-breaking hyphen U+2011. The rest as
 // to_display.
+//
+// A document lays out each block whole, and only the blocks in view: one line
+// of 64 MiB would take gigabytes and a minute before anything shows. So a
+// space that ends a stretch of at least soft_break_block characters is
+// followed by soft_break, where the memo starts a new block; the line breaks
+// there a little early, once in hundreds of lines, and the break has no bytes.
+inline constexpr std::size_t soft_break_block = 32768;
+inline constexpr char16_t soft_break = 0xFDD0;
 [[nodiscard]] QString to_document(std::string_view bytes);
-// Characters as UTF-8, a block separator as CR LF, the stand-ins as CR and LF
-// and U+2011 as "-": the bytes of text that has none of its own (typed or pasted by the
-// user). A lone surrogate becomes "?".
+// Characters as UTF-8, a block separator as CR LF, the stand-ins as CR and LF,
+// U+2011 as "-" and a soft break as nothing: the bytes of text that has none of its own (typed or
+// pasted by the user). A lone surrogate becomes "?".
 [[nodiscard]] std::string from_document(const QString& document);
 
 // Offsets between bytes and the document form of those bytes: a character of

@@ -30,16 +30,37 @@ class MemoEdit : public QPlainTextEdit {
     keep_selection_visible();
   }
 
-  // The document's raw text: block separators between lines, lone CR and LF
-  // as their stand-ins (display_text.hpp).
-  [[nodiscard]] QString raw() const { return document()->toRawText(); }
+  // The document's text in the form to_document gives: block separators
+  // between lines, soft_break where a soft break started the block, lone CR
+  // and LF as their stand-ins (display_text.hpp).
+  [[nodiscard]] QString raw() const {
+    QString text;
+    text.reserve(document()->characterCount());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+      if (block != document()->begin()) {
+        text.append(block.userState() == soft_block ? QChar(qt::soft_break)
+                                                    : QChar(QChar::ParagraphSeparator));
+      }
+      text.append(block.text());
+    }
+    return text;
+  }
 
   // The characters shown do not tell every byte (display_text.hpp), so the
   // pane keeps the bytes it was given; the user's edits since are written
   // into them when the text is read.
   void set_bytes(std::string_view bytes) {
     held_.assign(bytes);
-    setPlainText(qt::to_document(held_));
+    const QString text = qt::to_document(held_);
+    setPlainText(text);
+    // The document made a block break of every soft break; those blocks are
+    // marked, so that reading the text back gives them no bytes.
+    QTextBlock block = document()->begin();
+    for (const QChar c : text) {
+      if (c != QChar::ParagraphSeparator && c != QChar(qt::soft_break)) continue;
+      block = block.next();
+      if (c == QChar(qt::soft_break)) block.setUserState(soft_block);
+    }
     document()->setModified(false);
   }
 
@@ -90,6 +111,7 @@ class MemoEdit : public QPlainTextEdit {
     if (changed) setPalette(colours);
   }
 
+  static constexpr int soft_block = 1;
   mutable std::string held_;
 };
 

@@ -145,3 +145,29 @@ TEST(DisplayText, EditsKeepTheBytesAroundThem) {
     EXPECT_EQ(edited_bytes(row.held, to_document(row.held), row.current), row.bytes);
   }
 }
+
+TEST(DisplayText, LongLinesGetSoftBreaksWithoutBytes) {
+  // "p=1 " repeated: the first space at or behind soft_break_block characters
+  // is followed by a soft break.
+  std::string bytes;
+  while (bytes.size() + 4 < 3 * platform::qt::soft_break_block) bytes += "p=1 ";
+  const QString document = to_document(bytes);
+  const auto breaks = document.count(QChar(platform::qt::soft_break));
+  ASSERT_EQ(breaks, 2);
+  const int first = static_cast<int>(document.indexOf(QChar(platform::qt::soft_break)));
+  EXPECT_EQ(first, static_cast<int>(platform::qt::soft_break_block));
+  EXPECT_EQ(document[first - 1], QLatin1Char(' '));
+  EXPECT_EQ(from_document(document), bytes);
+  // Offsets on both sides of the break; the break belongs to the space before it.
+  EXPECT_EQ(document_position(bytes, first), first + 1);
+  EXPECT_EQ(byte_offset(bytes, first + 1), first);
+  EXPECT_EQ(byte_offset(bytes, first), first - 1);
+  // Edits far apart keep the break's nothing: no line break comes into the bytes.
+  QString edited = document;
+  edited[1] = QLatin1Char('q');
+  edited[edited.size() - 2] = QLatin1Char('9');
+  std::string expected = bytes;
+  expected[1] = 'q';
+  expected[expected.size() - 2] = '9';
+  EXPECT_EQ(edited_bytes(bytes, document, edited), expected);
+}
