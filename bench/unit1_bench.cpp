@@ -13,7 +13,6 @@
 #include "bench/bench_inputs.hpp"
 #include "platform/application.hpp"
 #include "platform/clipboard.hpp"
-#include "platform/qt/huge_pages.hpp"
 #include "platform/sound.hpp"
 #include "ui/Unit1.hpp"
 
@@ -144,9 +143,6 @@ int main(int argc, char** argv) {
   // No display and no sound: the figures are those of the widgets themselves.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::SetMessageBeepHook([](platform::UINT) {});
-  // As the program itself starts (its own QApplication would do this in
-  // Initialize); run with GLIBC_TUNABLES= set to see the figures without.
-  platform::qt::run_with_huge_page_allocations(argv);
   QApplication toolkit(argc, argv);
   platform::Application().Initialize(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -6,7 +6,6 @@
 #include "platform/form.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/display_text.hpp"
-#include "platform/qt/huge_pages.hpp"
 #include "platform/qt/window_registry.hpp"
 
 namespace platform {
@@ -47,7 +46,6 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
   if (!QApplication::instance()) {
-    qt::run_with_huge_page_allocations(argv);
     impl_->owned_app = std::make_unique<GuardedApplication>(argc, argv);
   }
   // The main form's close ends the loop, not the last window's (an error box

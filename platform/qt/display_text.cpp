@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/large_buffer.hpp"
+
 namespace platform::qt {
 namespace {
 
@@ -141,6 +143,7 @@ QString to_display(std::string_view bytes) {
 QString to_document(std::string_view bytes) {
   QString text(static_cast<qsizetype>(bytes.size() + bytes.size() / soft_break_block + 1),
                Qt::Uninitialized);
+  corvalin::advise_huge_pages(text.data(), static_cast<std::size_t>(text.size()) * 2);
   char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
   char16_t* out = begin;
   for (DocumentWalk walk(bytes); !walk.done();) {

@@ -50,7 +50,12 @@ class EntryModel : public QAbstractListModel {
   void append(std::vector<std::string>& entries) {
     const int first = static_cast<int>(rows.size());
     beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
-    std::move(entries.begin(), entries.end(), std::back_inserter(rows));
+    if (rows.empty()) {
+      // A fill: the batch becomes the rows without moving millions of entries.
+      rows.swap(entries);
+    } else {
+      std::move(entries.begin(), entries.end(), std::back_inserter(rows));
+    }
     endInsertRows();
   }
 
