@@ -104,7 +104,8 @@ double peak_memory_mib() {
 
 // A settings text of the given size pasted into a fresh window: the time until
 // the panes are filled and drawn, then the time the window takes to answer
-// the next event (a click on the list's second entry).
+// the next event (a click on the list's second entry), and the time its
+// destruction takes at the end.
 void LargePaste(benchmark::State& state) {
   const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
   delete Form1;
@@ -130,8 +131,14 @@ void LargePaste(benchmark::State& state) {
             .count();
     state.counters["peak_MiB"] = peak_memory_mib();
     state.counters["entries"] = form->lb1->Count();
+    // Closing the window: what the program does between its window going
+    // and its end.
+    const auto closed = std::chrono::steady_clock::now();
     delete form;
     settle();
+    state.counters["close_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closed)
+            .count();
     state.ResumeTiming();
   }
 }
