@@ -1,15 +1,10 @@
 #include "core/dropped_file_name.hpp"
 
-#include "core/text_ops.hpp"
-
 namespace corvalin {
 
-std::string_view dropped_file_name(std::string_view path) {
-#ifndef _WIN32
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-#endif
-  return file_name_part(path);
+std::string_view dropped_file_name(std::string_view path, std::string_view separators) {
+  const std::size_t last = path.find_last_of(separators);
+  return last == std::string_view::npos ? path : path.substr(last + 1);
 }
 
 }  // namespace corvalin

@@ -5,10 +5,13 @@
 
 namespace corvalin {
 
-// file_name_part of the path, and on systems whose folders are separated by
-// "/" also without everything up to the last "/": a drop on Linux reports
-// "/home/u/clips/a.264", which must show as "a.264" just as "C:\clips\a.264"
-// does on Windows. The view refers to the caller's buffer.
-[[nodiscard]] std::string_view dropped_file_name(std::string_view path);
+// What follows the last byte of the path that is one of `separators` (the
+// whole path when there is none, "" when it ends in one). The system decides
+// the separators: "\" and ":" on Windows, as file_name_part has them
+// ("C:\clips\a.264" and "C:a.264" give "a.264"); "/" alone on Linux, where
+// "capture 12:30.264" and "a\b.264" are names as they stand. The view refers
+// to the caller's buffer.
+[[nodiscard]] std::string_view dropped_file_name(std::string_view path,
+                                                 std::string_view separators);
 
 }  // namespace corvalin

@@ -1,5 +1,6 @@
-// A multi-line text pane. Text is 8-bit, one byte per character; offsets
-// count characters (bytes) from 0, and line breaks are CR LF.
+// A multi-line text pane. Text is 8-bit; offsets count bytes from 0, and line
+// breaks are CR LF. What the pane reads back and copies are the bytes it was
+// given, with the user's typing in between, whatever the screen made of them.
 #pragma once
 
 #include <string>
@@ -37,6 +38,9 @@ class TMemo : public TWinControl {
 
   // Settings of the pane; the selection stays visible without the focus.
   void SetWordWrap(bool on);
+  // A hint shown greyed while the pane is empty, where the system's control
+  // can show one; never part of Text() or a copy. "" removes it.
+  void SetPlaceholder(const std::string& text);
   void SetVerticalScrollBarOnly();
 };
 

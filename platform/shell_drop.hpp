@@ -1,6 +1,8 @@
 // Files dropped from the shell (file manager) onto a window.
 #pragma once
 
+#include <string_view>
+
 #include "platform/win_types.hpp"
 
 namespace platform {
@@ -21,5 +23,8 @@ UINT DragQueryFileA(HDROP drop, UINT index, char* buffer, UINT size);
 
 // Releases the drop handle; it is not used afterwards.
 void DragFinish(HDROP drop);
+
+// The bytes that separate folders in the paths a drop reports.
+[[nodiscard]] std::string_view path_separators();
 
 }  // namespace platform

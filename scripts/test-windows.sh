@@ -43,6 +43,12 @@ trap cleanup EXIT
 # whose desktop started without one fails every later window with "Error
 # creating window".
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -e
   wineboot --init >/dev/null 2>&1 || true
   wineserver -p 2>/dev/null || true
-  ctest --preset win64 -j"$1" --timeout 120' _ "$jobs"
+  ctest --preset win64 -j"$1" --timeout 120
+  # The window fill time beside unit1_bench'"'"'s figures for the Qt window. Only
+  # the smallest size: the edit control lays out one long wrapped line in
+  # more than linear time, and 10,000 parameters take tens of seconds.
+  echo "::: window fill benchmark"
+  timeout 60 wine build/win64/tests/win32/win32_fill_bench.exe 1000' _ "$jobs"

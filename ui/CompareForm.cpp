@@ -8,6 +8,7 @@
 #include "core/parse.hpp"
 #include "core/settings_source.hpp"
 #include "platform/clipboard.hpp"
+#include "platform/shell_drop.hpp"
 
 namespace {
 
@@ -82,7 +83,7 @@ void TCompareForm::LoadOther(const std::string& path) {
     entries.emplace_back(corvalin::pane_entry(parsed.items[i]));
   }
   other_entries_ = std::move(entries);
-  other_name_ = std::string(corvalin::dropped_file_name(path));
+  other_name_ = std::string(corvalin::dropped_file_name(path, platform::path_separators()));
   ShowRows();
 }
 

@@ -13,6 +13,7 @@
 #include "core/text_ops.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/open_dialog.hpp"
+#include "platform/shell_drop.hpp"
 #include "platform/sound.hpp"
 
 TForm1* Form1 = nullptr;
@@ -85,6 +86,8 @@ TForm1::TForm1() {
   m1->SetWordWrap(true);
   m1->SetVerticalScrollBarOnly();
   m1->SetTabOrder(0);
+  m1->SetPlaceholder(
+      "Drop a video file here, or paste settings with Edit > Paste in x264/x265 SEI parameters");
   Panel1->SetAlign(TAlign::alRight);
   Panel1->SetWidth(133);
   Panel1->SetTabOrder(1);
@@ -132,7 +135,8 @@ void TForm1::fd1Drop(platform::TObject*) {
   if (fd1->FileCount() <= 0) return;
   const std::string path = fd1->Files()[0];
   // Named before the read, so that a file that fails to load is named too.
-  SetCaption(base_caption + " - " + std::string(corvalin::dropped_file_name(path)));
+  SetCaption(base_caption + " - " +
+             std::string(corvalin::dropped_file_name(path, platform::path_separators())));
   m1->Clear();
   // The fixed place first, as raw x264 streams have it; other containers are
   // searched only when it holds no settings.
@@ -152,6 +156,9 @@ void TForm1::FillPanes(std::string_view settings_text) {
   const corvalin::ParsedSettings parsed = corvalin::parse(settings_text);
   lb1->Clear();
   m1->Clear();
+  // The hint is for the empty window; once settings have reached the panes,
+  // an empty pane means a failed load, not an unused window.
+  m1->SetPlaceholder("");
   const RedrawSuspended<platform::TListBox> list_frozen(*lb1);
   const RedrawSuspended<platform::TMemo> text_frozen(*m1);
   for (std::size_t i = 0; i < parsed.items.size(); ++i) {
@@ -267,8 +274,9 @@ void TForm1::ShowCompareForm() {
   entries.reserve(static_cast<std::size_t>(lb1->Count()));
   for (int i = 0; i < lb1->Count(); ++i) entries.push_back(lb1->Item(i));
   const bool from_file = load_origin == origin_drop && fd1->FileCount() > 0;
-  CompareForm1->SetThisSide(
-      from_file ? std::string(corvalin::dropped_file_name(fd1->Files()[0])) : "pasted text",
-      std::move(entries));
+  CompareForm1->SetThisSide(from_file ? std::string(corvalin::dropped_file_name(
+                                            fd1->Files()[0], platform::path_separators()))
+                                      : "pasted text",
+                            std::move(entries));
   CompareForm1->Show();
 }

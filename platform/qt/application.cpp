@@ -5,8 +5,7 @@
 
 #include "platform/form.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/huge_pages.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 #include "platform/qt/window_registry.hpp"
 
 namespace platform {
@@ -47,7 +46,6 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize(int& argc, char** argv) {
   if (!QApplication::instance()) {
-    qt::run_with_huge_page_allocations(argv);
     impl_->owned_app = std::make_unique<GuardedApplication>(argc, argv);
   }
   // The main form's close ends the loop, not the last window's (an error box
@@ -79,8 +77,8 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& error) {
   QWidget* parent = QApplication::activeWindow();
   if (!parent && impl_->main_form) parent = impl_->main_form->impl().widget;
-  QMessageBox box(QMessageBox::Critical, qt::to_qstring(Title()),
-                  qt::to_qstring(error_box_text(error.what())), QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Critical, qt::to_display(Title()),
+                  qt::to_display(error_box_text(error.what())), QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

@@ -4,14 +4,14 @@
 
 #include "platform/application.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 
 namespace platform {
 namespace {
 
 std::unique_ptr<TWinControl::Impl> button_impl(TButton* button, TWinControl* parent,
                                                const std::string& caption) {
-  auto* widget = new QPushButton(qt::to_qstring(caption), qt::container_of(parent));
+  auto* widget = new QPushButton(qt::to_display(caption), qt::container_of(parent));
   widget->setFocusPolicy(Qt::StrongFocus);
   widget->setAutoDefault(false);
   QObject::connect(widget, &QPushButton::clicked, [button] {

@@ -4,7 +4,7 @@
 
 #include "platform/application.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 
 namespace platform {
 namespace {
@@ -15,7 +15,7 @@ QCheckBox& box_of(const TCheckBox& box) {
 
 std::unique_ptr<TWinControl::Impl> box_impl(TCheckBox* box, TWinControl* parent,
                                             const std::string& caption) {
-  auto* widget = new QCheckBox(qt::to_qstring(caption), qt::container_of(parent));
+  auto* widget = new QCheckBox(qt::to_display(caption), qt::container_of(parent));
   widget->setFocusPolicy(Qt::StrongFocus);
   // clicked comes from the user's click and Space only, never from setChecked.
   QObject::connect(widget, &QCheckBox::clicked, [box] {

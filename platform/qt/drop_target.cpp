@@ -121,3 +121,12 @@ void install_drop_target() {
 }
 
 }  // namespace platform::qt
+
+namespace platform {
+
+std::string_view path_separators() {
+  // Linux paths: ":" and "\" are ordinary bytes of a name.
+  return "/";
+}
+
+}  // namespace platform

@@ -12,7 +12,7 @@
 #include "platform/menu.hpp"
 #include "platform/qt/application_impl.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 #include "platform/qt/menu_impl.hpp"
 
 namespace platform {
@@ -31,7 +31,7 @@ class FormWindow : public QMainWindow {
     setCentralWidget(central);
   }
 
-  std::string caption;  // the bytes as set; the title shows them as Latin-1
+  std::string caption;  // the bytes as set; the title shows them as display_text.hpp says
   bool center_on_first_show = false;
   QSize outer_size;  // 96-dpi pixels; empty when never set
 
@@ -129,7 +129,7 @@ void TForm::SetCaption(const std::string& caption) {
   window.caption = caption;
   // Qt reads "[*]" in a title as the modified-document mark and drops it;
   // doubled it shows as written.
-  QString title = qt::to_qstring(caption);
+  QString title = qt::to_display(caption);
   title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   window.setWindowTitle(title);
 }

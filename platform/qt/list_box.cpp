@@ -7,12 +7,14 @@
 #include "platform/list_box.hpp"
 
 #include <QAbstractListModel>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -21,7 +23,7 @@
 #include "core/entry_order.hpp"
 #include "platform/application.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 
 namespace platform {
 namespace {
@@ -42,13 +44,18 @@ class EntryModel : public QAbstractListModel {
 
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return qt::to_qstring(rows[static_cast<std::size_t>(index.row())]);
+    return qt::to_display(rows[static_cast<std::size_t>(index.row())]);
   }
 
   void append(std::vector<std::string>& entries) {
     const int first = static_cast<int>(rows.size());
     beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
-    std::move(entries.begin(), entries.end(), std::back_inserter(rows));
+    if (rows.empty()) {
+      // A fill: the batch becomes the rows without moving millions of entries.
+      rows.swap(entries);
+    } else {
+      std::move(entries.begin(), entries.end(), std::back_inserter(rows));
+    }
     endInsertRows();
   }
 
@@ -169,6 +176,29 @@ class ListView : public QListView {
   }
 
  protected:
+  // An entry cut at the pane's edge shows whole as the tip; one that fits
+  // shows none.
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (!index.isValid()) {
+      QToolTip::hideText();
+      return true;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect rect = visualRect(index);
+    option.rect = rect;
+    const int room = viewport()->width() - rect.left();
+    if (itemDelegate()->sizeHint(option, index).width() > room) {
+      QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), rect);
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+
   // The user's selections raise OnClick; the program's never pass here.
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid()) {

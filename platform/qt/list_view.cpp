@@ -9,7 +9,7 @@
 
 #include "platform/application.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 
 namespace platform {
 namespace {
@@ -39,7 +39,7 @@ class RowModel : public QAbstractTableModel {
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
       case Qt::DisplayRole:
-        return qt::to_qstring(rows[row][static_cast<std::size_t>(index.column())]);
+        return qt::to_display(rows[row][static_cast<std::size_t>(index.column())]);
       case Qt::FontRole:
         if (marked[row]) {
           QFont font = view_->font();
@@ -61,7 +61,7 @@ class RowModel : public QAbstractTableModel {
   [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                     int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return qt::to_qstring(columns[static_cast<std::size_t>(section)].caption);
+    return qt::to_display(columns[static_cast<std::size_t>(section)].caption);
   }
 
   void reset_columns(const std::vector<TListColumn>& new_columns) {

@@ -1,6 +1,7 @@
 #include "platform/memo.hpp"
 
 #include <QEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -9,7 +10,8 @@
 
 #include "platform/clipboard.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
+#include "platform/qt/text_mime.hpp"
 
 namespace platform {
 namespace {
@@ -18,6 +20,8 @@ class MemoEdit : public QPlainTextEdit {
  public:
   explicit MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
+    // At spaces (display_text.hpp keeps hyphens from breaking), and inside a
+    // word only when it is wider than the pane.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // An edit control takes no drops: dropped files go on to the window that
     // registered for them, and dragged text or links are refused.
@@ -26,11 +30,65 @@ class MemoEdit : public QPlainTextEdit {
     keep_selection_visible();
   }
 
-  // The document's raw text: block separators between lines, lone CR and LF
-  // as their stand-ins (latin1.hpp).
-  [[nodiscard]] QString raw() const { return document()->toRawText(); }
+  // The document's text in the form to_document gives: block separators
+  // between lines, soft_break where a soft break started the block, lone CR
+  // and LF as their stand-ins (display_text.hpp).
+  [[nodiscard]] QString raw() const {
+    QString text;
+    text.reserve(document()->characterCount());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+      if (block != document()->begin()) {
+        text.append(block.userState() == soft_block ? QChar(qt::soft_break)
+                                                    : QChar(QChar::ParagraphSeparator));
+      }
+      text.append(block.text());
+    }
+    return text;
+  }
+
+  // The characters shown do not tell every byte (display_text.hpp), so the
+  // pane keeps the bytes it was given; the user's edits since are written
+  // into them when the text is read.
+  void set_bytes(std::string_view bytes) {
+    held_.assign(bytes);
+    const QString text = qt::to_document(held_);
+    setPlainText(text);
+    // The document made a block break of every soft break; those blocks are
+    // marked, so that reading the text back gives them no bytes.
+    QTextBlock block = document()->begin();
+    for (const QChar c : text) {
+      if (c != QChar::ParagraphSeparator && c != QChar(qt::soft_break)) continue;
+      block = block.next();
+      if (c == QChar(qt::soft_break)) block.setUserState(soft_block);
+    }
+    document()->setModified(false);
+  }
+
+  [[nodiscard]] const std::string& bytes() const {
+    if (document()->isModified()) {
+      held_ = qt::edited_bytes(held_, qt::to_document(held_), raw());
+      // The edited text is now the one held; an undo is another edit from here.
+      document()->setModified(false);
+    }
+    return held_;
+  }
+
+  // Characters [from, to) of the document as bytes.
+  [[nodiscard]] std::string bytes_between(int from, int to) const {
+    const std::string& all = bytes();
+    const int begin = qt::byte_offset(all, from);
+    return all.substr(static_cast<std::size_t>(begin),
+                      static_cast<std::size_t>(qt::byte_offset(all, to) - begin));
+  }
 
  protected:
+  // The user's own copy and drag give the bytes too.
+  [[nodiscard]] QMimeData* createMimeDataFromSelection() const override {
+    const QTextCursor cursor = textCursor();
+    return qt::text_mime_data(bytes_between(cursor.selectionStart(), cursor.selectionEnd()))
+        .release();
+  }
+
   void changeEvent(QEvent* event) override {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) keep_selection_visible();
@@ -52,6 +110,9 @@ class MemoEdit : public QPlainTextEdit {
     }
     if (changed) setPalette(colours);
   }
+
+  static constexpr int soft_block = 1;
+  mutable std::string held_;
 };
 
 MemoEdit& edit_of(const TMemo& memo) {
@@ -73,12 +134,12 @@ void TMemo::Clear() {
 }
 
 std::string TMemo::Text() const {
-  return qt::from_document(edit_of(*this).raw());
+  return edit_of(*this).bytes();
 }
 
 void TMemo::SetText(const std::string& text) {
   MemoEdit& edit = edit_of(*this);
-  edit.setPlainText(qt::to_document(std::string_view(text.c_str())));
+  edit.set_bytes(text.c_str());
   edit.moveCursor(QTextCursor::Start);
 }
 
@@ -90,10 +151,8 @@ void TMemo::CopyToClipboard() {
   const MemoEdit& edit = edit_of(*this);
   const QTextCursor cursor = edit.textCursor();
   if (!cursor.hasSelection()) return;
-  const QString selected =
-      edit.raw().mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
   try {
-    Clipboard().SetAsText(qt::from_document(selected));
+    Clipboard().SetAsText(edit.bytes_between(cursor.selectionStart(), cursor.selectionEnd()));
   } catch (const std::exception&) {
     // The pane's copy reports nothing.
   }
@@ -101,7 +160,7 @@ void TMemo::CopyToClipboard() {
 
 int TMemo::SelStart() const {
   const MemoEdit& edit = edit_of(*this);
-  return qt::byte_offset(edit.raw(), edit.textCursor().selectionStart());
+  return qt::byte_offset(edit.bytes(), edit.textCursor().selectionStart());
 }
 
 void TMemo::SetSelStart(int offset) {
@@ -110,29 +169,29 @@ void TMemo::SetSelStart(int offset) {
   if (offset < 0) {
     cursor.clearSelection();
   } else {
-    cursor.setPosition(qt::document_position(edit.raw(), offset));
+    cursor.setPosition(qt::document_position(edit.bytes(), offset));
   }
   edit.setTextCursor(cursor);
 }
 
 void TMemo::SetSelLength(int count) {
   MemoEdit& edit = edit_of(*this);
-  const QString raw = edit.raw();
+  const std::string& bytes = edit.bytes();
   QTextCursor cursor = edit.textCursor();
-  const int start = qt::byte_offset(raw, cursor.selectionStart());
+  const int start = qt::byte_offset(bytes, cursor.selectionStart());
   const int end = std::max(0, start + count);
-  cursor.setPosition(qt::document_position(raw, start));
-  cursor.setPosition(qt::document_position(raw, end), QTextCursor::KeepAnchor);
+  cursor.setPosition(qt::document_position(bytes, start));
+  cursor.setPosition(qt::document_position(bytes, end), QTextCursor::KeepAnchor);
   edit.setTextCursor(cursor);
   edit.ensureCursorVisible();
 }
 
 int TMemo::SelLength() const {
   const MemoEdit& edit = edit_of(*this);
-  const QString raw = edit.raw();
+  const std::string& bytes = edit.bytes();
   const QTextCursor cursor = edit.textCursor();
-  return qt::byte_offset(raw, cursor.selectionEnd()) -
-         qt::byte_offset(raw, cursor.selectionStart());
+  return qt::byte_offset(bytes, cursor.selectionEnd()) -
+         qt::byte_offset(bytes, cursor.selectionStart());
 }
 
 void TMemo::SetRedraw(bool on) {
@@ -142,6 +201,10 @@ void TMemo::SetRedraw(bool on) {
 
 void TMemo::SetWordWrap(bool on) {
   edit_of(*this).setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TMemo::SetPlaceholder(const std::string& text) {
+  edit_of(*this).setPlaceholderText(qt::to_display(text));
 }
 
 void TMemo::SetVerticalScrollBarOnly() {

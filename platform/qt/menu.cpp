@@ -2,14 +2,14 @@
 
 #include "platform/application.hpp"
 #include "platform/form.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 
 namespace platform {
 namespace {
 
 // Captions carry no access keys: a '&' is shown as written.
 QString menu_text(const std::string& caption) {
-  return qt::to_qstring(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return qt::to_display(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 }  // namespace

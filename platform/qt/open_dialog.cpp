@@ -5,7 +5,7 @@
 
 #include "platform/form.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 
 namespace platform {
 
@@ -27,8 +27,8 @@ std::string dialog_filter_text(const std::vector<TFileFilter>& filters) {
 std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title) {
   QWidget* parent = owner ? owner->impl().widget.data() : nullptr;
   const QString chosen =
-      QFileDialog::getOpenFileName(parent, qt::to_qstring(title), QString(),
-                                   qt::to_qstring(dialog_filter_text(stream_file_filters())));
+      QFileDialog::getOpenFileName(parent, qt::to_display(title), QString(),
+                                   qt::to_display(dialog_filter_text(stream_file_filters())));
   if (chosen.isEmpty()) return std::nullopt;
   // The bytes the file system has, as a drop gives them.
   const QByteArray path = QFile::encodeName(chosen);

@@ -117,6 +117,9 @@ void TMemo::SetWordWrap(bool on) {
   memo.recreate();
 }
 
+// The system's edit control shows a cue banner on a single-line control only.
+void TMemo::SetPlaceholder(const std::string&) {}
+
 void TMemo::SetVerticalScrollBarOnly() {
   MemoImpl& memo = impl_of(*this);
   if (memo.vertical_scroll_bar) return;

@@ -19,4 +19,9 @@ void DragFinish(HDROP drop) {
   ::DragFinish(reinterpret_cast<::HDROP>(drop));
 }
 
+std::string_view path_separators() {
+  // "C:\clips\a.264", and "C:a.264" relative to a drive's current folder.
+  return "\\:";
+}
+
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "platform/qt/latin1.hpp"
+#include "platform/qt/display_text.hpp"
 
 TEST(OpenDialog, FilterOffersVideoStreamsFirstThenAllFiles) {
   const std::string text = platform::dialog_filter_text(platform::stream_file_filters());

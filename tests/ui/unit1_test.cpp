@@ -4,6 +4,7 @@
 // nothing blocks and nothing sounds.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QListView>
 #include <QMainWindow>
@@ -12,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 
@@ -80,6 +83,12 @@ class Unit1Test : public QObject {
   void clickIntoTheEmptyListDoesNothing();
   void pasteWithoutItemsShowsTheListIndexError();
   void exitEndsTheMessageLoop();
+  void dropShowsTheFileNameAsTheSystemWritesIt_data();
+  void dropShowsTheFileNameAsTheSystemWritesIt();
+  void utf8PasteShowsItsCharactersAndCopiesItsBytes();
+  void fileWithUtf8SettingsShowsAndCopiesThem();
+  void placeholderShowsOnlyInTheUnusedWindowAndIsNeverCopied();
+  void leftPaneWrapsOnlyAtSpaces();
 
  private:
   QMainWindow* window() const;
@@ -537,6 +546,153 @@ void Unit1Test::exitEndsTheMessageLoop() {
   // The loop's end destroys the window with its components.
   QVERIFY(!Form1);
   QVERIFY(!window());
+}
+
+void Unit1Test::dropShowsTheFileNameAsTheSystemWritesIt_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("caption");
+
+  // Linux file names are UTF-8 bytes; only "/" separates folders.
+  QTest::newRow("utf-8 name") << QString::fromUtf8("clip \u00E9t\u00E9 \u00FC \u65E5\u672C.hevc")
+                              << QByteArray(
+                                     "Corvalin 0.5 - clip \xC3\xA9t\xC3\xA9 \xC3\xBC "
+                                     "\xE6\x97\xA5\xE6\x9C\xAC.hevc");
+  QTest::newRow("colon and backslash") << QStringLiteral("capture 12:30 a\\b.264")
+                                       << QByteArray("Corvalin 0.5 - capture 12:30 a\\b.264");
+}
+
+void Unit1Test::dropShowsTheFileNameAsTheSystemWritesIt() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, caption);
+
+  const QString path = dir_.filePath(name);
+  QFile::remove(path);
+  QVERIFY(QFile::copy(QString::fromStdString(x264_path), path));
+  drop({path});
+  QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+  QCOMPARE(bytes(Form1->Caption()), caption);
+  QCOMPARE(window()->windowTitle(), QStringLiteral("Corvalin 0.5 - ") + name);
+  QCOMPARE(Form1->lb1->Count(), 47);
+}
+
+// Text beyond Latin-1, as Linux programs put it on the clipboard: shown as its
+// characters, read back and copied as the same bytes.
+void Unit1Test::utf8PasteShowsItsCharactersAndCopiesItsBytes() {
+  const std::string pasted =
+      "title=\xE6\x97\xA5\xE6\x9C\xAC / price=\xE2\x82\xAC"
+      "5 / raw=\xE9";
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("title=\u65E5\u672C / price=\u20AC5"));
+  trigger(QStringLiteral("Paste in x264/x265 SEI parameters"));
+  QCOMPARE(memo()->toPlainText(), QString::fromUtf8("title=\u65E5\u672C price=\u20AC5 "));
+  QCOMPARE(bytes(Form1->m1->Text()), QByteArray("title=\xE6\x97\xA5\xE6\x9C\xAC price=\xE2\x82\xAC"
+                                                "5 "));
+
+  paste(pasted);
+  QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+  const QByteArray display(
+      "title=\xE6\x97\xA5\xE6\x9C\xAC price=\xE2\x82\xAC"
+      "5 raw=\xE9 ");
+  QCOMPARE(bytes(Form1->m1->Text()), display);
+  QCOMPARE(memo()->toPlainText(),
+           QString::fromUtf8("title=\u65E5\u672C price=\u20AC5 raw=\u00E9 "));
+  QCOMPARE(list_of(entries_of(*Form1)), (QByteArrayList{"title=\xE6\x97\xA5\xE6\x9C\xAC ",
+                                                        "price=\xE2\x82\xAC"
+                                                        "5 ",
+                                                        "raw=\xE9 "}));
+  QCOMPARE(list()->model()->index(1, 0).data().toString(), QString::fromUtf8("price=\u20AC5 "));
+  // The highlight counts bytes: the second entry starts behind 13 bytes, at
+  // the tenth character.
+  clickEntry(1);
+  QCOMPARE(Form1->m1->SelStart(), 13);
+  QCOMPARE(Form1->m1->SelLength(), 11);
+  QCOMPARE(memo()->textCursor().selectedText(), QString::fromUtf8("price=\u20AC5 "));
+
+  const struct {
+    const char* command;
+    QByteArray clipboard;
+  } copies[] = {
+      {"Copy Lf Pane", display},
+      {"Copy Rt Pane as text",
+       "title=\xE6\x97\xA5\xE6\x9C\xAC \r\nprice=\xE2\x82\xAC"
+       "5 \r\nraw=\xE9 \r\n"},
+      {"Copy Rt Pane as param",
+       "--title \xE6\x97\xA5\xE6\x9C\xAC --price \xE2\x82\xAC"
+       "5 --raw \xE9 "},
+  };
+  for (const auto& row : copies) {
+    trigger(QString::fromLatin1(row.command));
+    QVERIFY2(bytes(platform::Clipboard().AsText()) == row.clipboard, row.command);
+  }
+  // The user's own copy of a selection in the pane gives the bytes as well.
+  memo()->selectAll();
+  memo()->copy();
+  QCOMPARE(bytes(platform::Clipboard().AsText()), display);
+}
+
+void Unit1Test::fileWithUtf8SettingsShowsAndCopiesThem() {
+  // An x264 stats path "caf\u00E9.log" as UTF-8 in the settings text.
+  const QString path = dir_.filePath(QStringLiteral("stats.264"));
+  {
+    std::string file(107, 'x');
+    file += "options: ref=3 stats=caf\xC3\xA9.log me=hex\x80"s;
+    std::ofstream(path.toStdString(), std::ios::binary | std::ios::trunc) << file;
+  }
+  drop({path});
+  QVERIFY(errors_.isEmpty());
+  QCOMPARE(memo()->toPlainText(), QString::fromUtf8("ref=3 stats=caf\u00E9.log me=hex "));
+  QCOMPARE(list()->model()->index(1, 0).data().toString(),
+           QString::fromUtf8("stats=caf\u00E9.log "));
+  trigger(QStringLiteral("Copy Lf Pane"));
+  QCOMPARE(bytes(platform::Clipboard().AsText()),
+           QByteArray("ref=3 stats=caf\xC3\xA9.log me=hex "));
+  trigger(QStringLiteral("Copy Rt Pane as text"));
+  QCOMPARE(bytes(platform::Clipboard().AsText()),
+           QByteArray("ref=3 \r\nstats=caf\xC3\xA9.log \r\nme=hex \r\n"));
+}
+
+void Unit1Test::placeholderShowsOnlyInTheUnusedWindowAndIsNeverCopied() {
+  QCOMPARE(memo()->placeholderText(),
+           QStringLiteral("Drop a video file here, or paste settings with Edit > Paste in "
+                          "x264/x265 SEI parameters"));
+  QCOMPARE(bytes(Form1->m1->Text()), QByteArray());
+  platform::Clipboard().SetAsText("before");
+  trigger(QStringLiteral("Copy Lf Pane"));
+  QCOMPARE(bytes(platform::Clipboard().AsText()), QByteArray("before"));
+  memo()->selectAll();
+  memo()->copy();
+  QCOMPARE(bytes(platform::Clipboard().AsText()), QByteArray("before"));
+
+  // Gone with the first load, also when a later load leaves the pane empty.
+  paste("ref=3");
+  QVERIFY(memo()->placeholderText().isEmpty());
+  drop({dir_.filePath(QStringLiteral("missing.264"))});
+  QCOMPARE(errors_.size(), 1);
+  QCOMPARE(bytes(Form1->m1->Text()), QByteArray());
+  QVERIFY(memo()->placeholderText().isEmpty());
+}
+
+// A long hyphenated parameter stays whole on its line when the pane is wide
+// enough for it; lines break only behind spaces.
+void Unit1Test::leftPaneWrapsOnlyAtSpaces() {
+  paste("a=1 no-allow-non-conformance b=2 bframe-bias=0 no-psnr c=3 d=4 e=5 f=6");
+  QPlainTextEdit* pane = memo();
+  // Room for "no-allow-non-conformance " alone, and for "a=1 no-allow-non-"
+  // in front of it too: a break at a hyphen would be taken here.
+  const int room =
+      pane->fontMetrics().horizontalAdvance(QStringLiteral("no-allow-non-conformance ")) + 8;
+  window()->resize(2 * room + Form1->Panel1->Width(), window()->height());
+  const int margins = pane->width() - pane->viewport()->width() +
+                      2 * static_cast<int>(pane->document()->documentMargin());
+  pane->setFixedWidth(room + margins);
+  QApplication::processEvents();
+  const QTextBlock block = pane->document()->firstBlock();
+  const QTextLayout* layout = block.layout();
+  QVERIFY(layout->lineCount() > 1);
+  const QString text = block.text();
+  for (int i = 1; i < layout->lineCount(); ++i) {
+    const int start = layout->lineAt(i).textStart();
+    QVERIFY2(text[start - 1] == QLatin1Char(' '), qPrintable(text.mid(start - 10, 20)));
+  }
 }
 
 // The QApplication is the test's own, so that it goes before the program's

@@ -1,0 +1,158 @@
+// The window and corvalin-cli give the same bytes for the same input: every
+// paste case and every fixture goes through both, and each copy command's
+// clipboard is compared with the command line's output in that format.
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+#include <QUrl>
+
+#include <string>
+
+#include "platform/application.hpp"
+#include "platform/clipboard.hpp"
+#include "platform/sound.hpp"
+#include "ui/Unit1.hpp"
+
+namespace {
+
+QByteArray bytes(const std::string& text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray cli(const QStringList& arguments, const QByteArray& input = {}) {
+  QProcess process;
+  process.start(QStringLiteral(CORVALIN_CLI), arguments);
+  process.write(input);
+  process.closeWriteChannel();
+  if (!process.waitForFinished(30000)) return "corvalin-cli did not finish";
+  return process.readAllStandardOutput();
+}
+
+// The window's copy commands and the command line's format of the same bytes.
+const struct {
+  const char* menu;
+  const char* format;
+  platform::TMenuItem* (*item)(const TForm1&);
+} copies[] = {
+    {"Copy Lf Pane", "display", [](const TForm1& form) { return form.Copy1; }},
+    {"Copy Rt Pane as text", "text", [](const TForm1& form) { return form.CopyRightPane1; }},
+    {"Copy Rt Pane as excel", "excel", [](const TForm1& form) { return form.CopyRtPaneasparam1; }},
+    {"Copy Rt Pane as param", "param", [](const TForm1& form) { return form.CopyRtPaneasparam2; }},
+};
+
+// A drop as a file manager makes it, on the main window.
+void drop(const QString& path) {
+  QWidget* target = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMainWindow*>(top) && top->isVisible()) target = top;
+  }
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  const QPointF at = QRectF(target->rect()).center();
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &dropped);
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+class WindowCliTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void pasteGivesTheCommandLinesBytes_data();
+  void pasteGivesTheCommandLinesBytes();
+  void fileGivesTheCommandLinesBytes_data();
+  void fileGivesTheCommandLinesBytes();
+
+ private:
+  void compareCopies(const QStringList& source, const QByteArray& input);
+};
+
+void WindowCliTest::init() {
+  platform::SetMessageBeepHook([](platform::UINT) {});
+  Form1 = new TForm1();
+  Form1->Show();
+}
+
+void WindowCliTest::cleanup() {
+  delete Form1;
+  Form1 = nullptr;
+  platform::SetMessageBeepHook({});
+}
+
+void WindowCliTest::compareCopies(const QStringList& source, const QByteArray& input) {
+  for (const auto& copy : copies) {
+    platform::Clipboard().SetAsText("");
+    copy.item(*Form1)->Click();
+    const QByteArray window = bytes(platform::Clipboard().AsText());
+    const QByteArray command_line = cli(
+        QStringList{QStringLiteral("--format"), QString::fromLatin1(copy.format)} + source, input);
+    QVERIFY2(
+        window == command_line,
+        qPrintable(QStringLiteral("%1: window %2, command line %3")
+                       .arg(QString::fromLatin1(copy.menu), QString::fromLatin1(window.toHex(' ')),
+                            QString::fromLatin1(command_line.toHex(' ')))));
+  }
+}
+
+void WindowCliTest::pasteGivesTheCommandLinesBytes_data() {
+  QTest::addColumn<QByteArray>("pasted");
+  QTest::newRow("settings string") << QByteArray(
+      "x264 - core 164 - H.264/MPEG-4 AVC codec - options: cabac=1 ref=3 deblock=1:0:0");
+  QTest::newRow("slash list") << QByteArray("cabac=1 / ref=3 / me=hex");
+  QTest::newRow("command line") << QByteArray("--crf 18 --ref 3 --no-cabac --stats \"a b.log\"");
+  QTest::newRow("crlf lines") << QByteArray("cabac=1\r\nref=3\r\n\r\nme=hex\r\n");
+  QTest::newRow("utf-8 beyond latin-1") << QByteArray(
+      "title=\xE6\x97\xA5\xE6\x9C\xAC / price=\xE2\x82\xAC"
+      "5 / smile=\xF0\x9F\x98\x80");
+  QTest::newRow("latin-1 bytes") << QByteArray("name=caf\xE9 x=\xFF y=\x80\xBF");
+  QTest::newRow("latin-1 form of utf-8") << QByteArray("stats=caf\xC3\x83\xC2\xA9.log");
+  QTest::newRow("invalid utf-8") << QByteArray(
+      "a=\xC0\xAF b=\xED\xA0\x80 c=\xF4\x90\x80\x80 d=\xE2\x82");
+  QTest::newRow("lone cr and lf") << QByteArray("a=1\rb=2\nc=3");
+  QTest::newRow("hyphens and tabs") << QByteArray("no-allow-non-conformance\tbframe-bias=0");
+  QTest::newRow("empty") << QByteArray();
+}
+
+void WindowCliTest::pasteGivesTheCommandLinesBytes() {
+  QFETCH(QByteArray, pasted);
+  platform::Clipboard().SetAsText(pasted.toStdString());
+  Form1->Paste1->Click();
+  compareCopies({QStringLiteral("--paste")}, pasted);
+}
+
+void WindowCliTest::fileGivesTheCommandLinesBytes_data() {
+  QTest::addColumn<QString>("path");
+  const QDir fixtures(QStringLiteral(CORVALIN_FIXTURES));
+  for (const QString& name : fixtures.entryList(QDir::Files, QDir::Name)) {
+    if (name.endsWith(QStringLiteral(".sh"))) continue;
+    QTest::newRow(qPrintable(name)) << fixtures.filePath(name);
+  }
+}
+
+void WindowCliTest::fileGivesTheCommandLinesBytes() {
+  QFETCH(QString, path);
+  drop(path);
+  QCOMPARE(Form1->fd1->FileCount(), 1);
+  // The window shows the fixed-place text of a file without settings, which
+  // the command line prints only when asked to.
+  compareCopies({QStringLiteral("--fixed-place"), path}, {});
+}
+
+int main(int argc, char** argv) {
+  QApplication toolkit(argc, argv);
+  platform::Application().Initialize(argc, argv);
+  WindowCliTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_cli_test.moc"
