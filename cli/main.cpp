@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/explain_output.hpp"
 #include "cli/output.hpp"
 #include "core/io_error.hpp"
 #include "core/pane_entries.hpp"
@@ -34,10 +35,11 @@ std::string read_paste_from_stdin() {
   return text.substr(0, text.find('\0'));
 }
 
-std::string settings_output(Format format, bool sorted, const std::string& source,
+std::string settings_output(Format format, bool sorted, bool explain, const std::string& source,
                             const std::string& settings_text) {
   const corvalin::ParsedSettings parsed = corvalin::parse(settings_text);
   const auto entries = corvalin::pane_entries(parsed.items, sorted);
+  if (explain) return corvalin::cli::render_explanation(format, source, settings_text, entries);
   return corvalin::cli::render(format, source, parsed.display, entries);
 }
 
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
   bool sorted = false;
   bool paste = false;
   bool source = false;
+  bool explain = false;
   std::vector<std::string> files;
   app.add_option("--format", format_name, "lines (default), display, text, excel, param or json")
       ->type_name("FMT");
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
   app.add_flag("--paste", paste, "read pasted settings text from standard input");
   app.add_flag("--source", source,
                "print where each FILE's settings were found (PATH: PLACE), not the settings");
+  app.add_flag("--explain", explain,
+               "name the closest x264/x265 preset and tune and list the parameters changed from "
+               "them (--format lines or json)");
   app.add_option("FILE", files, "stream files to read")->type_name("");
   app.footer("Exit status: 0 on success, 1 when a FILE could not be read, 2 on a usage error.");
 
@@ -85,6 +91,8 @@ int main(int argc, char** argv) {
     usage_problem = paste ? "--paste takes no FILE" : "give a FILE or --paste";
   } else if (paste && source) {
     usage_problem = "--source takes a FILE, not --paste";
+  } else if (explain && (source || (format != Format::lines && format != Format::json))) {
+    usage_problem = "--explain prints lines or json, not with --source";
   }
   if (usage_problem) {
     std::cerr << "corvalin-cli: " << usage_problem << "\n\n" << app.help();
@@ -92,8 +100,8 @@ int main(int argc, char** argv) {
   }
 
   if (paste) {
-    write_bytes(
-        settings_output(*format, sorted, "-", corvalin::re_parse2(read_paste_from_stdin())));
+    write_bytes(settings_output(*format, sorted, explain, "-",
+                                corvalin::re_parse2(read_paste_from_stdin())));
     return 0;
   }
 
@@ -107,7 +115,7 @@ int main(int argc, char** argv) {
         write_bytes(path + ": " + corvalin::describe_source(settings.source) + "\n");
         continue;
       }
-      output = settings_output(*format, sorted, path, settings.text);
+      output = settings_output(*format, sorted, explain, path, settings.text);
     } catch (const std::exception& error) {
       std::fflush(stdout);
       std::cerr << "corvalin-cli: " << path << ": " << error.what() << std::endl;

@@ -6,10 +6,7 @@
 #include "core/pane_entries.hpp"
 
 namespace corvalin::cli {
-namespace {
 
-// JSON strings are Unicode; every byte becomes the code point of its value,
-// so the original bytes can be recovered exactly from the output.
 std::string latin1_to_utf8(std::string_view bytes) {
   std::string utf8;
   utf8.reserve(bytes.size() + bytes.size() / 4);
@@ -24,6 +21,8 @@ std::string latin1_to_utf8(std::string_view bytes) {
   }
   return utf8;
 }
+
+namespace {
 
 std::string as_json(std::string_view source, std::string_view display,
                     std::span<const std::string_view> entries) {

@@ -19,4 +19,8 @@ enum class Format { lines, display, text, excel, param, json };
 [[nodiscard]] std::string render(Format format, std::string_view source, std::string_view display,
                                  std::span<const std::string_view> entries);
 
+// JSON strings are Unicode; every byte becomes the code point of its value,
+// so the original bytes can be recovered exactly from the output.
+[[nodiscard]] std::string latin1_to_utf8(std::string_view bytes);
+
 }  // namespace corvalin::cli
