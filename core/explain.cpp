@@ -156,13 +156,24 @@ std::string explanation_text(const Explanation& explanation) {
   return text;
 }
 
-std::string explanation_status(const Explanation& explanation) {
+std::string explanation_status(const Explanation& explanation,
+                               std::optional<std::size_t> selected) {
   if (!explanation.encoder) return "unknown encoder";
   std::string status =
       std::string(encoder_name(*explanation.encoder)) + " preset " + explanation.preset;
   if (!explanation.tune.empty()) status += " + tune " + explanation.tune;
   status += ", " + std::to_string(explanation.changed.size()) + " changed";
   if (!explanation.exact) status += ", approximate";
+  if (selected) {
+    const auto found =
+        std::lower_bound(explanation.changed.begin(), explanation.changed.end(), *selected,
+                         [](const ChangedParameter& changed, std::size_t index) {
+                           return changed.entry_index < index;
+                         });
+    if (found != explanation.changed.end() && found->entry_index == *selected) {
+      status += " - " + changed_line(*found);
+    }
+  }
   return status;
 }
 

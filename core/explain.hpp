@@ -58,7 +58,10 @@ struct Explanation {
 [[nodiscard]] std::string explanation_text(const Explanation& explanation);
 
 // One line for the window: "x264 preset slow + tune film, 3 changed",
-// "x265 preset medium, 0 changed, approximate", "unknown encoder".
-[[nodiscard]] std::string explanation_status(const Explanation& explanation);
+// "x265 preset medium, 0 changed, approximate", "unknown encoder". With the
+// index of a selected entry that differs from the preset, its changed_line
+// follows: "x264 preset medium, 1 changed - ref=6 (preset: 3)".
+[[nodiscard]] std::string explanation_status(const Explanation& explanation,
+                                             std::optional<std::size_t> selected = std::nullopt);
 
 }  // namespace corvalin

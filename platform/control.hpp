@@ -9,7 +9,8 @@
 
 namespace platform {
 
-enum class TAlign { alNone, alClient, alRight };
+// alBottom takes the full width under the others, alRight the height above it.
+enum class TAlign { alNone, alClient, alRight, alBottom };
 
 // System colours by role; each backend maps them onto its own palette.
 enum class TColor { clDefault, clBtnFace, clInactiveBorder, clWindow };

@@ -9,12 +9,18 @@ namespace {
 
 constexpr const char* align_property = "corvalin_align";
 constexpr const char* width_property = "corvalin_width";
+constexpr const char* height_property = "corvalin_height";
 
 // A narrow window squeezes a right-aligned control; widening it again gives the
 // control back the width it was given, not the squeezed one.
 int docked_width(const QWidget* widget) {
   const QVariant value = widget->property(width_property);
   return value.isValid() ? value.toInt() : widget->width();
+}
+
+int docked_height(const QWidget* widget) {
+  const QVariant value = widget->property(height_property);
+  return value.isValid() ? value.toInt() : widget->height();
 }
 
 }  // namespace
@@ -38,6 +44,14 @@ void AlignLayout::set_align(QWidget* widget, TAlign align) {
 void AlignLayout::set_width(QWidget* widget, int width) {
   widget->setProperty(width_property, width);
   widget->resize(width, widget->height());
+  if (QWidget* parent = widget->parentWidget()) {
+    if (QLayout* layout = parent->layout()) layout->invalidate();
+  }
+}
+
+void AlignLayout::set_height(QWidget* widget, int height) {
+  widget->setProperty(height_property, height);
+  widget->resize(widget->width(), height);
   if (QWidget* parent = widget->parentWidget()) {
     if (QLayout* layout = parent->layout()) layout->invalidate();
   }
@@ -75,6 +89,14 @@ QSize AlignLayout::minimumSize() const {
 void AlignLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   QRect free = contentsRect();
+  for (QLayoutItem* item : items_) {
+    QWidget* widget = item->widget();
+    if (widget && align_of(widget) == TAlign::alBottom) {
+      const int height = std::min(docked_height(widget), free.height());
+      widget->setGeometry(free.left(), free.bottom() - height + 1, free.width(), height);
+      free.setBottom(free.bottom() - height);
+    }
+  }
   for (QLayoutItem* item : items_) {
     QWidget* widget = item->widget();
     if (widget && align_of(widget) == TAlign::alRight) {

@@ -88,8 +88,7 @@ void TWinControl::SetWidth(int width) {
 }
 
 void TWinControl::SetHeight(int height) {
-  QWidget* widget = impl_->widget;
-  widget->resize(widget->width(), qt::scaled(height, widget));
+  qt::AlignLayout::set_height(impl_->widget, qt::scaled(height, impl_->widget));
 }
 
 int TWinControl::Width() const {

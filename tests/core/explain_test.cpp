@@ -216,6 +216,21 @@ TEST(Explain, ChangedLinesGiveThePresetsValueOrSayItIsNotSet) {
             "qpmin= (preset: 0)\n"
             "2 context parameters left out\n");
   EXPECT_EQ(corvalin::explanation_status(explanation), "x264 preset medium, 2 changed");
+  const struct {
+    const char* name;
+    std::size_t selected;
+    const char* status;
+  } selections[] = {
+      {"changed entry", 1, "x264 preset medium, 2 changed - ref=6 (preset: 3)"},
+      {"last changed entry", 5, "x264 preset medium, 2 changed - qpmin= (preset: 0)"},
+      {"entry as the preset has it", 0, "x264 preset medium, 2 changed"},
+      {"context entry", 2, "x264 preset medium, 2 changed"},
+      {"index past the entries", 99, "x264 preset medium, 2 changed"},
+  };
+  for (const auto& row : selections) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(corvalin::explanation_status(explanation, row.selected), row.status);
+  }
 
   // medium+fastdecode turns SAO off but weighted prediction too: one
   // difference each, and the tie goes to no tune.
