@@ -119,6 +119,13 @@ bool TWinControl::Impl::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam,
         return true;
       }
       return false;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      Impl* child = child_with(item.hwndItem);
+      if (!child || !child->draw_item(item)) return false;
+      result = TRUE;
+      return true;
+    }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
@@ -144,6 +151,13 @@ RECT TWinControl::Impl::layout_area() const {
 void TWinControl::Impl::arrange() {
   if (!hwnd) return;
   RECT area = layout_area();
+  for (Impl* child : children) {
+    if (child->align != TAlign::alBottom) continue;
+    const LONG child_height =
+        std::min<LONG>(scale(child->height), std::max<LONG>(0, area.bottom - area.top));
+    child->place({area.left, area.bottom - child_height, area.right, area.bottom});
+    area.bottom -= child_height;
+  }
   for (Impl* child : children) {
     if (child->align != TAlign::alRight) continue;
     const LONG child_width =

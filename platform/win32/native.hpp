@@ -82,12 +82,15 @@ struct TWinControl::Impl {
   // A WM_COMMAND notification from this control's window (its parent's
   // procedure hands it here).
   virtual void command(WORD /*code*/) {}
+  // A WM_DRAWITEM for this owner-drawn control, handed on the same way; true
+  // when it drew the item.
+  virtual bool draw_item(const DRAWITEMSTRUCT& /*item*/) { return false; }
   // The part of the client area that aligned children share.
   [[nodiscard]] virtual RECT layout_area() const;
   [[nodiscard]] virtual bool takes_focus() const { return false; }
 
-  // Places the aligned children: alRight from the right edge in order, then
-  // alClient in what is left.
+  // Places the aligned children: alBottom from the bottom edge in order,
+  // alRight from the right edge above them, then alClient in what is left.
   void arrange();
   void place(const RECT& area);
   [[nodiscard]] Impl* child_with(::HWND window) const;
