@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/entry_key_value.hpp"
 #include "core/explain.hpp"
 
 namespace corvalin::cli {
@@ -43,9 +44,9 @@ std::string render_explanation(Format format, std::string_view source,
   const Explanation explanation = explain(settings_text, entries);
   switch (format) {
     case Format::lines:
-      return explanation_text(explanation);
+      return explanation_text(explanation, entries);
     case Format::json:
-      return as_json(source, explanation);
+      return as_json(source, explanation, entries);
     default:
       return {};
   }

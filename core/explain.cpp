@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/entry_key_value.hpp"
 #include "core/parse.hpp"
@@ -75,19 +76,26 @@ Explanation explain(std::string_view settings_text, std::span<const std::string_
 
   const std::size_t count = table.combinations.size();
   if (count == 0) return explanation;
-  std::vector<std::size_t> differences(count, 0);
+  // Equal entries weigh alike, so each distinct one is compared with the
+  // combinations once: a long paste repeats the same few parameters.
+  std::unordered_map<std::string_view, std::size_t> tally;
   for (std::string_view entry : entries) {
+    if (entry.ends_with(' ')) entry.remove_suffix(1);
+    ++tally[entry];
+  }
+  std::vector<std::size_t> differences(count, 0);
+  for (const auto& [entry, times] : tally) {
     const EntryKeyValue parameter = entry_key_value(entry);
     if (parameter.key.empty()) continue;
     if (table.context.contains(parameter.key)) {
-      ++explanation.context_count;
+      explanation.context_count += times;
       continue;
     }
     const auto found = table.values.find(parameter.key);
     if (found == table.values.end()) continue;  // differs from every combination alike
     for (std::size_t c = 0; c < count; ++c) {
       const auto& value = found->second[c];
-      differences[c] += !value || *value != parameter.value;
+      if (!value || *value != parameter.value) differences[c] += times;
     }
   }
 
@@ -114,13 +122,7 @@ Explanation explain(std::string_view settings_text, std::span<const std::string_
     const auto found = table.values.find(parameter.key);
     if (found != table.values.end()) preset_value = found->second[best];
     if (preset_value == parameter.value) continue;
-    ChangedParameter changed;
-    changed.entry_index = i;
-    changed.key = std::string(parameter.key);
-    changed.value = std::string(parameter.value);
-    if (preset_value) changed.preset_value = std::string(*preset_value);
-    changed.is_switch = parameter.is_switch;
-    explanation.changed.push_back(std::move(changed));
+    explanation.changed.push_back({i, preset_value});
   }
   return explanation;
 }
@@ -138,42 +140,51 @@ std::string explanation_heading(const Explanation& explanation) {
   return heading;
 }
 
-std::string changed_line(const ChangedParameter& changed) {
-  std::string line = changed.is_switch ? changed.value : changed.key + "=" + changed.value;
+std::string changed_line(const ChangedParameter& changed, std::string_view entry) {
+  if (entry.ends_with(' ')) entry.remove_suffix(1);
+  std::string line(entry);
   line += " (preset: ";
-  line += changed.preset_value ? *changed.preset_value : std::string("not set");
+  line += changed.preset_value ? *changed.preset_value : std::string_view("not set");
   line += ")";
   return line;
 }
 
-std::string explanation_text(const Explanation& explanation) {
+std::string explanation_text(const Explanation& explanation,
+                             std::span<const std::string_view> entries) {
   std::string text = explanation_heading(explanation) + "\n";
   if (!explanation.encoder) return text;
-  for (const ChangedParameter& changed : explanation.changed) text += changed_line(changed) + "\n";
+  for (const ChangedParameter& changed : explanation.changed) {
+    if (changed.entry_index < entries.size()) {
+      text += changed_line(changed, entries[changed.entry_index]) + "\n";
+    }
+  }
   text += std::to_string(explanation.context_count) +
           (explanation.context_count == 1 ? " context parameter" : " context parameters") +
           " left out\n";
   return text;
 }
 
-std::string explanation_status(const Explanation& explanation,
-                               std::optional<std::size_t> selected) {
+std::string explanation_status(const Explanation& explanation, std::size_t selected,
+                               std::string_view selected_entry) {
+  std::string status = explanation_status(explanation);
+  const auto found =
+      std::lower_bound(explanation.changed.begin(), explanation.changed.end(), selected,
+                       [](const ChangedParameter& changed, std::size_t index) {
+                         return changed.entry_index < index;
+                       });
+  if (found != explanation.changed.end() && found->entry_index == selected) {
+    status += " - " + changed_line(*found, selected_entry);
+  }
+  return status;
+}
+
+std::string explanation_status(const Explanation& explanation) {
   if (!explanation.encoder) return "unknown encoder";
   std::string status =
       std::string(encoder_name(*explanation.encoder)) + " preset " + explanation.preset;
   if (!explanation.tune.empty()) status += " + tune " + explanation.tune;
   status += ", " + std::to_string(explanation.changed.size()) + " changed";
   if (!explanation.exact) status += ", approximate";
-  if (selected) {
-    const auto found =
-        std::lower_bound(explanation.changed.begin(), explanation.changed.end(), *selected,
-                         [](const ChangedParameter& changed, std::size_t index) {
-                           return changed.entry_index < index;
-                         });
-    if (found != explanation.changed.end() && found->entry_index == *selected) {
-      status += " - " + changed_line(*found);
-    }
-  }
   return status;
 }
 

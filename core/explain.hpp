@@ -13,12 +13,13 @@
 
 namespace corvalin {
 
+// An entry whose value differs from the preset's; its key and value are
+// entry_key_value of that entry. Kept small: a long paste can differ in
+// millions of entries.
 struct ChangedParameter {
   std::size_t entry_index = 0;  // into the entries given to explain
-  std::string key;
-  std::string value;  // as entry_key_value gives it: "6", or "no-sao" for a switch
-  std::optional<std::string> preset_value;  // nullopt: the preset does not write the key
-  bool is_switch = false;
+  // The preset's value (static storage); nullopt: the preset does not write the key.
+  std::optional<std::string_view> preset_value;
 };
 
 struct Explanation {
@@ -50,18 +51,23 @@ struct Explanation {
 // an approximate match adds " (approximate: data from x264 core 164)".
 [[nodiscard]] std::string explanation_heading(const Explanation& explanation);
 
-// "ref=6 (preset: 5)", "no-sao (preset: sao)", "slices=4 (preset: not set)".
-[[nodiscard]] std::string changed_line(const ChangedParameter& changed);
+// The entry with the preset's value: "ref=6 (preset: 5)", "no-sao (preset:
+// sao)", "slices=4 (preset: not set)".
+[[nodiscard]] std::string changed_line(const ChangedParameter& changed, std::string_view entry);
 
 // The heading, one changed_line each, then "N context parameters left out",
 // each line ending in LF. Unknown encoder: the heading alone.
-[[nodiscard]] std::string explanation_text(const Explanation& explanation);
+// entries are those given to explain.
+[[nodiscard]] std::string explanation_text(const Explanation& explanation,
+                                           std::span<const std::string_view> entries);
 
 // One line for the window: "x264 preset slow + tune film, 3 changed",
-// "x265 preset medium, 0 changed, approximate", "unknown encoder". With the
-// index of a selected entry that differs from the preset, its changed_line
-// follows: "x264 preset medium, 1 changed - ref=6 (preset: 3)".
-[[nodiscard]] std::string explanation_status(const Explanation& explanation,
-                                             std::optional<std::size_t> selected = std::nullopt);
+// "x265 preset medium, 0 changed, approximate", "unknown encoder".
+[[nodiscard]] std::string explanation_status(const Explanation& explanation);
+// The same for a selected entry (index and text): when it differs from the
+// preset, its changed_line follows: "x264 preset medium, 1 changed - ref=6
+// (preset: 3)".
+[[nodiscard]] std::string explanation_status(const Explanation& explanation, std::size_t selected,
+                                             std::string_view selected_entry);
 
 }  // namespace corvalin

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entry_key_value.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/settings_source.hpp"
@@ -19,17 +20,30 @@ namespace {
 
 const std::string fixtures = CORVALIN_FIXTURES;
 
-Explanation explain_text(const std::string& settings_text) {
-  const corvalin::ParsedSettings parsed = corvalin::parse(settings_text);
-  const auto entries = corvalin::pane_entries(parsed.items, false);
-  return corvalin::explain(settings_text, entries);
-}
+// A settings text's entries and their explanation, which refers to them.
+struct Explained {
+  explicit Explained(const std::string& settings_text)
+      : parsed(corvalin::parse(settings_text)),
+        entries(corvalin::pane_entries(parsed.items, false)),
+        explanation(corvalin::explain(settings_text, entries)) {}
+  Explained(const Explained&) = delete;
+  Explained& operator=(const Explained&) = delete;
 
-std::vector<std::string> changed_keys(const Explanation& explanation) {
-  std::vector<std::string> keys;
-  for (const auto& changed : explanation.changed) keys.push_back(changed.key);
-  return keys;
-}
+  [[nodiscard]] std::vector<std::string> changed_keys() const {
+    std::vector<std::string> keys;
+    for (const auto& changed : explanation.changed) {
+      keys.emplace_back(corvalin::entry_key_value(entries[changed.entry_index]).key);
+    }
+    return keys;
+  }
+  [[nodiscard]] std::string text() const {
+    return corvalin::explanation_text(explanation, entries);
+  }
+
+  corvalin::ParsedSettings parsed;
+  std::vector<std::string_view> entries;
+  Explanation explanation;
+};
 
 // One encode of the preset script's matrix: the encoder's own settings text.
 struct MatrixRow {
@@ -91,11 +105,12 @@ TEST(Explain, NamesEveryPresetAndTuneOfTheMatrixWithNothingChanged) {
         if (encoder == same.encoder && expected == same.combination) expected = same.named;
       }
       SCOPED_TRACE(encoder + " " + combination_name(row.preset, row.tune));
-      const Explanation explanation = explain_text(row.settings_text);
+      const Explained explained_explanation(row.settings_text);
+      const Explanation& explanation = explained_explanation.explanation;
       ASSERT_TRUE(explanation.encoder.has_value());
       EXPECT_EQ(corvalin::encoder_name(*explanation.encoder), encoder);
       EXPECT_EQ(combination_name(explanation.preset, explanation.tune), expected);
-      EXPECT_TRUE(changed_keys(explanation).empty()) << corvalin::explanation_text(explanation);
+      EXPECT_TRUE(explained_explanation.changed_keys().empty()) << explained_explanation.text();
       EXPECT_TRUE(explanation.exact);
       EXPECT_GT(explanation.context_count, 0u);
       recognised += combination_name(explanation.preset, explanation.tune) == expected &&
@@ -140,9 +155,10 @@ TEST(Explain, ListsTheUsersOwnOptionsAndWhatTheEncoderDerivesFromThem) {
       }
     }
     ASSERT_NE(encode, nullptr);
-    const Explanation explanation = explain_text(encode->settings_text);
+    const Explained explained_explanation(encode->settings_text);
+    const Explanation& explanation = explained_explanation.explanation;
     EXPECT_EQ(combination_name(explanation.preset, explanation.tune), row.base);
-    EXPECT_EQ(changed_keys(explanation), row.changed) << corvalin::explanation_text(explanation);
+    EXPECT_EQ(explained_explanation.changed_keys(), row.changed) << explained_explanation.text();
   }
 }
 
@@ -160,11 +176,12 @@ TEST(Explain, NamesThePresetAndTuneOfFfmpegEncodes) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.file);
     const std::string text = corvalin::read_settings(fixtures + "/explain/" + row.file).text;
-    const Explanation explanation = explain_text(text);
+    const Explained explained_explanation(text);
+    const Explanation& explanation = explained_explanation.explanation;
     ASSERT_TRUE(explanation.encoder.has_value());
     EXPECT_EQ(corvalin::encoder_name(*explanation.encoder), row.encoder);
     EXPECT_EQ(combination_name(explanation.preset, explanation.tune), row.combination);
-    EXPECT_TRUE(explanation.changed.empty()) << corvalin::explanation_text(explanation);
+    EXPECT_TRUE(explanation.changed.empty()) << explained_explanation.text();
   }
 }
 
@@ -194,7 +211,8 @@ TEST(Explain, TellsTheEncoderByHeaderOrByNamesAndMarksOtherVersions) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    const Explanation explanation = explain_text(row.settings_text);
+    const Explained explained_explanation(row.settings_text);
+    const Explanation& explanation = explained_explanation.explanation;
     EXPECT_EQ(corvalin::explanation_heading(explanation), row.heading);
     EXPECT_EQ(explanation.exact, row.exact);
   }
@@ -210,7 +228,7 @@ TEST(Explain, ChangedLinesGiveThePresetsValueOrSayItIsNotSet) {
   std::vector<std::size_t> indexes;
   for (const auto& changed : explanation.changed) indexes.push_back(changed.entry_index);
   EXPECT_EQ(indexes, (std::vector<std::size_t>{1, 5}));
-  EXPECT_EQ(corvalin::explanation_text(explanation),
+  EXPECT_EQ(corvalin::explanation_text(explanation, entries),
             "x264 preset medium\n"
             "ref=6 (preset: 3)\n"
             "qpmin= (preset: 0)\n"
@@ -229,15 +247,18 @@ TEST(Explain, ChangedLinesGiveThePresetsValueOrSayItIsNotSet) {
   };
   for (const auto& row : selections) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(corvalin::explanation_status(explanation, row.selected), row.status);
+    EXPECT_EQ(
+        corvalin::explanation_status(explanation, row.selected,
+                                     row.selected < entries.size() ? entries[row.selected] : ""),
+        row.status);
   }
 
   // medium+fastdecode turns SAO off but weighted prediction too: one
   // difference each, and the tie goes to no tune.
   const std::string x265 =
       "start=1 no-sao rd=3 ctu=64 weightp b-adapt=2 cutree aq-mode=2 unknown-switch";
-  const Explanation switches = explain_text(x265);
-  EXPECT_EQ(corvalin::explanation_text(switches),
+  const Explained explained_switches(x265);
+  EXPECT_EQ(explained_switches.text(),
             "x265 preset medium\n"
             "no-sao (preset: sao)\n"
             "unknown-switch (preset: not set)\n"
