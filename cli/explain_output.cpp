@@ -13,12 +13,14 @@ nlohmann::ordered_json text_or_null(const std::string& text) {
   return latin1_to_utf8(text);
 }
 
-std::string as_json(std::string_view source, const Explanation& explanation) {
+std::string as_json(std::string_view source, const Explanation& explanation,
+                    std::span<const std::string_view> entries) {
   nlohmann::ordered_json changed = nlohmann::ordered_json::array();
   for (const ChangedParameter& parameter : explanation.changed) {
+    const EntryKeyValue entry = entry_key_value(entries[parameter.entry_index]);
     changed.push_back(
-        {{"key", latin1_to_utf8(parameter.key)},
-         {"value", latin1_to_utf8(parameter.value)},
+        {{"key", latin1_to_utf8(entry.key)},
+         {"value", latin1_to_utf8(entry.value)},
          {"preset_value", parameter.preset_value
                               ? nlohmann::ordered_json(latin1_to_utf8(*parameter.preset_value))
                               : nlohmann::ordered_json(nullptr)}});

@@ -196,7 +196,7 @@ void TForm1::lb1Click(platform::TObject*) {
   m1->SetSelLength(static_cast<int>(entry.size()));
   lb1->SetFocus();
   StatusBar1->SetSimpleText(
-      corvalin::explanation_status(explanation, static_cast<std::size_t>(lb1->ItemIndex())));
+      corvalin::explanation_status(explanation, static_cast<std::size_t>(lb1->ItemIndex()), entry));
 }
 
 void TForm1::Copy1Click(platform::TObject*) {
