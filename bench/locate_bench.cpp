@@ -20,7 +20,7 @@ void read_settings_of(benchmark::State& state, const std::string& path) {
   const corvalin::FileSettings settings = corvalin::read_settings(path);
   state.counters["file_bytes"] = static_cast<double>(file.size());
   // The fixed-place text comes from the locator's first read, so this is the
-  // whole read of a file whose settings are not at the fixed place.
+  // whole read.
   state.counters["bytes_read"] = static_cast<double>(located.bytes_read);
   state.counters["found"] =
       settings.source.place == corvalin::SettingsSource::Place::not_found ? 0 : 1;

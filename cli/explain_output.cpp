@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/entry_key_value.hpp"
+#include <vector>
+
 #include "core/explain.hpp"
+#include "core/pane_entries.hpp"
+#include "core/parse.hpp"
+#include "core/preset_table.hpp"
 
 namespace corvalin::cli {
 namespace {
@@ -17,7 +21,8 @@ std::string as_json(std::string_view source, const Explanation& explanation,
                     std::span<const std::string_view> entries) {
   nlohmann::ordered_json changed = nlohmann::ordered_json::array();
   for (const ChangedParameter& parameter : explanation.changed) {
-    const EntryKeyValue entry = entry_key_value(entries[parameter.entry_index]);
+    const PresetParameter entry =
+        preset_parameter(entries[parameter.entry_index]).value_or(PresetParameter{});
     changed.push_back(
         {{"key", latin1_to_utf8(entry.key)},
          {"value", latin1_to_utf8(entry.value)},
@@ -52,6 +57,13 @@ std::string render_explanation(Format format, std::string_view source,
     default:
       return {};
   }
+}
+
+void write_explanation(ByteSink& out, Format format, bool sorted, std::string_view source,
+                       std::string_view settings_text) {
+  const ParsedSettings parsed = parse(settings_text);
+  const std::vector<std::string_view> entries = pane_entries(parsed.items, sorted);
+  out.write(render_explanation(format, source, settings_text, entries));
 }
 
 }  // namespace corvalin::cli

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/output.hpp"
+#include "cli/output_sink.hpp"
 
 namespace corvalin::cli {
 
@@ -17,5 +18,11 @@ namespace corvalin::cli {
 [[nodiscard]] std::string render_explanation(Format format, std::string_view source,
                                              std::string_view settings_text,
                                              std::span<const std::string_view> entries);
+
+// Parses settings_text into its pane entries (sorted as the window sorts them
+// when `sorted`) and writes render_explanation of them.
+// A failed write throws WriteError.
+void write_explanation(ByteSink& out, Format format, bool sorted, std::string_view source,
+                       std::string_view settings_text);
 
 }  // namespace corvalin::cli

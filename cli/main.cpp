@@ -1,18 +1,21 @@
 // corvalin-cli: the settings of stream files or of pasted text, for scripts.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <algorithm>
 #include <exception>
 #include <iostream>
-#include <iterator>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "cli/compare_modes.hpp"
 #include "cli/explain_output.hpp"
 #include "cli/output.hpp"
+#include "cli/output_sink.hpp"
+#include "cli/paste_input.hpp"
+#include "cli/path_quoting.hpp"
 #include "core/io_error.hpp"
-#include "core/pane_entries.hpp"
-#include "core/parse.hpp"
 #include "core/re_parse2.hpp"
 #include "core/settings_source.hpp"
 
@@ -24,23 +27,84 @@
 namespace {
 
 using corvalin::cli::Format;
+using corvalin::cli::quote_path;
 
-void write_bytes(const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+// The settings of one input, or with `explain` its explanation.
+void write_one(corvalin::cli::ByteSink& out, Format format, bool sorted, bool explain,
+               std::string_view source, std::string settings_text) {
+  if (explain) {
+    corvalin::cli::write_explanation(out, format, sorted, source, settings_text);
+  } else {
+    corvalin::cli::write_settings(out, format, sorted, source, std::move(settings_text));
+  }
 }
 
-// Clipboard text ends at its first byte 0; a paste from a pipe ends there too.
-std::string read_paste_from_stdin() {
-  std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-  return text.substr(0, text.find('\0'));
+// The settings of --paste or of each FILE on standard output, the failures of
+// files on standard error; the status to exit with.
+int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorted, bool explain,
+                   bool source, bool fixed_place, const std::vector<std::string>& files) {
+  if (files.empty()) {  // --paste
+    std::string settings_text;
+    {
+      const auto pasted = corvalin::cli::PastedText::read_all(0);
+      settings_text = corvalin::re_parse2(pasted.view());
+    }
+    write_one(out, format, sorted, explain, "-", std::move(settings_text));
+    return 0;
+  }
+
+  int status = 0;
+  bool first_output = true;
+  for (const std::string& path : files) {
+    corvalin::FileSettings settings;
+    try {
+      settings = corvalin::read_settings(path);
+    } catch (const std::exception& error) {
+      out.flush();
+      std::cerr << "corvalin-cli: " << quote_path(path) << ": " << error.what() << std::endl;
+      status = 1;
+      continue;
+    }
+    if (source) {
+      out.write(quote_path(path) + ": " + corvalin::describe_source(settings.source) + "\n");
+      continue;
+    }
+    if (!settings.has_settings() && !fixed_place) {
+      out.flush();
+      std::cerr << "corvalin-cli: " << quote_path(path) << ": no x264 or x265 settings found"
+                << std::endl;
+      status = 1;
+      continue;
+    }
+    if (files.size() > 1 && format != Format::json) {
+      out.write((first_output ? "==> " : "\n==> ") + quote_path(path) + " <==\n");
+    }
+    first_output = false;
+    write_one(out, format, sorted, explain, path, std::move(settings.text));
+  }
+  return status;
 }
 
-std::string settings_output(Format format, bool sorted, bool explain, const std::string& source,
-                            const std::string& settings_text) {
-  const corvalin::ParsedSettings parsed = corvalin::parse(settings_text);
-  const auto entries = corvalin::pane_entries(parsed.items, sorted);
-  if (explain) return corvalin::cli::render_explanation(format, source, settings_text, entries);
-  return corvalin::cli::render(format, source, parsed.display, entries);
+const char* compare_usage_problem(bool diff, bool table, bool paste, bool source, bool sorted,
+                                  bool fixed_place, bool all, Format format,
+                                  const std::vector<std::string>& files) {
+  if (diff && table) return "--diff and --table go alone";
+  if (paste || source || sorted || fixed_place) {
+    return "--diff and --table take no --paste, --source, --sort or --fixed-place";
+  }
+  if (table && all) return "--all goes with --diff";
+  const auto stdin_sources = std::count(files.begin(), files.end(), "-");
+  if (stdin_sources > 1) return "at most one source can be - (standard input)";
+  if (diff) {
+    if (files.size() != 2) return "--diff takes two sources: FILE or -";
+    if (format != Format::lines && format != Format::json && format != Format::excel) {
+      return "--diff prints as lines (default), json or excel";
+    }
+    return nullptr;
+  }
+  if (files.empty()) return "--table takes one FILE or more";
+  if (format != Format::lines) return "--table prints one form only: leave out --format";
+  return nullptr;
 }
 
 }  // namespace
@@ -51,82 +115,105 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   std::ios::sync_with_stdio(false);
+  corvalin::cli::StandardOutput::keep_descriptor_taken();
+  corvalin::cli::StandardOutput out;
 
   CLI::App app{
       "Shows the encoder settings that x264 and x265 write into their streams, one parameter "
       "per line.",
       "corvalin-cli"};
-  std::string format_name = "lines";
+  Format format = Format::lines;
   bool sorted = false;
   bool paste = false;
   bool source = false;
   bool explain = false;
+  bool fixed_place = false;
+  bool diff = false;
+  bool all = false;
+  bool table = false;
   std::vector<std::string> files;
-  app.add_option("--format", format_name, "lines (default), display, text, excel, param or json")
-      ->type_name("FMT");
+  std::string format_list;
+  for (const auto& [name, value] : corvalin::cli::format_names) {
+    format_list += (format_list.empty() ? "" : ", ") + name;
+  }
+  app.add_option("--format", format, format_list + " (default: lines)")
+      ->type_name("FMT")
+      ->transform(CLI::CheckedTransformer(corvalin::cli::format_names).description(""));
   app.add_flag("--sort", sorted, "sort the entries case-insensitively");
-  app.add_flag("--paste", paste, "read pasted settings text from standard input");
-  app.add_flag("--source", source,
-               "print where each FILE's settings were found (PATH: PLACE), not the settings");
+  CLI::Option* paste_flag =
+      app.add_flag("--paste", paste, "read pasted settings text from standard input");
+  CLI::Option* source_flag = app.add_flag(
+      "--source", source,
+      "print where each FILE's settings were found (PATH: PLACE, or PATH: none), not the settings");
+  app.add_flag("--fixed-place", fixed_place,
+               "for a FILE without settings, print the text at the fixed place (byte 107) as the "
+               "window shows it instead of failing");
   app.add_flag("--explain", explain,
                "name the closest x264/x265 preset and tune and list the parameters changed from "
                "them (--format lines or json)");
-  app.add_option("FILE", files, "stream files to read")->type_name("");
-  app.footer("Exit status: 0 on success, 1 when a FILE could not be read, 2 on a usage error.");
+  CLI::Option* file_option = app.add_option("FILE", files, "stream files to read")->type_name("");
+  paste_flag->excludes(file_option)->excludes(source_flag);
+  app.add_flag("--diff", diff,
+               "compare two sources, FILE or - for pasted text: what differs, as -KEY=VALUE "
+               "and +KEY=VALUE lines (or --format json or excel)");
+  app.add_flag("--all", all, "with --diff: also the keys that are the same");
+  app.add_flag("--table", table,
+               "one row per key across the FILEs, one column per FILE, tab-separated");
+  app.footer(
+      "Exit status: 0 on success, 1 when a FILE could not be read or holds no x264 or x265 "
+      "settings, 2 on a usage error.\n"
+      "With --diff as diff(1): 0 when nothing differs, 1 when something does, 2 on trouble.");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
+    try {
+      out.write(app.help());
+      out.finish();
+    } catch (const corvalin::cli::WriteError& error) {
+      return corvalin::cli::report_write_error(error);
+    }
     return 0;
   } catch (const CLI::ParseError& error) {
     std::cerr << "corvalin-cli: " << error.what() << "\n\n" << app.help();
     return 2;
   }
-  const auto format = corvalin::cli::format_from_name(format_name);
   const char* usage_problem = nullptr;
-  if (!format) {
-    usage_problem = "unknown format";
-  } else if (paste == !files.empty()) {
-    usage_problem = paste ? "--paste takes no FILE" : "give a FILE or --paste";
-  } else if (paste && source) {
-    usage_problem = "--source takes a FILE, not --paste";
+  if (explain && (diff || table)) {
+    usage_problem = "--explain goes without --diff and --table";
   } else if (explain && (source || (format != Format::lines && format != Format::json))) {
     usage_problem = "--explain prints lines or json, not with --source";
+  } else if (diff || table) {
+    usage_problem =
+        compare_usage_problem(diff, table, paste, source, sorted, fixed_place, all, format, files);
+  } else if (all) {
+    usage_problem = "--all goes with --diff";
+  } else if (!paste && files.empty()) {
+    usage_problem = "give a FILE or --paste";
   }
   if (usage_problem) {
     std::cerr << "corvalin-cli: " << usage_problem << "\n\n" << app.help();
     return 2;
   }
 
-  if (paste) {
-    write_bytes(settings_output(*format, sorted, explain, "-",
-                                corvalin::re_parse2(read_paste_from_stdin())));
-    return 0;
-  }
-
-  int status = 0;
-  bool first_output = true;
-  for (const std::string& path : files) {
-    std::string output;
-    try {
-      const corvalin::FileSettings settings = corvalin::read_settings(path);
-      if (source) {
-        write_bytes(path + ": " + corvalin::describe_source(settings.source) + "\n");
-        continue;
-      }
-      output = settings_output(*format, sorted, explain, path, settings.text);
-    } catch (const std::exception& error) {
-      std::fflush(stdout);
-      std::cerr << "corvalin-cli: " << path << ": " << error.what() << std::endl;
-      status = 1;
-      continue;
+  try {
+    int status = 0;
+    if (diff) {
+      status = corvalin::cli::run_diff(out, files[0], files[1], format, all);
+    } else if (table) {
+      status = corvalin::cli::run_table(out, files);
+    } else {
+      status = print_settings(out, format, sorted, explain, source, fixed_place, files);
     }
-    if (files.size() > 1 && format != Format::json) {
-      write_bytes((first_output ? "==> " : "\n==> ") + path + " <==\n");
-    }
-    first_output = false;
-    write_bytes(output);
+    out.finish();
+    return status;
+  } catch (const corvalin::cli::WriteError& error) {
+    // A lost --diff is trouble, not a difference.
+    const int status = corvalin::cli::report_write_error(error);
+    return diff && status == 1 ? 2 : status;
+  } catch (const std::system_error& error) {
+    // Only reading standard input throws this far, before anything is written.
+    std::cerr << "corvalin-cli: standard input: " << error.code().message() << std::endl;
+    return diff ? 2 : 1;
   }
-  return status;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/locate.hpp"
 #include "core/settings_file.hpp"
 
 namespace corvalin {
@@ -15,12 +16,25 @@ std::size_t MemorySource::read_at(std::uint64_t offset, char* buffer, std::size_
 }
 
 FileSource::FileSource(const std::string& path)
-    : file_(std::make_unique<detail::SettingsFile>(path)), size_(file_->size()) {}
+    : file_(std::make_unique<detail::SettingsFile>(path)), size_(file_->size()) {
+  if (size_ != 0) return;
+  constexpr std::size_t piece = 64 * 1024;
+  while (unsized_.size() < locate_read_budget) {
+    const std::size_t have = unsized_.size();
+    const std::size_t want = std::min<std::uint64_t>(piece, locate_read_budget - have);
+    unsized_.resize(have + want);
+    const std::size_t got = file_->read_at(have, unsized_.data() + have, want);
+    unsized_.resize(have + got);
+    if (got < want) break;
+  }
+  size_ = unsized_.size();
+}
 
 FileSource::~FileSource() = default;
 
 std::size_t FileSource::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
   if (offset >= size_) return 0;
+  if (!unsized_.empty()) return MemorySource(unsized_).read_at(offset, buffer, size);
   return file_->read_at(offset, buffer, std::min<std::uint64_t>(size, size_ - offset));
 }
 

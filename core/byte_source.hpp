@@ -37,7 +37,10 @@ class MemorySource final : public ByteSource {
 };
 
 // A file opened as readf opens it: read-only, a regular file only, never
-// blocking; the same IoError codes for the same failures.
+// blocking; the same IoError codes for the same failures. A file whose size
+// the system gives as 0 (/proc, sysfs, some FUSE files) may still hold bytes:
+// it is read once on opening, up to locate_read_budget bytes, and its size is
+// what that read gave.
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(const std::string& path);
@@ -53,6 +56,7 @@ class FileSource final : public ByteSource {
  private:
   std::unique_ptr<detail::SettingsFile> file_;
   std::uint64_t size_;
+  std::string unsized_;  // the bytes of a file that claims size 0
 };
 
 }  // namespace corvalin

@@ -5,7 +5,6 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "core/entry_key_value.hpp"
 #include "core/parse.hpp"
 #include "core/preset_table.hpp"
 
@@ -48,7 +47,9 @@ std::optional<Encoder> encoder_from_names(std::span<const std::string_view> entr
   std::size_t only_x264 = 0;
   std::size_t only_x265 = 0;
   for (std::string_view entry : entries) {
-    const std::string_view key = entry_key_value(entry).key;
+    const auto parameter = preset_parameter(entry);
+    if (!parameter) continue;
+    const std::string_view key = parameter->key;
     const bool in_x264 = knows(x264, key);
     const bool in_x265 = knows(x265, key);
     only_x264 += in_x264 && !in_x265;
@@ -85,17 +86,17 @@ Explanation explain(std::string_view settings_text, std::span<const std::string_
   }
   std::vector<std::size_t> differences(count, 0);
   for (const auto& [entry, times] : tally) {
-    const EntryKeyValue parameter = entry_key_value(entry);
-    if (parameter.key.empty()) continue;
-    if (table.context.contains(parameter.key)) {
+    const auto parameter = preset_parameter(entry);
+    if (!parameter || parameter->key.empty()) continue;
+    if (table.context.contains(parameter->key)) {
       explanation.context_count += times;
       continue;
     }
-    const auto found = table.values.find(parameter.key);
+    const auto found = table.values.find(parameter->key);
     if (found == table.values.end()) continue;  // differs from every combination alike
     for (std::size_t c = 0; c < count; ++c) {
       const auto& value = found->second[c];
-      if (!value || *value != parameter.value) differences[c] += times;
+      if (!value || *value != parameter->value) differences[c] += times;
     }
   }
 
@@ -116,12 +117,12 @@ Explanation explain(std::string_view settings_text, std::span<const std::string_
   if (chosen.tune) explanation.tune = std::string(table.tunes[*chosen.tune]);
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const EntryKeyValue parameter = entry_key_value(entries[i]);
-    if (parameter.key.empty() || table.context.contains(parameter.key)) continue;
+    const auto parameter = preset_parameter(entries[i]);
+    if (!parameter || parameter->key.empty() || table.context.contains(parameter->key)) continue;
     std::optional<std::string_view> preset_value;
-    const auto found = table.values.find(parameter.key);
+    const auto found = table.values.find(parameter->key);
     if (found != table.values.end()) preset_value = found->second[best];
-    if (preset_value == parameter.value) continue;
+    if (preset_value == parameter->value) continue;
     explanation.changed.push_back({i, preset_value});
   }
   return explanation;

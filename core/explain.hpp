@@ -14,7 +14,7 @@
 namespace corvalin {
 
 // An entry whose value differs from the preset's; its key and value are
-// entry_key_value of that entry. Kept small: a long paste can differ in
+// preset_parameter of that entry. Kept small: a long paste can differ in
 // millions of entries.
 struct ChangedParameter {
   std::size_t entry_index = 0;  // into the entries given to explain

@@ -42,8 +42,8 @@ Kind kind_of(std::string_view head) {
     return {is_webm(head) ? Container::webm : Container::matroska};
   }
   if (head.substr(0, 4) == "RIFF" && slice(head, 8, 4) == "AVI ") return {Container::avi};
-  static constexpr std::array<std::string_view, 7> mp4_boxes{"ftyp", "moov", "mdat", "free",
-                                                             "skip", "wide", "pnot"};
+  static constexpr std::array<std::string_view, 10> mp4_boxes{
+      "ftyp", "moov", "mdat", "free", "skip", "wide", "pnot", "styp", "sidx", "moof"};
   for (const std::string_view box : mp4_boxes) {
     if (slice(head, 4, 4) == box) return {Container::mp4};
   }

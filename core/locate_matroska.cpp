@@ -1,7 +1,10 @@
 // Matroska and WebM: x265's message stands in the video track's CodecPrivate
-// (an hvcC record), x264's in the first block of the video track.
+// (an hvcC record), x264's in the first block of the video track. A track with
+// header stripping keeps the bytes that every frame begins with once, in its
+// ContentCompression, and they may hold the whole message.
 #include <algorithm>
 
+#include "core/byte_source.hpp"
 #include "core/locate_detail.hpp"
 
 namespace corvalin::detail {
@@ -20,6 +23,12 @@ constexpr std::uint32_t cluster = 0x1F43B675;
 constexpr std::uint32_t simple_block = 0xA3;
 constexpr std::uint32_t block_group = 0xA0;
 constexpr std::uint32_t block = 0xA1;
+constexpr std::uint32_t content_encodings = 0x6D80;
+constexpr std::uint32_t content_encoding = 0x6240;
+constexpr std::uint32_t content_compression = 0x5034;
+constexpr std::uint32_t content_comp_algo = 0x4254;
+constexpr std::uint32_t content_comp_settings = 0x4255;
+constexpr std::uint64_t header_stripping = 3;
 
 struct Element {
   std::uint32_t id = 0;
@@ -60,6 +69,9 @@ struct Video {
   Codec codec = Codec::unknown;
   std::uint64_t private_begin = 0;
   std::uint64_t private_end = 0;
+  // The bytes that header stripping took off the front of every frame.
+  std::uint64_t stripped_begin = 0;
+  std::uint64_t stripped_end = 0;
   bool known = false;
 };
 
@@ -97,6 +109,30 @@ Codec codec_of(std::string_view id) {
   return Codec::unknown;
 }
 
+// The stripped bytes of a track whose ContentEncodings hold header stripping.
+void read_encodings(EbmlWalker& walker, const Element& encodings, Video& track) {
+  for (auto encoding = walker.element_at(encodings.begin, encodings.end); encoding;
+       encoding = walker.element_at(encoding->end, encodings.end)) {
+    if (encoding->id != content_encoding) continue;
+    for (auto part = walker.element_at(encoding->begin, encoding->end); part;
+         part = walker.element_at(part->end, encoding->end)) {
+      if (part->id != content_compression) continue;
+      std::uint64_t algorithm = 0;  // zlib when the element is absent
+      std::optional<Element> settings;
+      for (auto field = walker.element_at(part->begin, part->end); field;
+           field = walker.element_at(field->end, part->end)) {
+        if (field->id == content_comp_algo) algorithm = walker.unsigned_value(*field);
+        if (field->id == content_comp_settings) settings = field;
+      }
+      if (algorithm == header_stripping && settings) {
+        track.stripped_begin = settings->begin;
+        track.stripped_end = settings->end;
+        return;
+      }
+    }
+  }
+}
+
 void read_tracks(EbmlWalker& walker, const Element& list, Video& video) {
   for (auto entry = walker.element_at(list.begin, list.end); entry && !video.known;
        entry = walker.element_at(entry->end, list.end)) {
@@ -112,6 +148,7 @@ void read_tracks(EbmlWalker& walker, const Element& list, Video& video) {
         track.private_begin = field->begin;
         track.private_end = field->end;
       }
+      if (field->id == content_encodings) read_encodings(walker, *field, track);
     }
     if (is_video) {
       track.known = true;
@@ -128,6 +165,30 @@ int length_size(SourceReader& reader, const Video& video) {
   return byte.empty() ? 4 : (static_cast<unsigned char>(byte[0]) & 3) + 1;
 }
 
+// The message in a frame whose stripped bytes belong in front of it: in the
+// two put together, where a message may run from one into the other, else in
+// the stripped bytes alone. Offsets name the file's bytes in either part.
+std::optional<Found> search_unstripped(SourceReader& reader, const Video& video, std::uint64_t data,
+                                       std::uint64_t end, bool laced) {
+  std::string whole(reader.read(
+      video.stripped_begin,
+      std::min<std::uint64_t>(video.stripped_end - video.stripped_begin, annexb_limit)));
+  const std::size_t stripped = whole.size();
+  whole.append(reader.read(data, std::min<std::uint64_t>(end - data, annexb_limit)));
+  MemorySource memory(whole);
+  SourceReader joined(memory, 0, whole.size());
+  std::optional<Found> found =
+      video.codec != Codec::unknown && !laced
+          ? search_sample(joined, 0, whole.size(), length_size(reader, video), video.codec)
+          : found_in(whole, 0);
+  if (!found) found = found_in(std::string_view(whole).substr(0, stripped), 0);
+  if (found) {
+    found->offset = found->offset < stripped ? video.stripped_begin + found->offset
+                                             : data + (found->offset - stripped);
+  }
+  return found;
+}
+
 // The message in a block of the video track; nullopt with `done` false for a
 // block of another track.
 std::optional<Found> search_block(EbmlWalker& walker, const Element& element, const Video& video,
@@ -142,8 +203,12 @@ std::optional<Found> search_block(EbmlWalker& walker, const Element& element, co
   if (video.known && number != video.number) return std::nullopt;
   done = true;
   const std::uint64_t data = element.begin + number_length + 3;  // timecode and flags
-  if (data >= element.end) return std::nullopt;
   const bool laced = (static_cast<unsigned char>(header[number_length + 2]) & 0x06) != 0;
+  if (video.stripped_end > video.stripped_begin) {
+    // A frame may be its stripped bytes alone.
+    return search_unstripped(reader, video, std::min(data, element.end), element.end, laced);
+  }
+  if (data >= element.end) return std::nullopt;
   if (video.codec != Codec::unknown && !laced) {
     return search_sample(reader, data, element.end, length_size(reader, video), video.codec);
   }

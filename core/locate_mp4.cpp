@@ -1,7 +1,12 @@
 // MP4 and QuickTime: x265's message stands in the hvcC record of the sample
 // description, x264's in the first sample, which the sample table points to
-// wherever the index and the sample data stand in the file.
+// wherever the index and the sample data stand in the file. A fragmented file
+// (DASH, CMAF, ffmpeg's frag_* flags) has no samples in its index; the video
+// track's first fragment points to its first sample, whatever track's
+// fragment comes first; a media segment without its init segment is searched
+// in the track whose first sample starts as video does.
 #include <algorithm>
+#include <vector>
 
 #include "core/locate_detail.hpp"
 
@@ -17,11 +22,13 @@ constexpr std::uint32_t fourcc(const char (&name)[5]) {
 
 struct Box {
   std::uint32_t type = 0;
+  std::uint64_t start = 0;  // the header
   std::uint64_t begin = 0;  // the payload, behind the header
   std::uint64_t end = 0;    // clipped to the parent: a box may not claim more
 };
 
 struct VideoTrack {
+  std::uint32_t id = 0;  // tkhd's track_ID, which the fragments name
   Codec codec = Codec::unknown;
   std::uint64_t record_begin = 0;
   std::uint64_t record_end = 0;
@@ -51,7 +58,7 @@ class BoxWalker {
     }
     if (size < header_size || header_size > end - at) return std::nullopt;
     const auto type = static_cast<std::uint32_t>(big_endian(header.substr(4), 4));
-    return Box{type, at + header_size, size > end - at ? end : at + size};
+    return Box{type, at, at + header_size, size > end - at ? end : at + size};
   }
 
   // The first child of the given type among the boxes in [begin, end).
@@ -148,15 +155,85 @@ std::optional<VideoTrack> video_track(BoxWalker& walker, const Box& moov) {
   for (auto trak = walker.child(moov.begin, moov.end, fourcc("trak")); trak;
        trak = walker.box_at(trak->end, moov.end)) {
     if (trak->type != fourcc("trak")) continue;
+    if (const auto hdlr = walker.path(*trak, {fourcc("mdia"), fourcc("hdlr")})) {
+      // version and flags, pre_defined, then handler_type
+      if (big_endian(walker.read(hdlr->begin + 8, 4), 4) != fourcc("vide")) continue;
+    }
     const auto stbl = walker.path(*trak, {fourcc("mdia"), fourcc("minf"), fourcc("stbl")});
     if (!stbl) continue;
     const auto stsd = walker.child(stbl->begin, stbl->end, fourcc("stsd"));
     VideoTrack track;
     if (!stsd || !read_description(walker, *stsd, track)) continue;
+    if (const auto tkhd = walker.child(trak->begin, trak->end, fourcc("tkhd"))) {
+      // Version 1 has 64-bit creation and modification times in front of the id.
+      const std::string_view head = walker.read(tkhd->begin, 24);
+      const std::size_t at = !head.empty() && head[0] == 1 ? 20 : 12;
+      if (head.size() >= at + 4)
+        track.id = static_cast<std::uint32_t>(big_endian(head.substr(at), 4));
+    }
     read_first_sample(walker, *stbl, track);
     return track;
   }
   return std::nullopt;
+}
+
+// The first sample of one track in a movie fragment.
+struct FragmentSample {
+  std::uint32_t track_id = 0;
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;  // 0 when the fragment does not say
+};
+
+// The first sample of each track fragment (traf) in a moof: tfhd gives the
+// base offset (its own, else the moof's start, which is also what
+// default-base-is-moof says), trun the offset from there and the sample's size.
+std::vector<FragmentSample> fragment_samples(BoxWalker& walker, const Box& moof) {
+  std::vector<FragmentSample> samples;
+  for (auto traf = walker.child(moof.begin, moof.end, fourcc("traf")); traf;
+       traf = walker.box_at(traf->end, moof.end)) {
+    if (traf->type != fourcc("traf")) continue;
+    const auto tfhd = walker.child(traf->begin, traf->end, fourcc("tfhd"));
+    const auto trun = walker.child(traf->begin, traf->end, fourcc("trun"));
+    if (!tfhd || !trun) continue;
+    // flags; track_ID; then optional base_data_offset, sample_description_index,
+    // default_sample_duration, default_sample_size
+    const std::string_view header = walker.read(tfhd->begin, 32);
+    if (header.size() < 8) continue;
+    FragmentSample sample;
+    sample.track_id = static_cast<std::uint32_t>(big_endian(header.substr(4), 4));
+    const std::uint64_t header_flags = big_endian(header, 4) & 0xffffff;
+    std::uint64_t base = moof.start;
+    std::size_t at = 8;
+    if (header_flags & 0x01) {
+      base = big_endian(slice(header, at, 8), 8);
+      at += 8;
+    }
+    at += (header_flags & 0x02 ? 4 : 0) + (header_flags & 0x08 ? 4 : 0);
+    if (header_flags & 0x10) sample.size = big_endian(slice(header, at, 4), 4);
+    // flags; sample_count; then optional data_offset, first_sample_flags, and
+    // the first sample's duration and size
+    const std::string_view run = walker.read(trun->begin, 24);
+    if (run.size() < 8 || big_endian(run.substr(4), 4) == 0) continue;
+    const std::uint64_t run_flags = big_endian(run, 4) & 0xffffff;
+    sample.offset = base;
+    at = 8;
+    if (run_flags & 0x001) {
+      sample.offset += static_cast<std::int32_t>(big_endian(slice(run, at, 4), 4));
+      at += 4;
+    }
+    at += (run_flags & 0x004 ? 4 : 0) + (run_flags & 0x100 ? 4 : 0);
+    if (run_flags & 0x200) sample.size = big_endian(slice(run, at, 4), 4);
+    if (sample.offset < walker.size()) samples.push_back(sample);
+  }
+  return samples;
+}
+
+void take_sample(const FragmentSample& sample, std::uint64_t file_size, VideoTrack& track) {
+  const std::uint64_t rest = file_size - sample.offset;
+  track.first_sample = sample.offset;
+  // An unknown size reaches to the end: the search stops at the first picture.
+  track.first_sample_size = sample.size == 0 ? rest : std::min(sample.size, rest);
+  track.has_sample = true;
 }
 
 }  // namespace
@@ -172,8 +249,29 @@ std::optional<Found> search_mp4(SourceReader& reader) {
       track = video_track(walker, *box);
       if (!track) return std::nullopt;
     }
-    // A fragmented file needs the mdat behind its moov; any other has all now.
-    if (track && (track->has_sample || mdat)) break;
+    if (box->type == fourcc("moof") && !track) {
+      // A media segment alone: no moov names the video track, its codec or
+      // its length size. A sample whose first NAL unit is AVC or HEVC is taken
+      // as the video's, with the 4-byte lengths that muxers write.
+      for (const FragmentSample& sample : fragment_samples(walker, *box)) {
+        VideoTrack guess;
+        guess.codec = codec_of_first_nal(reader.read(sample.offset + guess.length_size, 2));
+        if (guess.codec == Codec::unknown) continue;
+        take_sample(sample, end, guess);
+        track = guess;
+        break;
+      }
+      if (!track) return std::nullopt;
+    }
+    if (box->type == fourcc("moof") && track && !track->has_sample) {
+      for (const FragmentSample& sample : fragment_samples(walker, *box)) {
+        if (sample.track_id == track->id) {
+          take_sample(sample, end, *track);
+          break;
+        }
+      }
+    }
+    if (track && track->has_sample) break;
   }
   if (!track) return std::nullopt;
   if (auto found = search_record(reader, track->record_begin, track->record_end)) return found;
@@ -182,8 +280,8 @@ std::optional<Found> search_mp4(SourceReader& reader) {
                          track->first_sample + track->first_sample_size, track->length_size,
                          track->codec);
   }
-  // A fragmented file has no sample table in moov; its first fragment's
-  // samples open the first mdat.
+  // Fragments that name no track of moov: the first mdat, as most files
+  // with one track have it.
   if (mdat) return search_sample(reader, mdat->begin, mdat->end, track->length_size, track->codec);
   return std::nullopt;
 }

@@ -126,39 +126,44 @@ std::vector<std::size_t> item_ends(std::string_view bytes) {
 // Both overloads: `owned`, when given, holds the settings text and becomes
 // the items' buffer in place of a copy.
 ParsedSettings split(std::string_view settings_text, std::string* owned) {
-  const std::size_t marker_end = behind_marker(settings_text);
-  const std::size_t cut =
-      marker_end != npos ? marker_end : std::min(settings_text.size(), cut_without_marker);
-  const std::string_view part = settings_text.substr(cut);
-
+  const SettingsLayout layout = settings_layout(settings_text);
   ParsedSettings result;
-  const std::string_view shown = text_trim_right(part.substr(0, part.find('\0')));
+  const std::string_view shown = settings_text.substr(layout.part, layout.shown_end - layout.part);
   reserve_large(result.display, shown.size() + 1);
   result.display.append(shown);
   result.display.push_back(' ');
 
-  // Each item is a piece of the part and the space behind it, the last piece
-  // taking an appended space; so the items are consecutive slices of the part
-  // (plus that space), up to the piece that is a lone 0x80, whose own
-  // leading space already ends the item in front of it.
-  const std::size_t stop = lone_stop_byte(part);
-  const std::size_t kept = stop == npos ? part.size() : stop;
+  const std::size_t kept = layout.items_end - layout.part;
   std::string bytes;
   if (owned != nullptr) {
     bytes = std::move(*owned);
-    bytes.resize(cut + kept);
-    bytes.erase(0, cut);
+    bytes.resize(layout.items_end);
+    bytes.erase(0, layout.part);
   } else {
     reserve_large(bytes, kept + 1);
-    bytes.append(part.substr(0, kept));
+    bytes.append(settings_text.substr(layout.part, kept));
   }
-  if (stop == npos) bytes.push_back(' ');
+  if (layout.space_appended) bytes.push_back(' ');
   std::vector<std::size_t> ends = item_ends(bytes);
   result.items = ParameterItems(std::move(bytes), std::move(ends));
   return result;
 }
 
 }  // namespace
+
+SettingsLayout settings_layout(std::string_view settings_text) {
+  const std::size_t marker_end = behind_marker(settings_text);
+  const std::size_t cut =
+      marker_end != npos ? marker_end : std::min(settings_text.size(), cut_without_marker);
+  const std::string_view part = settings_text.substr(cut);
+  const std::string_view shown = text_trim_right(part.substr(0, part.find('\0')));
+  // Each item is a piece of the part and the space behind it, the last piece
+  // taking an appended space; so the items are consecutive slices of the part
+  // (plus that space), up to the piece that is a lone 0x80, whose own
+  // leading space already ends the item in front of it.
+  const std::size_t stop = lone_stop_byte(part);
+  return {cut, cut + shown.size(), cut + (stop == npos ? part.size() : stop), stop == npos};
+}
 
 ParsedSettings parse(std::string_view settings_text) {
   return split(settings_text, nullptr);

@@ -55,6 +55,31 @@ struct ParsedSettings {
 // "a=1 ", "b=2 ". Accepts every text; linear in its size.
 [[nodiscard]] ParsedSettings parse(std::string_view settings_text);
 
+// Where parse() finds its results inside a settings text, as offsets into it,
+// for a caller that walks the items once instead of keeping a list of them
+// (corvalin-cli printing a paste of gigabytes). The display text is
+// text[part, shown_end) plus " "; the items are text[part, items_end), plus
+// one " " when space_appended, cut behind every space (see first_item).
+struct SettingsLayout {
+  std::size_t part = 0;
+  std::size_t shown_end = 0;
+  std::size_t items_end = 0;
+  bool space_appended = true;
+};
+[[nodiscard]] SettingsLayout settings_layout(std::string_view settings_text);
+
+// The first item of item bytes: through the first space, or all of them
+// when they hold none. first_item("a=1 b=2 ") == "a=1 ".
+[[nodiscard]] constexpr std::string_view first_item(std::string_view item_bytes) {
+  // Items are mostly a few bytes long: a plain loop finds their space sooner
+  // than a call to memchr, which takes over for long ones.
+  constexpr std::size_t short_item = 16;
+  std::size_t space = 0;
+  while (space < item_bytes.size() && space < short_item && item_bytes[space] != ' ') ++space;
+  if (space == short_item) space = item_bytes.find(' ', space);
+  return item_bytes.substr(0, space == std::string_view::npos ? space : space + 1);
+}
+
 namespace detail {
 [[nodiscard]] ParsedSettings parse_owned(std::string&& settings_text);
 }  // namespace detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/entry_key_value.hpp"
+#include "core/compare.hpp"
 #include "core/preset_text.hpp"
 
 namespace corvalin {
@@ -29,11 +29,20 @@ std::optional<std::size_t> index_of(const std::vector<std::string_view>& list,
 
 }  // namespace
 
+std::optional<PresetParameter> preset_parameter(std::string_view entry) {
+  const std::optional<KeyedEntry> keyed = keyed_entry(entry);
+  if (!keyed) return std::nullopt;
+  // Only an entry with a value has "=" right behind its key.
+  const std::string_view written = keyed->written;
+  const bool has_value = written.size() > keyed->key.size() && written[keyed->key.size()] == '=';
+  return PresetParameter{keyed->key, has_value ? keyed->value : written};
+}
+
 PresetTable read_preset_table(std::string_view data, std::string_view context) {
   PresetTable table;
   // Medium's values, by key, in its order; every other combination is
   // medium with its own differences applied.
-  std::vector<EntryKeyValue> medium;
+  std::vector<PresetParameter> medium;
   struct Row {
     PresetCombination combination;
     std::vector<std::string_view> changes;
@@ -67,7 +76,9 @@ PresetTable read_preset_table(std::string_view data, std::string_view context) {
         if (!combination.tune) continue;
       }
       if (head == "medium") {
-        for (std::string_view entry : fields) medium.push_back(entry_key_value(entry));
+        for (std::string_view entry : fields) {
+          if (const auto parameter = preset_parameter(entry)) medium.push_back(*parameter);
+        }
       }
       rows.push_back({combination, std::move(fields)});
     }
@@ -85,7 +96,7 @@ PresetTable read_preset_table(std::string_view data, std::string_view context) {
   }
 
   const std::size_t count = rows.size();
-  for (const EntryKeyValue& entry : medium) {
+  for (const PresetParameter& entry : medium) {
     table.values.emplace(entry.key, std::vector<std::optional<std::string_view>>(
                                         count, std::optional<std::string_view>(entry.value)));
   }
@@ -101,10 +112,11 @@ PresetTable read_preset_table(std::string_view data, std::string_view context) {
         if (found != table.values.end()) found->second[c].reset();
         continue;
       }
-      const EntryKeyValue entry = entry_key_value(change);
+      const auto entry = preset_parameter(change);
+      if (!entry) continue;
       auto [slot, added] =
-          table.values.try_emplace(entry.key, std::vector<std::optional<std::string_view>>(count));
-      slot->second[c] = entry.value;
+          table.values.try_emplace(entry->key, std::vector<std::optional<std::string_view>>(count));
+      slot->second[c] = entry->value;
     }
   }
   return table;

@@ -24,12 +24,23 @@ struct PresetTable {
   std::vector<std::string_view> presets;  // fastest first
   std::vector<std::string_view> tunes;
   std::vector<PresetCombination> combinations;
-  // Per parameter key, its value (entry_key_value's) in each combination, in
+  // Per parameter key, its value (preset_parameter's) in each combination, in
   // the order of combinations; nullopt where the encoder does not write it.
   std::unordered_map<std::string_view, std::vector<std::optional<std::string_view>>> values;
   // Keys that describe the input, the machine or the rate target.
   std::unordered_set<std::string_view> context;
 };
+
+// A parameter as the presets are matched: keyed_entry's key, and as value
+// what stands behind the "=", or for a switch the switch as written ("no-sao",
+// "sao"), which reads better beside the entry than keyed_entry's yes/no and
+// tells the two forms apart all the same. nullopt where keyed_entry gives
+// none. The views refer to entry.
+struct PresetParameter {
+  std::string_view key;
+  std::string_view value;
+};
+[[nodiscard]] std::optional<PresetParameter> preset_parameter(std::string_view entry);
 
 // Built once from the built-in data; the views refer to static storage.
 [[nodiscard]] const PresetTable& preset_table(Encoder encoder);

@@ -8,22 +8,23 @@ namespace corvalin {
 
 FileSettings read_settings(ByteSource& source) {
   detail::SourceReader reader(source, detail::locate_head_size, locate_read_budget);
+  LocatedSettings located = detail::locate_settings(reader);
   FileSettings result;
+  result.source.container = located.container;
+  if (located.found) {
+    result.text = std::move(located.text);
+    result.source.place = SettingsSource::Place::located;
+    result.source.encoder = located.encoder;
+    result.source.offset = located.offset;
+    return result;
+  }
   // The head holds all that readf would read, so the fixed-place text costs
   // no read of its own.
   result.text = settings_in_block(reader.read(settings_offset, read_limit));
   static const ByteFinder marker(options_marker);
-  if (marker.find(result.text) != ByteFinder::npos) return result;
-  LocatedSettings located = detail::locate_settings(reader);
-  result.source.container = located.container;
-  if (!located.found) {
-    result.source.place = SettingsSource::Place::not_found;
-    return result;
-  }
-  result.text = std::move(located.text);
-  result.source.place = SettingsSource::Place::located;
-  result.source.encoder = located.encoder;
-  result.source.offset = located.offset;
+  result.source.place = marker.find(result.text) != ByteFinder::npos
+                            ? SettingsSource::Place::fixed_place
+                            : SettingsSource::Place::not_found;
   return result;
 }
 
@@ -35,19 +36,17 @@ FileSettings read_settings(const std::string& path) {
 }
 
 std::string describe_source(const SettingsSource& source) {
-  const std::string fixed = "fixed place, byte " + std::to_string(settings_offset);
   switch (source.place) {
-    case SettingsSource::Place::fixed_place:
-      return fixed;
     case SettingsSource::Place::located:
       return std::string(encoder_name(source.encoder)) + " settings message in " +
              std::string(container_name(source.container)) + " at byte " +
              std::to_string(source.offset);
+    case SettingsSource::Place::fixed_place:
+      return "fixed place, byte " + std::to_string(settings_offset);
     case SettingsSource::Place::not_found:
       break;
   }
-  return "no settings message found in " + std::string(container_name(source.container)) + "; " +
-         fixed;
+  return "none";
 }
 
 }  // namespace corvalin

@@ -1,5 +1,6 @@
 // The settings text of a file, as the window's drop load and corvalin-cli read
-// it: the fixed place first, then the locating reader.
+// it: the settings message wherever the locating reader finds it, else the
+// fixed place when its text holds the options marker.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,9 @@ namespace corvalin {
 
 struct SettingsSource {
   enum class Place {
-    fixed_place,  // readf's text holds the options marker
     located,      // the locating reader found the settings message
-    not_found,    // neither: readf's text stands
+    fixed_place,  // no message, but readf's text holds the options marker
+    not_found,    // neither: the file holds no settings; readf's text stands
   };
   Place place = Place::fixed_place;
   Container container = Container::unknown;  // what the file is, when looked at
@@ -26,18 +27,25 @@ struct SettingsSource {
 struct FileSettings {
   std::string text;
   SettingsSource source;
+  // Whether text is the file's settings. Without them text is readf's text,
+  // whatever it holds: the window shows it, corvalin-cli reports the file.
+  [[nodiscard]] bool has_settings() const {
+    return source.place != SettingsSource::Place::not_found;
+  }
 };
 
-// readf's text when it holds options_marker, exactly as readf returns it;
-// otherwise the locating reader's text when it finds the settings message;
-// otherwise readf's text. Opens, reads and fails as readf does (IoError with
-// the same codes); reads the file's start once for both readers.
+// The locating reader's text when it finds the settings message; otherwise
+// readf's text, exactly as readf returns it (Place::fixed_place when it holds
+// options_marker, else Place::not_found). The message wins because the fixed
+// place also holds the marker in files whose container cuts the text into
+// pieces (an MPEG-TS whose first packet is video). Opens, reads and fails as
+// readf does (IoError with the same codes); reads the file's start once for
+// both readers, and no more than locate_read_budget bytes in all.
 [[nodiscard]] FileSettings read_settings(const std::string& path);
 [[nodiscard]] FileSettings read_settings(ByteSource& source);
 
-// One line for a user: "fixed place, byte 107", "x265 settings message in
-// MP4/MOV at byte 1234", "no settings message found in Matroska; fixed place,
-// byte 107".
+// One line for a user: "x265 settings message in MP4/MOV at byte 1234",
+// "fixed place, byte 107", or "none" for a file without settings.
 [[nodiscard]] std::string describe_source(const SettingsSource& source);
 
 }  // namespace corvalin

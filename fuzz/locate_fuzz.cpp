@@ -1,5 +1,14 @@
-// The locating reader over in-memory files: it never crashes, hangs or reads
-// much, and what it returns is what the file holds at the offset it names.
+// The locating reader on files of any size, up to terabytes, that exist only
+// as pieces placed over a background (PlacedSource). Two kinds of input:
+//  - bytes as they come, at the file's start and again at a far offset: the
+//    reader never crashes, hangs or reads past its budget, and what it returns
+//    is what the file holds at the offset it names;
+//  - a stream built around a settings message and put into a raw file or a
+//    container with padding of the fuzzer's choosing, often past the first
+//    read: the reader finds the text that a plain scan of the raw stream finds.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,77 +19,205 @@
 #include "core/readf.hpp"
 #include "core/settings_source.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "fuzz/placed_source.hpp"
+#include "fuzz/stream_files.hpp"
 
 namespace {
 
-class CountingSource final : public corvalin::ByteSource {
- public:
-  explicit CountingSource(std::string_view bytes) : memory_(bytes) {}
-  std::uint64_t size() const override { return memory_.size(); }
-  std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size) override {
-    const std::size_t got = memory_.read_at(offset, buffer, size);
-    total += got;
-    return got;
+using corvalin::Container;
+using corvalin::fuzz::PlacedSource;
+using corvalin::fuzz::RawStream;
+using namespace std::string_literals;
+
+constexpr std::size_t head_size = corvalin::settings_offset + corvalin::read_limit;
+
+// The fixed-place text by its definition: the bytes from offset 107 up to the
+// first 0x80, looking at read_limit bytes.
+std::string fixed_place_text(PlacedSource& source) {
+  const std::string block = source.bytes(corvalin::settings_offset, corvalin::read_limit);
+  return block.substr(0, block.find('\x80'));
+}
+
+// What holds for every source: bounded reads, and a text that stands in the
+// file where the reader says. Returns the reader's result.
+corvalin::LocatedSettings check_any(PlacedSource& source) {
+  source.bytes_read = 0;
+  const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+  FUZZ_CHECK(located.bytes_read == source.bytes_read);
+  FUZZ_CHECK(located.bytes_read <= corvalin::locate_read_budget);
+  FUZZ_CHECK(located.text.size() <= corvalin::located_text_limit);
+  FUZZ_CHECK(located.text.find('\x80') == std::string::npos);
+  if (located.found) {
+    FUZZ_CHECK(located.offset < source.size());
+    // Elsewhere than in MPEG-TS, whose packet headers cut it, and Matroska,
+    // whose header stripping keeps a frame's first bytes apart from the rest,
+    // the message stands in one piece: identifier, then the text.
+    if (located.container != Container::mpeg_ts && located.container != Container::m2ts &&
+        located.container != Container::matroska && located.container != Container::webm) {
+      const std::string_view id = located.encoder == corvalin::Encoder::x264
+                                      ? corvalin::x264_message_id
+                                      : corvalin::x265_message_id;
+      FUZZ_CHECK(source.bytes(located.offset, id.size()) == id);
+      FUZZ_CHECK(source.bytes(located.offset + id.size(), located.text.size()) == located.text);
+    }
+  } else {
+    FUZZ_CHECK(located.text.empty());
   }
-  std::uint64_t total = 0;
+  return located;
+}
 
- private:
-  corvalin::MemorySource memory_;
-};
+// read_settings: the message when one is found (`expected` when given), else
+// the fixed place, whose text only counts as settings when it holds the
+// marker. With `past_budget`, the message may stand beyond what the budget
+// lets a reader reach.
+void check_settings(PlacedSource& source, const corvalin::fuzz::Expected* expected,
+                    bool past_budget = false) {
+  using Place = corvalin::SettingsSource::Place;
+  const std::string fixed = fixed_place_text(source);
+  const bool marked = fixed.find(corvalin::options_marker) != std::string::npos;
+  const corvalin::FileSettings settings = corvalin::read_settings(source);
+  if (settings.source.place != Place::located) {
+    FUZZ_CHECK(settings.source.place == (marked ? Place::fixed_place : Place::not_found));
+    FUZZ_CHECK(settings.text == fixed);
+  }
+  if (expected == nullptr) return;
+  if (expected->found && !past_budget) {
+    FUZZ_CHECK(settings.source.place == Place::located);
+    FUZZ_CHECK(settings.text == expected->text);
+  } else if (expected->found && settings.source.place == Place::located) {
+    // Read up to the budget, the message may have been cut.
+    FUZZ_CHECK(std::string_view(expected->text).substr(0, settings.text.size()) == settings.text);
+  } else {
+    FUZZ_CHECK(settings.source.place != Place::located);
+  }
+}
 
-// The earliest identifier by the plain quadratic search, for comparison.
-std::size_t first_identifier(std::string_view bytes) {
-  return std::min(bytes.find(corvalin::x264_message_id), bytes.find(corvalin::x265_message_id));
+void run_free_form(FuzzedDataProvider& input) {
+  const auto far = input.ConsumeIntegral<std::uint64_t>() % (std::uint64_t{1} << 40);
+  const auto extra = input.ConsumeIntegralInRange<std::uint32_t>(0, 8 << 20);
+  const char background = input.ConsumeIntegral<char>();
+  const std::string head = input.ConsumeRandomLengthString(16384);
+  const std::string tail = input.ConsumeRemainingBytesAsString();
+  PlacedSource source(far + tail.size() + extra, std::string(1, background));
+  source.place(0, head);
+  source.place(std::max<std::uint64_t>(far, head.size()), tail);
+  (void)check_any(source);
+  check_settings(source, nullptr);
+
+  // The search inside bytes, against a plain search for both identifiers.
+  const corvalin::MessageInBytes message = corvalin::find_settings_message(head);
+  FUZZ_CHECK(message.at ==
+             std::min(head.find(corvalin::x264_message_id), head.find(corvalin::x265_message_id)));
+}
+
+// NAL units of the kinds that may stand in front of a picture, made from the
+// fuzzer's bytes, with the settings message among them.
+RawStream build_stream(FuzzedDataProvider& input, bool hevc, const std::string& message_nal) {
+  RawStream stream;
+  stream.hevc = hevc;
+  stream.nal_units.push_back(corvalin::fuzz::access_unit_delimiter(hevc));
+  const int others = input.ConsumeIntegralInRange(0, 3);
+  const int message_at = input.ConsumeIntegralInRange(0, others);
+  for (int i = 0; i <= others; ++i) {
+    if (i == message_at && !message_nal.empty()) stream.nal_units.push_back(message_nal);
+    if (i < others) {
+      stream.nal_units.push_back(
+          corvalin::fuzz::sei_nal(hevc, input.ConsumeRandomLengthString(256)));
+    }
+  }
+  stream.picture = corvalin::fuzz::picture_nal(hevc);
+  // A message behind the picture is never the stream's.
+  stream.after = "\0\0\0\1"s +
+                 corvalin::fuzz::sei_nal(hevc, corvalin::fuzz::settings_payload(!hevc, "after=1 "));
+  return stream;
+}
+
+void run_built(FuzzedDataProvider& input) {
+  const auto container = input.ConsumeIntegralInRange(0, 5);
+  const bool hevc = input.ConsumeBool();
+  const bool x265 = input.ConsumeBool();
+  corvalin::fuzz::Layout layout;
+  layout.message_in_record = container >= 1 && container <= 3 && input.ConsumeBool();
+  layout.index_first = input.ConsumeBool();
+  layout.wide_offsets = input.ConsumeBool();
+  // Often past the first read, sometimes past the budget or 4 GiB.
+  const int scale = input.ConsumeIntegralInRange(0, 3);
+  const std::uint64_t gap_limit[] = {4096, 3 * head_size, 6 << 20, std::uint64_t{1} << 34};
+  layout.gap = input.ConsumeIntegralInRange<std::uint64_t>(0, gap_limit[scale]);
+  layout.tail = input.ConsumeIntegralInRange<std::uint64_t>(0, gap_limit[scale]);
+  if (!layout.wide_offsets) {
+    layout.gap %= std::uint64_t{1} << 31;
+    layout.tail %= std::uint64_t{1} << 31;
+  }
+  const std::string text = input.ConsumeRandomLengthString(4096);
+  const std::string message_nal =
+      corvalin::fuzz::sei_nal(hevc, corvalin::fuzz::settings_payload(x265, text));
+  const RawStream stream = build_stream(input, hevc, layout.message_in_record ? "" : message_nal);
+
+  corvalin::fuzz::Expected expected;
+  if (layout.message_in_record) expected = corvalin::fuzz::message_in(message_nal);
+  if (!expected.found) {
+    const std::string annexb = stream.annexb();
+    expected = corvalin::fuzz::message_in(annexb.substr(0, annexb.rfind(stream.picture)));
+  }
+
+  Container kind = Container::raw_stream;
+  bool past_budget = false;
+  PlacedSource source(0, container == 0 ? std::string(1, '\xff') : std::string(1, '\0'));
+  std::string ts_background;
+  switch (container) {
+    case 0: {
+      // A filler NAL unit whose payload is the background holds the gap.
+      const std::string annexb = stream.annexb();
+      const std::string start =
+          "\0\0\0\1"s + stream.nal_units[0] + "\0\0\0\1"s + corvalin::fuzz::filler_header(hevc);
+      source.place(0, start);
+      const std::uint64_t rest_at = start.size() + layout.gap;
+      source.place(rest_at, annexb.substr(4 + stream.nal_units[0].size()));
+      // Only the first MiB in front of the picture is searched.
+      const std::uint64_t picture_at =
+          rest_at + annexb.rfind(stream.picture) - (4 + stream.nal_units[0].size()) - 3;
+      const std::string searched =
+          source.bytes(0, static_cast<std::size_t>(std::min<std::uint64_t>(picture_at, 1 << 20)));
+      expected = corvalin::fuzz::message_in(searched);
+      break;
+    }
+    case 1:
+      kind = Container::mp4;
+      corvalin::fuzz::place_mp4(source, stream, message_nal, layout);
+      break;
+    case 2:
+      kind = Container::matroska;
+      corvalin::fuzz::place_matroska(source, stream, message_nal, layout);
+      break;
+    case 3:
+      kind = Container::avi;
+      corvalin::fuzz::place_avi(source, stream, message_nal, layout);
+      break;
+    default: {
+      const std::size_t packet_size = container == 4 ? 188 : 192;
+      kind = container == 4 ? Container::mpeg_ts : Container::m2ts;
+      source = PlacedSource(0, corvalin::fuzz::ts_background(packet_size));
+      corvalin::fuzz::place_ts(source, stream, packet_size, layout);
+      // The packets are read in sequence: a gap near the budget may hide them.
+      past_budget = layout.gap + stream.annexb().size() * 2 + 256 * packet_size * 2 >
+                    corvalin::locate_read_budget;
+      break;
+    }
+  }
+  const corvalin::LocatedSettings located = check_any(source);
+  FUZZ_CHECK(located.container == kind);
+  check_settings(source, &expected, past_budget);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-
-  CountingSource source(bytes);
-  const corvalin::LocatedSettings located = corvalin::locate_settings(source);
-  FUZZ_CHECK(located.bytes_read == source.total);
-  FUZZ_CHECK(located.bytes_read <= corvalin::locate_read_budget);
-  FUZZ_CHECK(located.text.size() <= corvalin::located_text_limit);
-  FUZZ_CHECK(located.text.find('\x80') == std::string::npos);
-  if (located.found) {
-    FUZZ_CHECK(located.offset < size);
-    const bool packets = located.container == corvalin::Container::mpeg_ts ||
-                         located.container == corvalin::Container::m2ts;
-    // Elsewhere the message stands in one piece: identifier, then the text.
-    if (!packets) {
-      const std::string_view id = located.encoder == corvalin::Encoder::x264
-                                      ? corvalin::x264_message_id
-                                      : corvalin::x265_message_id;
-      FUZZ_CHECK(bytes.substr(located.offset, id.size()) == id);
-      FUZZ_CHECK(bytes.substr(located.offset + id.size(), located.text.size()) == located.text);
-    }
+  FuzzedDataProvider input(data, size);
+  if (input.ConsumeBool()) {
+    run_built(input);
   } else {
-    FUZZ_CHECK(located.text.empty());
+    run_free_form(input);
   }
-
-  const corvalin::MessageInBytes message = corvalin::find_settings_message(bytes);
-  FUZZ_CHECK(message.at == first_identifier(bytes));
-
-  corvalin::MemorySource memory(bytes);
-  const corvalin::FileSettings settings = corvalin::read_settings(memory);
-  const std::string fixed(
-      corvalin::settings_in_block(bytes.substr(std::min(size, corvalin::settings_offset))));
-  switch (settings.source.place) {
-    case corvalin::SettingsSource::Place::fixed_place:
-      FUZZ_CHECK(settings.text == fixed);
-      FUZZ_CHECK(fixed.find(corvalin::options_marker) != std::string::npos);
-      break;
-    case corvalin::SettingsSource::Place::not_found:
-      FUZZ_CHECK(settings.text == fixed);
-      FUZZ_CHECK(!located.found);
-      break;
-    case corvalin::SettingsSource::Place::located:
-      FUZZ_CHECK(settings.text == located.text);
-      FUZZ_CHECK(settings.source.offset == located.offset);
-      break;
-  }
-  (void)corvalin::parse(settings.text);
   return 0;
 }

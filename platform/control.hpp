@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// alBottom takes the full width under the others, alRight the height above it.
-enum class TAlign { alNone, alClient, alRight, alBottom };
+// alTop and alBottom take the full width above and under the others, alRight
+// the height between them.
+enum class TAlign { alNone, alClient, alRight, alTop, alBottom };
 
 // System colours by role; each backend maps them onto its own palette.
 enum class TColor { clDefault, clBtnFace, clInactiveBorder, clWindow };
@@ -24,6 +25,8 @@ class TWinControl : public TComponent {
   // The native window, created now if it does not exist yet.
   [[nodiscard]] HWND Handle();
 
+  // alTop controls stack from the top edge (their height), then alRight from
+  // the right edge (their width); alClient takes what is left.
   void SetAlign(TAlign align);
   // Size in pixels at 96 dpi; the backend scales to the screen.
   void SetWidth(int width);

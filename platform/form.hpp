@@ -25,6 +25,9 @@ class TForm : public TWinControl {
   void SetPositionDesktopCenter();
   void SetMenu(TMainMenu* menu);
 
+  // Esc anywhere in the form closes it (off at start).
+  void SetCloseOnEscape(bool on);
+
   void Show();
   // On the main form: ends the message loop without a question.
   void Close();

@@ -1,4 +1,4 @@
-// The main menu bar and its items: no access keys, no shortcuts.
+// The main menu bar and its items: no access keys; shortcuts only where set.
 #pragma once
 
 #include <string>
@@ -19,6 +19,10 @@ class TMenuItem : public TComponent {
   [[nodiscard]] std::string Caption() const;
   [[nodiscard]] bool Checked() const;
   void SetChecked(bool on);
+  // "Ctrl+" and one letter ("Ctrl+O"): shown beside the caption, and the
+  // keys run the item while its form is active.
+  void SetShortCut(const std::string& keys);
+  [[nodiscard]] std::string ShortCut() const;
   // Runs OnClick exactly as choosing the item does.
   void Click();
 

@@ -70,6 +70,12 @@ void TFileDrop::WndProc(TMessage& message) {
       CallWindowProcA(PrevWndProc, DropWindow, message.Msg, message.WParam, message.LParam);
 }
 
+void TFileDrop::DropFiles(const std::vector<std::string>& paths) {
+  *files_ = paths;
+  file_count_ = static_cast<int>(paths.size());
+  if (OnDrop) OnDrop(this);
+}
+
 void TFileDrop::CollectDrop(HDROP drop) {
   {
     UINT size = first_name_buffer_size;

@@ -37,6 +37,11 @@ class TFileDrop : public platform::TComponent {
   [[nodiscard]] platform::TWinControl* DropControl() const { return drop_control_; }
   void SetDropControl(platform::TWinControl* control);
 
+  // Takes paths as if they had been dropped: Files and FileCount hold them,
+  // then OnDrop fires. For files opened another way (the command line, an
+  // open dialog), so that they travel the drop's road.
+  void DropFiles(const std::vector<std::string>& paths);
+
   // Called after each drop has been collected, with the receiver as sender;
   // what it throws goes on out of the window procedure.
   platform::TNotifyEvent OnDrop;

@@ -1,6 +1,7 @@
 #include "ui/Unit1.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dropped_file_name.hpp"
@@ -13,6 +14,7 @@
 #include "core/settings_source.hpp"
 #include "core/text_ops.hpp"
 #include "platform/clipboard.hpp"
+#include "platform/open_dialog.hpp"
 #include "platform/sound.hpp"
 
 TForm1* Form1 = nullptr;
@@ -72,6 +74,8 @@ TForm1::TForm1() {
   Paste1 = new TMenuItem(this, Edit1, "Paste in x264/x265 SEI parameters");
   Options1 = new TMenuItem(this, nullptr, "Options");
   SortList1 = new TMenuItem(this, Options1, "Sort List");
+  Open1 = new TMenuItem(this, File1, "Open...");
+  CompareWith1 = new TMenuItem(this, File1, "Compare With...");
   StatusBar1 = new TStatusBar(this, this);
 
   SetCaption("Corvalin 0.5");
@@ -95,6 +99,7 @@ TForm1::TForm1() {
   lb1->SetColor(TColor::clInactiveBorder);
   lb1->SetItemHeight(13);
   SortList1->SetChecked(false);
+  Open1->SetShortCut("Ctrl+O");
 
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   lb1->OnClick = [this](TObject* sender) { lb1Click(sender); };
@@ -105,6 +110,8 @@ TForm1::TForm1() {
   Paste1->OnClick = [this](TObject* sender) { Paste1Click(sender); };
   SortList1->OnClick = [this](TObject* sender) { SortList1Click(sender); };
   Exit1->OnClick = [this](TObject* sender) { Exit1Click(sender); };
+  Open1->OnClick = [this](TObject* sender) { Open1Click(sender); };
+  CompareWith1->OnClick = [this](TObject* sender) { CompareWith1Click(sender); };
 
   // The drop receiver's settings in the order the window has always applied
   // them: EnableDrop before there is a drop control changes nothing; the drop
@@ -118,11 +125,13 @@ TForm1::~TForm1() {
   // The components go while this object is still whole: taking a control away
   // can move the focus and raise events whose handlers are members here.
   DestroyComponents();
+  delete CompareForm1;
   if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::FormActivate(platform::TObject*) {
   base_caption = Caption();
+  if (!start_file_.empty()) OpenFile(std::exchange(start_file_, {}));
 }
 
 void TForm1::fd1Drop(platform::TObject*) {
@@ -248,4 +257,44 @@ void TForm1::SortList1Click(platform::TObject*) {
 
 void TForm1::Exit1Click(platform::TObject*) {
   Close();
+}
+
+void TForm1::Open1Click(platform::TObject*) {
+  if (const auto path = platform::OpenFileDialog(this, "Open")) OpenFile(*path);
+}
+
+void TForm1::CompareWith1Click(platform::TObject*) {
+  // The window comes first, so that a cancelled dialog leaves it open for a drop.
+  ShowCompareForm();
+  if (const auto path = platform::OpenFileDialog(CompareForm1, "Compare With")) {
+    CompareForm1->LoadOther(*path);
+  }
+}
+
+void TForm1::OpenFile(const std::string& path) {
+  fd1->DropFiles({path});
+}
+
+void TForm1::OpenAtStart(const std::string& path) {
+  start_file_ = path;
+}
+
+void TForm1::CompareWith(const std::string& path) {
+  ShowCompareForm();
+  CompareForm1->LoadOther(path);
+}
+
+void TForm1::ShowCompareForm() {
+  if (!CompareForm1) {
+    CompareForm1 = new TCompareForm();
+    CompareForm1->OnDestroy = [this](platform::TObject*) { CompareForm1 = nullptr; };
+  }
+  std::vector<std::string> entries;
+  entries.reserve(static_cast<std::size_t>(lb1->Count()));
+  for (int i = 0; i < lb1->Count(); ++i) entries.push_back(lb1->Item(i));
+  const bool from_file = load_origin == origin_drop && fd1->FileCount() > 0;
+  CompareForm1->SetThisSide(
+      from_file ? std::string(corvalin::dropped_file_name(fd1->Files()[0])) : "pasted text",
+      std::move(entries));
+  CompareForm1->Show();
 }

@@ -8,6 +8,7 @@
 #include "platform/menu.hpp"
 #include "platform/panel.hpp"
 #include "platform/status_bar.hpp"
+#include "ui/CompareForm.hpp"
 #include "ui/FileDrop.hpp"
 
 namespace corvalin {
@@ -44,6 +45,10 @@ class TForm1 : public platform::TForm {
   // Under the panes: the preset and tune the entries come closest to, and the
   // selected entry's value in that preset when it differs.
   platform::TStatusBar* StatusBar1;
+  platform::TMenuItem* Open1;
+  platform::TMenuItem* CompareWith1;
+  // Created by the first "Compare With..."; nullptr again once destroyed.
+  TCompareForm* CompareForm1 = nullptr;
 
   // Handlers. Failures leave them as exceptions for the application's handler;
   // what the steps before the failure did stays.
@@ -57,6 +62,17 @@ class TForm1 : public platform::TForm {
   void CopyRtPaneasparam2Click(platform::TObject* Sender);
   void SortList1Click(platform::TObject* Sender);
   void Exit1Click(platform::TObject* Sender);
+  void Open1Click(platform::TObject* Sender);
+  void CompareWith1Click(platform::TObject* Sender);
+
+  // Loads the file exactly as a drop of it does (fd1Drop), errors included.
+  void OpenFile(const std::string& path);
+  // The file given on the command line: loaded by OpenFile at the window's
+  // first activation, when the caption it builds on is known.
+  void OpenAtStart(const std::string& path);
+  // Shows the compare window with this window's entries on one side and the
+  // file, read as a drop reads it, on the other.
+  void CompareWith(const std::string& path);
 
  private:
   using ExportFormat = std::string (*)(std::span<const std::string_view>);
@@ -65,6 +81,9 @@ class TForm1 : public platform::TForm {
   void ShowExplanation(std::string_view settings_text, const corvalin::ParameterItems& items);
   void AfterLoad(bool beep);
   void CopyRightPane(ExportFormat format, bool beep_per_entry);
+  void ShowCompareForm();
+
+  std::string start_file_;
 };
 
 // The one main window, created by the program entry.

@@ -91,6 +91,14 @@ void AlignLayout::setGeometry(const QRect& rect) {
   QRect free = contentsRect();
   for (QLayoutItem* item : items_) {
     QWidget* widget = item->widget();
+    if (widget && align_of(widget) == TAlign::alTop) {
+      const int height = std::min(docked_height(widget), free.height());
+      widget->setGeometry(free.left(), free.top(), free.width(), height);
+      free.setTop(free.top() + height);
+    }
+  }
+  for (QLayoutItem* item : items_) {
+    QWidget* widget = item->widget();
     if (widget && align_of(widget) == TAlign::alBottom) {
       const int height = std::min(docked_height(widget), free.height());
       widget->setGeometry(free.left(), free.bottom() - height + 1, free.width(), height);

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 
 #include "platform/menu.hpp"
 #include "platform/qt/application_impl.hpp"
@@ -145,6 +146,18 @@ void TForm::SetPositionDesktopCenter() {
 
 void TForm::SetMenu(TMainMenu* menu) {
   window_of(*this).setMenuBar(menu ? menu->impl().bar.data() : nullptr);
+}
+
+void TForm::SetCloseOnEscape(bool on) {
+  FormWindow& window = window_of(*this);
+  auto* shortcut = window.findChild<QShortcut*>(QStringLiteral("corvalin_escape"));
+  if (!shortcut && on) {
+    shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    shortcut->setObjectName(QStringLiteral("corvalin_escape"));
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &window, [this] { Close(); });
+  }
+  if (shortcut) shortcut->setEnabled(on);
 }
 
 void TForm::Show() {

@@ -56,6 +56,15 @@ void TMenuItem::SetChecked(bool on) {
   impl_->action->setChecked(on);
 }
 
+void TMenuItem::SetShortCut(const std::string& keys) {
+  impl_->shortcut = keys;
+  impl_->action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+}
+
+std::string TMenuItem::ShortCut() const {
+  return impl_->shortcut;
+}
+
 void TMenuItem::Click() {
   Application().Dispatch(this, [this] {
     if (OnClick) OnClick(this);

@@ -48,6 +48,12 @@ bool move_focus_on_tab(const MSG& message) {
   return true;
 }
 
+bool form_key_down(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  TForm* form = form_of(message.hwnd);
+  return form && win32::form_key(*form, message.wParam);
+}
+
 }  // namespace
 
 TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>()) {}
@@ -84,6 +90,7 @@ void TApplication::Run() {
   MSG message;
   while (!impl_->terminated && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
     if (move_focus_on_tab(message)) continue;
+    if (form_key_down(message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
   }

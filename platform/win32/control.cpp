@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/win32/native.hpp"
+#include "platform/win32/resource_ids.hpp"
 
 namespace platform {
 namespace {
@@ -30,8 +31,16 @@ using win32::unscale;
   return ::DefWindowProcA(window, message, wparam, lparam);
 }
 
+// The program file's own icon for the title bar and the taskbar; the
+// system's for a program built without one.
+::HICON program_icon() {
+  const ::HICON own = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(CORVALIN_ICON));
+  return own ? own : ::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+}
+
 void register_own_classes() {
   static const bool registered = [] {
+    const ::HICON icon = program_icon();
     for (const char* name : {"CorvalinForm", "CorvalinPanel"}) {
       WNDCLASSEXA window_class{};
       window_class.cbSize = sizeof window_class;
@@ -39,7 +48,7 @@ void register_own_classes() {
       window_class.lpfnWndProc = control_proc;
       window_class.hInstance = ::GetModuleHandleA(nullptr);
       window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-      window_class.hIcon = ::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+      window_class.hIcon = icon;
       window_class.lpszClassName = name;
       ::RegisterClassExA(&window_class);
     }
@@ -126,6 +135,12 @@ bool TWinControl::Impl::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam,
       result = TRUE;
       return true;
     }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (Impl* child = child_with(header->hwndFrom)) return child->notify(lparam, result);
+      return false;
+    }
+    case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
@@ -151,6 +166,13 @@ RECT TWinControl::Impl::layout_area() const {
 void TWinControl::Impl::arrange() {
   if (!hwnd) return;
   RECT area = layout_area();
+  for (Impl* child : children) {
+    if (child->align != TAlign::alTop) continue;
+    const LONG child_height =
+        std::min<LONG>(scale(child->height), std::max<LONG>(0, area.bottom - area.top));
+    child->place({area.left, area.top, area.right, area.top + child_height});
+    area.top += child_height;
+  }
   for (Impl* child : children) {
     if (child->align != TAlign::alBottom) continue;
     const LONG child_height =

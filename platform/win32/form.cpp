@@ -16,6 +16,7 @@ struct FormImpl : TWinControl::Impl {
   bool shown = false;
   ::HWND last_focus = nullptr;  // the control that had the focus when the form lost it
   TMainMenu* menu = nullptr;
+  bool close_on_escape = false;
 };
 
 FormImpl& impl_of(const TForm& form) {
@@ -124,6 +125,10 @@ void TForm::SetMenu(TMainMenu* menu) {
   }
 }
 
+void TForm::SetCloseOnEscape(bool on) {
+  impl_of(*this).close_on_escape = on;
+}
+
 void TForm::Show() {
   win32::show_form(*this, SW_SHOW);
 }
@@ -152,6 +157,20 @@ void show_form(TForm& form, int show_command) {
   impl.shown = true;
   ::ShowWindow(impl.hwnd, show_command);
   ::UpdateWindow(impl.hwnd);
+}
+
+bool form_key(TForm& form, ::WPARAM key) {
+  FormImpl& impl = impl_of(form);
+  const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+  const bool alt = ::GetKeyState(VK_MENU) < 0;
+  if (key == VK_ESCAPE && impl.close_on_escape && !ctrl && !alt) {
+    Application().Dispatch(&form, [&form] { form.Close(); });
+    return true;
+  }
+  if (ctrl && !alt && key >= 'A' && key <= 'Z' && impl.menu) {
+    return run_menu_shortcut(*impl.menu, static_cast<char>(key));
+  }
+  return false;
 }
 
 void forget_menu(TForm& form, TMainMenu& menu) {

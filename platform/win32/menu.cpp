@@ -12,6 +12,7 @@ struct TMenuItem::Impl {
   TMainMenu* menu = nullptr;  // the bar that holds this item, for bar entries
   UINT id = 0;
   std::string caption;
+  std::string shortcut;
   bool checked = false;
 };
 
@@ -38,7 +39,8 @@ std::string without_access_keys(const std::string& caption) {
 
 void append(HMENU into, TMenuItem* item) {
   const TMenuItem::Impl& impl = item->impl();
-  const std::string text = without_access_keys(impl.caption);
+  std::string text = without_access_keys(impl.caption);
+  if (!impl.shortcut.empty()) text += "\t" + impl.shortcut;
   if (impl.children.empty()) {
     ::AppendMenuA(into, MF_STRING | (impl.checked ? MF_CHECKED : MF_UNCHECKED), impl.id,
                   text.c_str());
@@ -56,6 +58,14 @@ TMainMenu* menu_of(const TMenuItem* item) {
 
 void rebuild(TMainMenu* menu) {
   if (menu && menu->impl().form) win32::attach_menu(*menu, *menu->impl().form);
+}
+
+TMenuItem* find_shortcut(const std::vector<TMenuItem*>& items, const std::string& keys) {
+  for (TMenuItem* item : items) {
+    if (item->impl().shortcut == keys) return item;
+    if (TMenuItem* found = find_shortcut(item->impl().children, keys)) return found;
+  }
+  return nullptr;
 }
 
 TMenuItem* find(const std::vector<TMenuItem*>& items, UINT id) {
@@ -104,6 +114,15 @@ void TMenuItem::SetChecked(bool on) {
   }
 }
 
+void TMenuItem::SetShortCut(const std::string& keys) {
+  impl_->shortcut = keys;
+  rebuild(menu_of(this));
+}
+
+std::string TMenuItem::ShortCut() const {
+  return impl_->shortcut;
+}
+
 void TMenuItem::Click() {
   Application().Dispatch(this, [this] {
     if (OnClick) OnClick(this);
@@ -144,6 +163,13 @@ void attach_menu(TMainMenu& menu, TForm& form) {
   ::SetMenu(window, bar);
   if (former) ::DestroyMenu(former);
   ::DrawMenuBar(window);
+}
+
+bool run_menu_shortcut(TMainMenu& menu, char letter) {
+  TMenuItem* item = find_shortcut(menu.impl().items, std::string("Ctrl+") + letter);
+  if (!item) return false;
+  item->Click();
+  return true;
 }
 
 bool run_menu_command(TMainMenu& menu, UINT id) {

@@ -57,6 +57,13 @@ void attach_menu(TMainMenu& menu, TForm& form);
 bool run_menu_command(TMainMenu& menu, UINT id);
 // The menu is going away: the form forgets it.
 void forget_menu(TForm& form, TMainMenu& menu);
+// Keys the message loop gives a form before the focused control: Esc closes
+// a form that asks for it, Ctrl and a letter run the menu item with that
+// shortcut. True when the key was used.
+bool form_key(TForm& form, ::WPARAM key);
+bool run_menu_shortcut(TMainMenu& menu, char letter);
+// A bold variant of ui_font, for marked list rows.
+[[nodiscard]] HFONT ui_bold_font();
 
 }  // namespace platform::win32
 
@@ -85,12 +92,16 @@ struct TWinControl::Impl {
   // A WM_DRAWITEM for this owner-drawn control, handed on the same way; true
   // when it drew the item.
   virtual bool draw_item(const DRAWITEMSTRUCT& /*item*/) { return false; }
+  // A WM_NOTIFY from this control's window (lparam its NMHDR): true when
+  // answered, with result set.
+  virtual bool notify(::LPARAM /*lparam*/, ::LRESULT& /*result*/) { return false; }
   // The part of the client area that aligned children share.
   [[nodiscard]] virtual RECT layout_area() const;
   [[nodiscard]] virtual bool takes_focus() const { return false; }
 
-  // Places the aligned children: alBottom from the bottom edge in order,
-  // alRight from the right edge above them, then alClient in what is left.
+  // Places the aligned children: alTop from the top edge and alBottom from
+  // the bottom edge in order, alRight from the right edge between them, then
+  // alClient in what is left.
   void arrange();
   void place(const RECT& area);
   [[nodiscard]] Impl* child_with(::HWND window) const;

@@ -31,6 +31,14 @@ HFONT ui_font() {
   return font;
 }
 
+HFONT ui_bold_font() {
+  static const HFONT font =
+      ::CreateFontA(-::MulDiv(8, screen_dpi(), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+  return font;
+}
+
 ::HWND utility_window() {
   static const ::HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr,
                                                  ::GetModuleHandleA(nullptr), nullptr);

@@ -50,6 +50,19 @@ CliRun run(const std::string& args, const std::string& input = {}) {
   return result;
 }
 
+// Runs a shell command line with its standard error captured; `$CLI` names
+// the program. For redirections that run() cannot make.
+CliRun run_shell(const std::string& command_line) {
+  const fs::path err =
+      fs::temp_directory_path() / ("corvalin-cli-" + std::to_string(::getpid()) + "-shell-err");
+  const std::string command =
+      "CLI=" + quoted(CORVALIN_CLI) + "; { " + command_line + "; } 2> " + quoted(err.string());
+  const int raw = std::system(command.c_str());
+  CliRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", slurp(err)};
+  fs::remove(err);
+  return result;
+}
+
 bool ends_with(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -106,6 +119,8 @@ TEST(CorvalinCli, PastedTextOfEveryShape) {
       {"sorted case-insensitively, equal entries in order", "--paste --sort", "ref=3 B=1 aq=1 b=1",
        "aq=1\nB=1\nb=1\nref=3\n"},
       {"empty input gives one empty entry", "--paste", "", "\n"},
+      {"an entry over two lines stays one line", "--paste", "--crf 18\r\n--preset slow",
+       "crf=18\r\\n--preset=slow\n"},
       {"bytes pass unchanged", "--paste --format display", "a=\xe9\r\nb", "a=\xe9\r\nb "},
   };
   for (const auto& row : cases) {
@@ -224,6 +239,30 @@ TEST(CorvalinCli, ExplainTakesOnlyLinesOrJson) {
   }
 }
 
+TEST(CorvalinCli, ExplainFailsAsTheSettingsDoAndGoesWithoutTheCompareModes) {
+  const std::string noinfo = fixtures + "/x265-noinfo.265";
+  const struct {
+    const char* name;
+    std::string args;
+    int status;
+    std::string err_part;
+  } cases[] = {
+      {"file without settings", "--explain " + quoted(noinfo), 1,
+       noinfo + ": no x264 or x265 settings found"},
+      {"with --diff", "--explain --diff " + quoted(x264) + " " + quoted(x264), 2,
+       "--explain goes without --diff and --table"},
+      {"with --table", "--explain --table " + quoted(x264), 2,
+       "--explain goes without --diff and --table"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run(row.args);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(row.err_part), std::string::npos) << result.err;
+  }
+}
+
 TEST(CorvalinCli, ContainersGiveTheItemsOfTheirRawStreamAndSourceSaysWhere) {
   const std::string hdr = fixtures + "/x265-hdr10.265";
   const std::string raw = run(quoted(hdr)).out;
@@ -240,8 +279,100 @@ TEST(CorvalinCli, ContainersGiveTheItemsOfTheirRawStreamAndSourceSaysWhere) {
   const std::string noinfo = fixtures + "/x265-noinfo.ts";
   const CliRun where = run("--source " + quoted(x264) + " " + quoted(mkv) + " " + quoted(noinfo));
   EXPECT_EQ(where.status, 0);
-  EXPECT_EQ(where.out, x264 + ": fixed place, byte 107\n" + mkv +
+  EXPECT_EQ(where.out, x264 + ": x264 settings message in raw stream at byte 46\n" + mkv +
                            ": x265 settings message in Matroska at byte 924\n" + noinfo +
-                           ": no settings message found in MPEG-TS; fixed place, byte 107\n");
+                           ": none\n");
   EXPECT_EQ(run("--source --paste", "a=1").status, 2);
+}
+
+TEST(CorvalinCli, AFileWithoutSettingsFailsInEveryFormatAndTheOthersGoOn) {
+  const std::string none = fixtures + "/x265-noinfo.ts";
+  for (const char* format : {"lines", "display", "text", "excel", "param", "json"}) {
+    SCOPED_TRACE(format);
+    const std::string args = "--format "s + format + " ";
+    const CliRun result = run(args + quoted(x264) + " " + quoted(none) + " " + quoted(x265));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "corvalin-cli: " + none + ": no x264 or x265 settings found\n");
+    EXPECT_EQ(result.out, run(args + quoted(x264) + " " + quoted(x265)).out);
+  }
+}
+
+TEST(CorvalinCli, FixedPlaceShowsWhatTheWindowShows) {
+  const std::string none = fixtures + "/x265-noinfo.ts";
+  const CliRun raw = run("--fixed-place --format display " + quoted(none));
+  EXPECT_EQ(raw.status, 0);
+  EXPECT_EQ(raw.err, "");
+  EXPECT_FALSE(raw.out.empty());
+  // A file with settings prints them as without the flag.
+  EXPECT_EQ(run("--fixed-place " + quoted(x264)).out, run(quoted(x264)).out);
+}
+
+TEST(CorvalinCli, LostOutputGivesOneWriteErrorAndStatus1) {
+  const std::string file = quoted(x264);
+  const struct {
+    const char* name;
+    std::string command;
+    std::string err;
+  } cases[] = {
+      {"full disk", "\"$CLI\" " + file + " > /dev/full",
+       "corvalin-cli: write error: No space left on device\n"},
+      {"full disk, paste", "echo a=1 | \"$CLI\" --paste > /dev/full",
+       "corvalin-cli: write error: No space left on device\n"},
+      {"full disk, help", "\"$CLI\" --help > /dev/full",
+       "corvalin-cli: write error: No space left on device\n"},
+      {"closed standard output", "\"$CLI\" " + file + " " + file + " >&-",
+       "corvalin-cli: write error: Bad file descriptor\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run_shell(row.command);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, row.err);
+  }
+}
+
+TEST(CorvalinCli, AReaderThatLeavesEndsTheProgramQuietly) {
+  // Far more than a pipe holds, so the program still writes when head has gone.
+  const std::string paste = "head -c 4000000 /dev/zero | tr '\\0' ' ' | sed 's/    /a=1 /g'";
+  const struct {
+    const char* name;
+    std::string command;
+  } cases[] = {
+      {"SIGPIPE as the shell leaves it", paste + " | \"$CLI\" --paste | head -n 1 > /dev/null"},
+      {"SIGPIPE ignored: the write fails with EPIPE",
+       "trap '' PIPE; " + paste + " | \"$CLI\" --paste | head -n 1 > /dev/null"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run_shell(row.command);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(CorvalinCli, PathsWithALineFeedStayOnOneLine) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("corvalin-cli-lf-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string readable = (dir / "x264\nclip.264").string();
+  fs::copy_file(x264, readable);
+  const std::string missing = (dir / "missing\nname").string();
+  const std::string shown_dir = dir.string();
+
+  const CliRun result = run("--format display " + quoted(readable) + " " + quoted(missing));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "corvalin-cli: '" + shown_dir + "/missing'$'\\n''name': File not found\n");
+  const std::string header = "==> '" + shown_dir + "/x264'$'\\n''clip.264' <==\n";
+  EXPECT_EQ(result.out.substr(0, header.size()), header);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+
+  const CliRun where = run("--source " + quoted(readable));
+  EXPECT_EQ(
+      where.out,
+      "'" + shown_dir + "/x264'$'\\n''clip.264': x264 settings message in raw stream at byte 46\n");
+
+  // JSON keeps the exact bytes.
+  const CliRun json = run("--format json " + quoted(readable));
+  EXPECT_EQ(nlohmann::json::parse(json.out)["source"], readable);
+  fs::remove_all(dir);
 }

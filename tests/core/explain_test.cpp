@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/entry_key_value.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
+#include "core/preset_table.hpp"
 #include "core/settings_source.hpp"
 
 using namespace std::string_literals;
@@ -32,7 +32,7 @@ struct Explained {
   [[nodiscard]] std::vector<std::string> changed_keys() const {
     std::vector<std::string> keys;
     for (const auto& changed : explanation.changed) {
-      keys.emplace_back(corvalin::entry_key_value(entries[changed.entry_index]).key);
+      keys.emplace_back(corvalin::preset_parameter(entries[changed.entry_index])->key);
     }
     return keys;
   }

@@ -133,8 +133,52 @@ TEST(LocateSettings, EveryContainerGivesTheItemsOfItsRawStream) {
   }
 }
 
+TEST(LocateSettings, LayoutsOfFragmentsTablesAndStrippedHeadersGiveTheRawStreamsItems) {
+  const struct {
+    const char* name;
+    const char* file;
+    const char* raw;  // a file holding the message in one piece
+    corvalin::Container container;
+  } cases[] = {
+      {"ts whose tables come behind the video", "x264-video-first.ts", "x264-medium.264",
+       corvalin::Container::mpeg_ts},
+      {"ts of the video PID alone", "x264-video-pid.ts", "x264-medium.264",
+       corvalin::Container::mpeg_ts},
+      {"x265 ts whose tables come behind the video", "x265-video-first.ts", "x265-default.265",
+       corvalin::Container::mpeg_ts},
+      {"fragmented mp4 whose first fragment is audio", "x264-audio-first-frag.mp4",
+       "x264-keyint1.264", corvalin::Container::mp4},
+      {"dash init and first segment (styp, sidx, base is moof)", "x264-dash-segment.mp4",
+       "x264-keyint1.264", corvalin::Container::mp4},
+      {"dash media segment without its init segment", "x264-dash-segment.m4s", "x264-keyint1.264",
+       corvalin::Container::mp4},
+      {"header stripping that ends in front of the message", "x264-header-stripping.mkv",
+       "x264-keyint1.264", corvalin::Container::matroska},
+      {"header stripping whose stripped bytes hold the message", "x265-header-stripping.mkv",
+       "x265-header-stripping.mkv", corvalin::Container::matroska},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = fixtures + "/" + row.file;
+    const auto expected = items_written_into(fixtures + "/" + row.raw);
+    corvalin::FileSource file(path);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(file);
+    ASSERT_TRUE(located.found);
+    EXPECT_EQ(located.container, row.container);
+    EXPECT_EQ(corvalin::parse(located.text).items.strings(), expected);
+    EXPECT_EQ(corvalin::parse(corvalin::read_settings(path).text).items.strings(), expected);
+    if (row.container != corvalin::Container::mpeg_ts) {
+      const std::string_view id = located.encoder == corvalin::Encoder::x264
+                                      ? corvalin::x264_message_id
+                                      : corvalin::x265_message_id;
+      EXPECT_EQ(file_bytes(path).substr(located.offset, id.size()), id);
+    }
+  }
+}
+
 TEST(LocateSettings, AStreamWithoutMessageFindsNothingInAnyContainer) {
-  std::vector<std::string> names{"x265-noinfo.265"};
+  std::vector<std::string> names{"x265-noinfo.265", "x264-cut.264", "x264-hls-later.ts",
+                                 "x264-dash-init.mp4"};
   for (const Muxed& m : muxed) names.push_back("x265-noinfo"s + m.suffix);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -255,6 +299,18 @@ TEST(LocateSettings, HostileInputFindsNothingAndStaysBounded) {
        "movi"
        "LIST\x04\0\0\0"
        "rec "s},
+      {"mp4 fragment whose data offset points in front of the file",
+       "\0\0\0\x34"
+       "moof"
+       "\0\0\0\x2c"
+       "traf"
+       "\0\0\0\x10"
+       "tfhd"
+       "\0\x02\0\0\0\0\0\1"
+       "\0\0\0\x14"
+       "trun"
+       "\0\0\0\x01\0\0\0\x01\xff\xff\xfc\x18"s +
+           noise.substr(0, 64)},
       {"identifier without text in an unknown format", "junk" + id},
   };
   for (const auto& row : cases) {
@@ -306,7 +362,8 @@ TEST(LocateSettings, ReadsAFewMiBOfAnyFileHoweverLarge) {
 TEST(LocateSettings, EveryTruncationOfARealFileGivesAPrefixOfItsText) {
   for (const char* name :
        {"x264-medium.264", "x265-hdr10-faststart.mp4", "x264-medium.mp4", "x265-hdr10.mkv",
-        "x264-medium-mkvmerge.mkv", "x265-hdr10.ts", "x264-medium.m2ts", "x265-hdr10.avi"}) {
+        "x264-medium-mkvmerge.mkv", "x265-hdr10.ts", "x264-medium.m2ts", "x265-hdr10.avi",
+        "x264-audio-first-frag.mp4", "x265-header-stripping.mkv"}) {
     SCOPED_TRACE(name);
     const std::string bytes = file_bytes(fixtures + "/" + name);
     corvalin::MemorySource whole(bytes);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/io_error.hpp"
+#include "core/parse.hpp"
 
 using namespace std::string_literals;
 using corvalin::SettingsSource;
@@ -13,24 +17,60 @@ namespace {
 const std::string fixtures = CORVALIN_FIXTURES;
 }
 
-TEST(ReadSettings, KeepsReadfsTextWheneverItHoldsTheMarker) {
-  for (const char* name : {"x264-medium.264", "x265-default.265", "x264-medium.mp4"}) {
-    SCOPED_TRACE(name);
-    const std::string path = fixtures + "/" + name;
+TEST(ReadSettings, TheMessageWinsOverTheFixedPlace) {
+  // Where the fixed place holds the marker too, its items are the message's
+  // in a raw stream and in sample data that stands first, and cut by packet
+  // headers in an MPEG-TS whose first packet is video.
+  const struct {
+    const char* name;
+    const char* file;
+    bool fixed_place_agrees;
+  } cases[] = {
+      {"raw x264 stream", "x264-medium.264", true},
+      {"raw x265 stream", "x265-default.265", true},
+      {"mp4 with its sample data first", "x264-medium.mp4", true},
+      {"ts whose tables come behind the video", "x264-video-first.ts", false},
+      {"ts of the video PID alone", "x264-video-pid.ts", false},
+      {"x265 ts whose tables come behind the video", "x265-video-first.ts", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = fixtures + "/" + row.file;
     const corvalin::FileSettings settings = corvalin::read_settings(path);
-    EXPECT_EQ(settings.text, corvalin::readf(path));
-    EXPECT_EQ(settings.source.place, SettingsSource::Place::fixed_place);
+    EXPECT_EQ(settings.source.place, SettingsSource::Place::located);
+    EXPECT_TRUE(settings.has_settings());
+    const std::string fixed = corvalin::readf(path);
+    ASSERT_NE(fixed.find(corvalin::options_marker), std::string::npos);
+    EXPECT_EQ(
+        corvalin::parse(settings.text).items.strings() == corvalin::parse(fixed).items.strings(),
+        row.fixed_place_agrees);
   }
 }
 
-TEST(ReadSettings, FallsBackOnReadfsTextWhenNoMessageIsFound) {
-  for (const char* name : {"x265-noinfo.265", "x265-noinfo.mkv", "x265-noinfo.ts"}) {
+TEST(ReadSettings, AFileWithoutSettingsKeepsReadfsTextAndSaysSo) {
+  for (const char* name : {"x265-noinfo.265", "x265-noinfo.mkv", "x265-noinfo.ts", "x264-cut.264",
+                           "x264-hls-later.ts", "x264-dash-init.mp4"}) {
     SCOPED_TRACE(name);
     const std::string path = fixtures + "/" + name;
     const corvalin::FileSettings settings = corvalin::read_settings(path);
     EXPECT_EQ(settings.text, corvalin::readf(path));
     EXPECT_EQ(settings.source.place, SettingsSource::Place::not_found);
+    EXPECT_FALSE(settings.has_settings());
   }
+}
+
+TEST(ReadSettings, AFileThatClaimsSizeZeroIsReadForItsBytes) {
+  // Kernel files report size 0 and hold text all the same.
+  const std::string path = "/proc/version";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || info.st_size != 0) GTEST_SKIP() << "no " << path;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() <= corvalin::settings_offset) GTEST_SKIP() << path << " is too short";
+  const corvalin::FileSettings settings = corvalin::read_settings(path);
+  EXPECT_EQ(settings.text, corvalin::settings_in_block(bytes.substr(corvalin::settings_offset)));
+  EXPECT_FALSE(settings.text.empty());
+  EXPECT_FALSE(settings.has_settings());
 }
 
 TEST(ReadSettings, InMemoryBytesFollowTheSameRules) {
@@ -43,8 +83,11 @@ TEST(ReadSettings, InMemoryBytesFollowTheSameRules) {
     SettingsSource::Place place;
   } cases[] = {
       {"empty", "", "", SettingsSource::Place::not_found},
-      {"marker at the fixed place wins", std::string(107, '\1') + "options: b=2\x80" + message,
-       "options: b=2", SettingsSource::Place::fixed_place},
+      {"message wins over a marker at the fixed place",
+       std::string(107, '\1') + "options: b=2\x80" + message, "x264 - options: a=1\0"s,
+       SettingsSource::Place::located},
+      {"marker at the fixed place without message", std::string(107, '\1') + "options: b=\xff\x80",
+       "options: b=\xff", SettingsSource::Place::fixed_place},
       {"text without 0x80 up to the end", std::string(107, '\1') + "\xfe\0xy"s, "\xfe\0xy"s,
        SettingsSource::Place::not_found},
       {"message behind a short fixed-place text", message, "x264 - options: a=1\0"s,
@@ -56,6 +99,7 @@ TEST(ReadSettings, InMemoryBytesFollowTheSameRules) {
     const corvalin::FileSettings settings = corvalin::read_settings(source);
     EXPECT_EQ(settings.text, row.text);
     EXPECT_EQ(settings.source.place, row.place);
+    EXPECT_EQ(settings.has_settings(), row.place != SettingsSource::Place::not_found);
   }
 }
 
@@ -92,7 +136,7 @@ TEST(DescribeSource, SaysWhereTheTextCameFrom) {
       {"not found",
        {SettingsSource::Place::not_found, corvalin::Container::matroska, corvalin::Encoder::x264,
         107},
-       "no settings message found in Matroska; fixed place, byte 107"},
+       "none"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -1,0 +1,138 @@
+#include "cli/paste_input.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace corvalin::cli {
+namespace {
+
+// Capacities are whole huge pages, so that the system can back them with such.
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+constexpr std::size_t largest_read = std::size_t{1} << 24;
+
+long read_some(int fd, char* buffer, std::size_t size) {
+  const std::size_t count = size < largest_read ? size : largest_read;
+#ifdef _WIN32
+  return ::_read(fd, buffer, static_cast<unsigned>(count));
+#else
+  return static_cast<long>(::read(fd, buffer, count));
+#endif
+}
+
+// Reads into [buffer, buffer + size): how many bytes, 0 at the end.
+std::size_t read_block(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    const long got = read_some(fd, buffer, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw std::system_error(errno, std::generic_category());
+  }
+}
+
+// What is left to read when fd is a regular file: room for it all at once.
+std::size_t expected_size(int fd) {
+#ifdef _WIN32
+  (void)fd;
+  return 0;
+#else
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  return at >= 0 && at < status.st_size ? static_cast<std::size_t>(status.st_size - at) : 0;
+#endif
+}
+
+// On Linux the buffer is one anonymous mapping: huge pages for the whole of
+// it (page faults dominate filling fresh memory here), and mremap moves it
+// when it grows. (Advice on part of a malloc'ed block would split the mapping,
+// and glibc's realloc then falls back to copying.)
+char* allocate(std::size_t size) {
+#ifdef __linux__
+  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  (void)::madvise(memory, size, MADV_HUGEPAGE);
+  return static_cast<char*>(memory);
+#else
+  void* memory = std::malloc(size);
+  if (memory == nullptr) throw std::bad_alloc();
+  return static_cast<char*>(memory);
+#endif
+}
+
+char* grow(char* data, std::size_t size, std::size_t new_size) {
+#ifdef __linux__
+  void* memory = ::mremap(data, size, new_size, MREMAP_MAYMOVE);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  return static_cast<char*>(memory);
+#else
+  (void)size;
+  void* memory = std::realloc(data, new_size);
+  if (memory == nullptr) throw std::bad_alloc();
+  return static_cast<char*>(memory);
+#endif
+}
+
+void release(char* data, std::size_t size) {
+#ifdef __linux__
+  if (data != nullptr) ::munmap(data, size);
+#else
+  (void)size;
+  std::free(data);
+#endif
+}
+
+}  // namespace
+
+PastedText::PastedText(PastedText&& other) noexcept
+    : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+  other.data_ = nullptr;
+  other.size_ = other.capacity_ = 0;
+}
+
+PastedText::~PastedText() {
+  release(data_, capacity_);
+}
+
+void PastedText::reserve(std::size_t capacity) {
+  capacity = (capacity + huge_page - 1) / huge_page * huge_page;
+  data_ = data_ == nullptr ? allocate(capacity) : grow(data_, capacity_, capacity);
+  capacity_ = capacity;
+}
+
+PastedText PastedText::read_all(int fd) {
+  PastedText text;
+  // One byte more than a file holds, so that its end is read without growing.
+  text.reserve(expected_size(fd) + 1);
+  for (;;) {
+    if (text.size_ == text.capacity_) text.reserve(text.capacity_ * 2);
+    char* end = text.data_ + text.size_;
+    const std::size_t got = read_block(fd, end, text.capacity_ - text.size_);
+    if (got == 0) return text;
+    if (const void* zero = std::memchr(end, '\0', got)) {
+      text.size_ += static_cast<std::size_t>(static_cast<const char*>(zero) - end);
+      break;
+    }
+    text.size_ += got;
+  }
+  // The rest of the input is read and dropped.
+  const auto scratch = std::make_unique_for_overwrite<char[]>(huge_page);
+  while (read_block(fd, scratch.get(), huge_page) > 0) {
+  }
+  return text;
+}
+
+}  // namespace corvalin::cli

@@ -1,0 +1,68 @@
+#include "core/compare_exports.hpp"
+
+namespace corvalin {
+namespace {
+
+bool shown_row(const CompareRow& row, RowsShown shown) {
+  return shown == RowsShown::all || row.status != CompareStatus::same;
+}
+
+void append_value(std::string& out, const std::optional<KeyedEntry>& side) {
+  if (side) out += side->value;
+}
+
+}  // namespace
+
+std::string compare_as_diff(std::span<const CompareRow> rows, RowsShown shown) {
+  std::string out;
+  for (const CompareRow& row : rows) {
+    if (!shown_row(row, shown)) continue;
+    if (row.status == CompareStatus::same) {
+      (out += ' ') += row.a->written;
+      out += '\n';
+      continue;
+    }
+    if (row.a) {
+      (out += '-') += row.a->written;
+      out += '\n';
+    }
+    if (row.b) {
+      (out += '+') += row.b->written;
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+std::string compare_as_excel(std::span<const CompareRow> rows, std::string_view name_a,
+                             std::string_view name_b, RowsShown shown) {
+  std::string out = "parameter\t";
+  ((out += name_a) += '\t') += name_b;
+  out += "\r\n";
+  for (const CompareRow& row : rows) {
+    if (!shown_row(row, shown)) continue;
+    (out += row.key) += '\t';
+    append_value(out, row.a);
+    out += '\t';
+    append_value(out, row.b);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string lined_up_as_table(const LinedUp& lined, std::span<const std::string_view> names) {
+  std::string out = "parameter";
+  for (std::string_view name : names) (out += '\t') += name;
+  out += "\r\n";
+  for (std::size_t r = 0; r < lined.keys.size(); ++r) {
+    out += lined.keys[r];
+    for (std::size_t s = 0; s < lined.sources; ++s) {
+      out += '\t';
+      append_value(out, lined.cell(r, s));
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace corvalin

@@ -1,0 +1,145 @@
+; The Windows installer of Corvalin, built by scripts/package-windows.sh:
+;   makensis -DVERSION=0.5 -DARCH=x86|x64 -DEXE=path -DREADME=path
+;            -DICON=path -DOUTFILE=path installer.nsi
+; Installs Corvalin.exe under Program Files with a Start-menu entry and an
+; uninstaller listed in Add/Remove Programs, and offers the program under
+; "Open with" for video streams without taking any default association.
+; Everything it writes, the uninstaller removes.
+Unicode true
+!macro Require NAME
+  !ifndef ${NAME}
+    !error "installer.nsi: -D${NAME}=... is missing"
+  !endif
+!macroend
+!insertmacro Require VERSION
+!insertmacro Require ARCH
+!insertmacro Require EXE
+!insertmacro Require README
+!insertmacro Require ICON
+!insertmacro Require OUTFILE
+
+!define APP Corvalin
+!define PROGID "Corvalin.VideoStream"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
+!define APP_KEY "Software\Classes\Applications\${APP}.exe"
+
+!if ${ARCH} == x64
+  Target amd64-unicode
+  InstallDir "$PROGRAMFILES64\${APP}"
+!else
+  Target x86-unicode
+  InstallDir "$PROGRAMFILES\${APP}"
+!endif
+
+Name "${APP} ${VERSION}"
+OutFile "${OUTFILE}"
+RequestExecutionLevel admin
+SetCompressor /SOLID lzma
+ManifestDPIAware true
+BrandingText "${APP} ${VERSION}"
+
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=1033 ProductName "${APP}"
+VIAddVersionKey /LANG=1033 ProductVersion "${VERSION}"
+VIAddVersionKey /LANG=1033 FileVersion "${VERSION}"
+VIAddVersionKey /LANG=1033 FileDescription "${APP} ${VERSION} setup"
+VIAddVersionKey /LANG=1033 CompanyName "The Corvalin developers"
+VIAddVersionKey /LANG=1033 LegalCopyright "Copyright 2026 The Corvalin developers"
+
+!include "MUI2.nsh"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${APP}.exe"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; The one list of the extensions offered under "Open with".
+!macro VideoExtensions DO
+  !insertmacro ${DO} .mp4
+  !insertmacro ${DO} .mkv
+  !insertmacro ${DO} .ts
+  !insertmacro ${DO} .m2ts
+  !insertmacro ${DO} .avi
+  !insertmacro ${DO} .mov
+  !insertmacro ${DO} .webm
+  !insertmacro ${DO} .264
+  !insertmacro ${DO} .h264
+  !insertmacro ${DO} .265
+  !insertmacro ${DO} .h265
+  !insertmacro ${DO} .hevc
+!macroend
+!macro OfferFor EXT
+  WriteRegStr HKLM "${APP_KEY}\SupportedTypes" "${EXT}" ""
+  WriteRegStr HKLM "Software\Classes\${EXT}\OpenWithProgids" "${PROGID}" ""
+!macroend
+!macro WithdrawFrom EXT
+  DeleteRegValue HKLM "Software\Classes\${EXT}\OpenWithProgids" "${PROGID}"
+!macroend
+
+; Tells Explorer that the "Open with" lists changed.
+!define SHCNE_ASSOCCHANGED 0x08000000
+!macro NotifyShell
+  System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)'
+!macroend
+
+Function .onInit
+  SetShellVarContext all
+!if ${ARCH} == x64
+  SetRegView 64
+!endif
+FunctionEnd
+
+Function un.onInit
+  SetShellVarContext all
+!if ${ARCH} == x64
+  SetRegView 64
+!endif
+FunctionEnd
+
+Section "Corvalin"
+  SetOutPath "$INSTDIR"
+  File "/oname=${APP}.exe" "${EXE}"
+  File "/oname=README.txt" "${README}"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\${APP}.exe"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${APP}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Corvalin developers"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${APP}.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  SectionGetSize 0 $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+  ; "Open with": the program's own entry with the types it reads, and a
+  ; ProgID listed beside each extension's current default.
+  WriteRegStr HKLM "${APP_KEY}" "FriendlyAppName" "${APP}"
+  WriteRegStr HKLM "${APP_KEY}\shell\open\command" "" '"$INSTDIR\${APP}.exe" "%1"'
+  WriteRegStr HKLM "Software\Classes\${PROGID}" "" "Video stream (${APP})"
+  WriteRegStr HKLM "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\${APP}.exe,0"
+  WriteRegStr HKLM "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\${APP}.exe" "%1"'
+  !insertmacro VideoExtensions OfferFor
+  !insertmacro NotifyShell
+SectionEnd
+
+Section "Uninstall"
+  Delete "$INSTDIR\${APP}.exe"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\Uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\${APP}.lnk"
+
+  !insertmacro VideoExtensions WithdrawFrom
+  DeleteRegKey HKLM "Software\Classes\${PROGID}"
+  DeleteRegKey HKLM "${APP_KEY}"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  !insertmacro NotifyShell
+SectionEnd

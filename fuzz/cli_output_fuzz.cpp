@@ -1,0 +1,162 @@
+// corvalin-cli's output for any bytes, as pasted text and as a file's
+// contents, in every format and order: JSON parses and holds the exact bytes,
+// `lines` has one line per entry, the streamed formats equal the core's
+// texts of the whole list, and a path shown on a line stays one line and
+// reads back, through a shell's quoting rules, as the path.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/output.hpp"
+#include "cli/path_quoting.hpp"
+#include "core/byte_source.hpp"
+#include "core/exports.hpp"
+#include "core/pane_entries.hpp"
+#include "core/parse.hpp"
+#include "core/re_parse2.hpp"
+#include "core/settings_source.hpp"
+#include "fuzz/fuzz_check.hpp"
+
+namespace {
+
+using corvalin::cli::Format;
+
+std::string as_utf8(std::string_view bytes) {
+  std::string utf8;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8.push_back(c);
+    } else {
+      utf8.push_back(static_cast<char>(0xC0 | byte >> 6));
+      utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+  return utf8;
+}
+
+// A POSIX shell word of '...' quotes, \' and $'...' escapes read back into
+// bytes, as a shell would; false for anything a shell would read otherwise.
+bool unquote_shell(std::string_view word, std::string& out) {
+  for (std::size_t i = 0; i < word.size();) {
+    if (word.substr(i, 2) == "$'") {
+      for (i += 2; i < word.size() && word[i] != '\''; ++i) {
+        if (word[i] != '\\') {
+          out.push_back(word[i]);
+          continue;
+        }
+        if (++i == word.size()) return false;
+        static constexpr std::string_view letters = "abtnvfr";
+        if (const std::size_t l = letters.find(word[i]); l != std::string_view::npos) {
+          out.push_back(static_cast<char>('\a' + l));
+        } else if (word[i] >= '0' && word[i] <= '7' && i + 2 < word.size()) {
+          out.push_back(static_cast<char>((word[i] - '0') << 6 | (word[i + 1] - '0') << 3 |
+                                          (word[i + 2] - '0')));
+          i += 2;
+        } else {
+          out.push_back(word[i]);
+        }
+      }
+      if (i == word.size()) return false;
+      ++i;
+    } else if (word[i] == '\'') {
+      const std::size_t end = word.find('\'', i + 1);
+      if (end == std::string_view::npos) return false;
+      out.append(word.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else if (word.substr(i, 2) == "\\'") {
+      out.push_back('\'');
+      i += 2;
+    } else {
+      out.push_back(word[i++]);
+    }
+  }
+  return true;
+}
+
+void check_path(const std::string& path) {
+  const std::string shown = corvalin::cli::quote_path(path);
+  const bool control = std::any_of(path.begin(), path.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  FUZZ_CHECK(std::none_of(shown.begin(), shown.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  }));
+  if (!control) {
+    FUZZ_CHECK(shown == path);
+    return;
+  }
+  std::string read_back;
+  FUZZ_CHECK(unquote_shell(shown, read_back));
+  FUZZ_CHECK(read_back == path);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const auto format = static_cast<Format>(input.ConsumeIntegralInRange(0, 5));
+  const bool sorted = input.ConsumeBool();
+  const bool as_file = input.ConsumeBool();
+  const std::string path = input.ConsumeRandomLengthString(64);
+  const std::string bytes = input.ConsumeRemainingBytesAsString();
+  check_path(path);
+
+  std::string text;
+  if (as_file) {
+    corvalin::MemorySource file(bytes);
+    text = corvalin::read_settings(file).text;
+  } else {
+    text = corvalin::re_parse2(std::string_view(bytes).substr(0, bytes.find('\0')));
+  }
+  const std::string source = as_file ? path : "-";
+  corvalin::cli::StringSink out;
+  corvalin::cli::write_settings(out, format, sorted, source, text);
+
+  const corvalin::ParsedSettings parsed = corvalin::parse(text);
+  const std::vector<std::string_view> entries = corvalin::pane_entries(parsed.items, sorted);
+  switch (format) {
+    case Format::lines: {
+      FUZZ_CHECK(static_cast<std::size_t>(std::count(out.text.begin(), out.text.end(), '\n')) ==
+                 entries.size());
+      FUZZ_CHECK(out.text == corvalin::entries_as_lines(entries));
+      break;
+    }
+    case Format::display:
+      FUZZ_CHECK(out.text == parsed.display);
+      break;
+    case Format::text:
+      FUZZ_CHECK(out.text == corvalin::items_as_text(entries));
+      break;
+    case Format::excel:
+      FUZZ_CHECK(out.text == corvalin::items_as_excel(entries));
+      break;
+    case Format::param:
+      FUZZ_CHECK(out.text == corvalin::items_as_param(entries));
+      break;
+    case Format::json: {
+      FUZZ_CHECK(out.text.find('\n') == out.text.size() - 1);
+      const auto object = nlohmann::json::parse(out.text, nullptr, false);
+      FUZZ_CHECK(!object.is_discarded());
+      FUZZ_CHECK(object.at("source") == as_utf8(source));
+      FUZZ_CHECK(object.at("display") == as_utf8(parsed.display));
+      const auto& items = object.at("items");
+      FUZZ_CHECK(items.size() == entries.size());
+      for (std::size_t i = 0; i < entries.size(); ++i) FUZZ_CHECK(items[i] == as_utf8(entries[i]));
+      // Byte for byte as the library writes the same object.
+      nlohmann::ordered_json whole = {{"source", as_utf8(source)},
+                                      {"display", as_utf8(parsed.display)},
+                                      {"items", nlohmann::ordered_json::array()}};
+      for (const std::string_view entry : entries) whole["items"].push_back(as_utf8(entry));
+      FUZZ_CHECK(out.text == whole.dump() + "\n");
+      break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,33 @@
+// The system's dialog for choosing one existing file to open.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TForm;
+
+// One entry of the dialog's type list: a name and its patterns, separated
+// by ";" ("*.mp4;*.mkv").
+struct TFileFilter {
+  std::string name;
+  std::string patterns;
+};
+
+// "Video streams" (the raw stream and container extensions the reader
+// knows), then "All files"; the first is chosen when the dialog opens.
+[[nodiscard]] const std::vector<TFileFilter>& stream_file_filters();
+
+// The filters in the form the backend's dialog takes: on Win32 the
+// lpstrFilter of GetOpenFileNameA ("name\0patterns\0...\0\0"), on Qt the
+// name filter of QFileDialog ("name (*.a *.b);;...").
+[[nodiscard]] std::string dialog_filter_text(const std::vector<TFileFilter>& filters);
+
+// Shows the dialog modal to owner with the title and stream_file_filters; the
+// chosen path (8-bit, as the drop gives paths), or nullopt when the user
+// cancels.
+[[nodiscard]] std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title);
+
+}  // namespace platform

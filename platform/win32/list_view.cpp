@@ -1,0 +1,171 @@
+// The multi-column list as the common controls' ListView in report style.
+// The rows are kept here as well: the control's text read-back is bounded by
+// a buffer, and the marks live only here.
+#include "platform/list_view.hpp"
+
+#include "platform/win32/native.hpp"
+
+#include <commctrl.h>
+
+namespace platform {
+namespace {
+
+// The marking colour on a light window background and on a dark one; both
+// keep a contrast ratio above 4.5:1 against it.
+constexpr COLORREF marked_on_light = RGB(0xA0, 0x00, 0x20);
+constexpr COLORREF marked_on_dark = RGB(0xFF, 0x9E, 0x80);
+
+void init_common_controls() {
+  static const bool done = [] {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_LISTVIEW_CLASSES;
+    return ::InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)done;
+}
+
+bool dark(COLORREF colour) {
+  // Rec. 601 luma, 0..255.
+  return GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114 < 128000;
+}
+
+struct ListViewImpl : TWinControl::Impl {
+  bool takes_focus() const override { return true; }
+
+  bool notify(::LPARAM lparam, ::LRESULT& result) override {
+    const auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lparam);
+    if (draw->nmcd.hdr.code != NM_CUSTOMDRAW) return false;
+    auto* item = reinterpret_cast<NMLVCUSTOMDRAW*>(lparam);
+    switch (draw->nmcd.dwDrawStage) {
+      case CDDS_PREPAINT:
+        result = CDRF_NOTIFYITEMDRAW;
+        return true;
+      case CDDS_ITEMPREPAINT: {
+        const auto row = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
+        if (row >= marked.size() || !marked[row]) {
+          result = CDRF_DODEFAULT;
+          return true;
+        }
+        item->clrText = dark(::GetSysColor(COLOR_WINDOW)) ? marked_on_dark : marked_on_light;
+        ::SelectObject(draw->nmcd.hdc, win32::ui_bold_font());
+        result = CDRF_NEWFONT;
+        return true;
+      }
+      default:
+        result = CDRF_DODEFAULT;
+        return true;
+    }
+  }
+
+  [[nodiscard]] std::size_t checked_row(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+      throw Exception("List index out of bounds (" + std::to_string(row) + ")");
+    }
+    return static_cast<std::size_t>(row);
+  }
+
+  std::vector<TListColumn> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<bool> marked;
+};
+
+ListViewImpl& impl_of(const TListView& list) {
+  return static_cast<ListViewImpl&>(list.impl());
+}
+
+}  // namespace
+
+TListView::TListView(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, std::make_unique<ListViewImpl>()) {
+  init_common_controls();
+  impl().attach(this, parent);
+  impl().colour = TColor::clWindow;
+  impl().create_window(WS_EX_CLIENTEDGE, WC_LISTVIEWA,
+                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                           LVS_SHOWSELALWAYS | LVS_NOSORTHEADER);
+  ::SendMessageA(impl().hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                 LVS_EX_FULLROWSELECT);
+}
+
+void TListView::SetColumns(const std::vector<TListColumn>& columns) {
+  ListViewImpl& list = impl_of(*this);
+  Clear();
+  while (::SendMessageA(list.hwnd, LVM_DELETECOLUMN, 0, 0)) {
+  }
+  list.columns = columns;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    std::string caption = columns[c].caption;
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.pszText = caption.data();
+    column.cx = win32::scale(columns[c].width);
+    column.iSubItem = static_cast<int>(c);
+    ::SendMessageA(list.hwnd, LVM_INSERTCOLUMNA, c, reinterpret_cast<::LPARAM>(&column));
+  }
+}
+
+int TListView::ColumnCount() const {
+  return static_cast<int>(impl_of(*this).columns.size());
+}
+
+std::string TListView::ColumnCaption(int column) const {
+  const auto& columns = impl_of(*this).columns;
+  if (column < 0 || column >= static_cast<int>(columns.size())) return {};
+  return columns[static_cast<std::size_t>(column)].caption;
+}
+
+void TListView::Clear() {
+  ListViewImpl& list = impl_of(*this);
+  ::SendMessageA(list.hwnd, LVM_DELETEALLITEMS, 0, 0);
+  list.rows.clear();
+  list.marked.clear();
+}
+
+void TListView::AddRow(const std::vector<std::string>& cells, bool marked) {
+  ListViewImpl& list = impl_of(*this);
+  std::vector<std::string> stored(list.columns.size());
+  for (std::size_t c = 0; c < stored.size() && c < cells.size(); ++c) {
+    stored[c] = cells[c].substr(0, cells[c].find('\0'));
+  }
+  const int row = static_cast<int>(list.rows.size());
+  LVITEMA item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.pszText = stored.empty() ? const_cast<char*>("") : stored[0].data();
+  if (::SendMessageA(list.hwnd, LVM_INSERTITEMA, 0, reinterpret_cast<::LPARAM>(&item)) < 0) {
+    throw Exception("Unable to insert a line");
+  }
+  for (std::size_t c = 1; c < stored.size(); ++c) {
+    LVITEMA sub{};
+    sub.iSubItem = static_cast<int>(c);
+    sub.pszText = stored[c].data();
+    ::SendMessageA(list.hwnd, LVM_SETITEMTEXTA, static_cast<::WPARAM>(row),
+                   reinterpret_cast<::LPARAM>(&sub));
+  }
+  list.rows.push_back(std::move(stored));
+  list.marked.push_back(marked);
+}
+
+int TListView::RowCount() const {
+  return static_cast<int>(impl_of(*this).rows.size());
+}
+
+std::string TListView::Cell(int row, int column) const {
+  const ListViewImpl& list = impl_of(*this);
+  const auto& cells = list.rows[list.checked_row(row)];
+  if (column < 0 || column >= static_cast<int>(cells.size())) return {};
+  return cells[static_cast<std::size_t>(column)];
+}
+
+bool TListView::RowMarked(int row) const {
+  const ListViewImpl& list = impl_of(*this);
+  return list.marked[list.checked_row(row)];
+}
+
+void TListView::SetRedraw(bool on) {
+  ::SendMessageA(impl().hwnd, WM_SETREDRAW, on, 0);
+  if (on) ::RedrawWindow(impl().hwnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// What write_settings prints, held to the core's own functions over the whole
+// list of entries and to nlohmann::json, across many batches of entries.
+#include "cli/output.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "core/exports.hpp"
+#include "core/pane_entries.hpp"
+#include "core/parse.hpp"
+
+using namespace std::string_literals;
+using corvalin::cli::Format;
+
+namespace {
+
+std::string as_utf8(std::string_view bytes) {
+  std::string utf8;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8.push_back(c);
+    } else {
+      utf8 += static_cast<char>(0xC0 | byte >> 6);
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// The whole output built at once, as the program printed it before it streamed.
+std::string built_whole(Format format, bool sorted, const std::string& source,
+                        const std::string& text) {
+  const corvalin::ParsedSettings parsed = corvalin::parse(text);
+  const auto entries = corvalin::pane_entries(parsed.items, sorted);
+  switch (format) {
+    case Format::lines:
+      return corvalin::entries_as_lines(entries);
+    case Format::display:
+      return parsed.display;
+    case Format::text:
+      return corvalin::items_as_text(entries);
+    case Format::excel:
+      return corvalin::items_as_excel(entries);
+    case Format::param:
+      return corvalin::items_as_param(entries);
+    case Format::json:
+      break;
+  }
+  nlohmann::ordered_json items = nlohmann::ordered_json::array();
+  for (std::string_view entry : entries) items.push_back(as_utf8(entry));
+  const nlohmann::ordered_json object = {
+      {"source", as_utf8(source)}, {"display", as_utf8(parsed.display)}, {"items", items}};
+  return object.dump() + "\n";
+}
+
+std::string many_entries(std::size_t count) {
+  std::string text = "x264 - options: ";
+  for (std::size_t i = 0; i < count; ++i) {
+    text += (i % 3 == 0 ? "B" : "a") + std::to_string((count - i) % 500) + "=\x01\"\\\xe9 ";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(Output, EveryFormatGivesTheBytesOfTheWholeList) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"no marker", "start=1 a=1 b=2"},
+      {"lone 0x80 ends the items, not the display", "x options: a=1 \x80 b=2\0 c"s},
+      {"lone 0x80 first: no items", "x options: \x80 a=1"},
+      {"byte 0 inside an item", "x options: a=1\0x b=2"s},
+      {"marker at the very end", "x options: "},
+      {"empty text", ""},
+      {"control bytes, quotes and bytes from 0x80", "start=1 \x1f\x7f\"\\/\b\f\n\r\t \xff\x80"},
+      {"entries over several batches", many_entries(10000)},
+  };
+  for (const auto& row : cases) {
+    for (const Format format : {Format::lines, Format::display, Format::text, Format::excel,
+                                Format::param, Format::json}) {
+      for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(std::string(row.name) + ", format " +
+                     std::to_string(static_cast<int>(format)) + (sorted ? ", sorted" : ""));
+        corvalin::cli::StringSink out;
+        corvalin::cli::write_settings(out, format, sorted, "dir/\xe9\n.264", row.text);
+        EXPECT_EQ(out.text, built_whole(format, sorted, "dir/\xe9\n.264", row.text));
+      }
+    }
+  }
+}

@@ -1,0 +1,121 @@
+#include "ui/CompareForm.hpp"
+
+#include <string_view>
+
+#include "core/compare_exports.hpp"
+#include "core/dropped_file_name.hpp"
+#include "core/pane_entry.hpp"
+#include "core/parse.hpp"
+#include "core/settings_source.hpp"
+#include "platform/clipboard.hpp"
+
+namespace {
+
+const char* marker(corvalin::CompareStatus status) {
+  switch (status) {
+    case corvalin::CompareStatus::changed:
+      return "*";
+    case corvalin::CompareStatus::only_a:
+      return "-";
+    case corvalin::CompareStatus::only_b:
+      return "+";
+    case corvalin::CompareStatus::same:
+      break;
+  }
+  return "";
+}
+
+std::string cell(const std::optional<corvalin::KeyedEntry>& side) {
+  return side ? std::string(side->value) : std::string();
+}
+
+}  // namespace
+
+TCompareForm::TCompareForm() {
+  using namespace platform;
+  Panel1 = new TPanel(this, this);
+  cb1 = new TCheckBox(this, Panel1, "Only differences");
+  Button1 = new TButton(this, Panel1, "Copy");
+  lv1 = new TListView(this, this);
+  fd1 = new TFileDrop(this);
+
+  SetCaption("Compare");
+  SetOuterSize(560, 420);
+  SetPositionDesktopCenter();
+  SetColor(TColor::clBtnFace);
+  SetCloseOnEscape(true);
+  Panel1->SetAlign(TAlign::alTop);
+  Panel1->SetHeight(28);
+  Panel1->SetTabOrder(0);
+  Button1->SetAlign(TAlign::alRight);
+  Button1->SetWidth(75);
+  Button1->SetTabOrder(1);
+  cb1->SetAlign(TAlign::alClient);
+  cb1->SetTabOrder(0);
+  cb1->SetChecked(true);
+  lv1->SetAlign(TAlign::alClient);
+  lv1->SetTabOrder(1);
+
+  cb1->OnClick = [this](TObject* sender) { cb1Click(sender); };
+  Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  fd1->OnDrop = [this](TObject* sender) { fd1Drop(sender); };
+  fd1->SetDropControl(this);
+  ShowRows();
+}
+
+TCompareForm::~TCompareForm() {
+  DestroyComponents();
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TCompareForm::SetThisSide(std::string name, std::vector<std::string> entries) {
+  this_name_ = std::move(name);
+  this_entries_ = std::move(entries);
+  ShowRows();
+}
+
+void TCompareForm::LoadOther(const std::string& path) {
+  const corvalin::ParsedSettings parsed = corvalin::parse(corvalin::read_settings(path).text);
+  std::vector<std::string> entries;
+  entries.reserve(parsed.items.size());
+  for (std::size_t i = 0; i < parsed.items.size(); ++i) {
+    entries.emplace_back(corvalin::pane_entry(parsed.items[i]));
+  }
+  other_entries_ = std::move(entries);
+  other_name_ = std::string(corvalin::dropped_file_name(path));
+  ShowRows();
+}
+
+std::vector<corvalin::CompareRow> TCompareForm::Rows() const {
+  const std::vector<std::string_view> a(this_entries_.begin(), this_entries_.end());
+  const std::vector<std::string_view> b(other_entries_.begin(), other_entries_.end());
+  // The rows' views point into the entries, which this form keeps.
+  return corvalin::compare_entries(a, b);
+}
+
+void TCompareForm::ShowRows() {
+  SetCaption("Compare - " + this_name_ + " / " + other_name_);
+  lv1->SetRedraw(false);
+  lv1->SetColumns({{"", 18}, {"Parameter", 150}, {this_name_, 170}, {other_name_, 170}});
+  for (const corvalin::CompareRow& row : Rows()) {
+    const bool differs = row.status != corvalin::CompareStatus::same;
+    if (!differs && cb1->Checked()) continue;
+    lv1->AddRow({marker(row.status), std::string(row.key), cell(row.a), cell(row.b)}, differs);
+  }
+  lv1->SetRedraw(true);
+}
+
+void TCompareForm::cb1Click(platform::TObject*) {
+  ShowRows();
+}
+
+void TCompareForm::Button1Click(platform::TObject*) {
+  const auto shown = cb1->Checked() ? corvalin::RowsShown::differences : corvalin::RowsShown::all;
+  platform::Clipboard().SetAsText(
+      corvalin::compare_as_excel(Rows(), this_name_, other_name_, shown));
+}
+
+void TCompareForm::fd1Drop(platform::TObject*) {
+  if (fd1->FileCount() <= 0) return;
+  LoadOther(fd1->Files()[0]);
+}
