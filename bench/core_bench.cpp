@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_inputs.hpp"
+#include "core/explain.hpp"
 #include "core/exports.hpp"
 #include "core/pane_entry.hpp"
 #include "core/parse.hpp"
@@ -185,6 +186,13 @@ void register_all() {
         count_bytes(state, text_of(settings, size).size());
       });
     }
+    // The window explains every load it shows: the preset match over the entries.
+    add("explain" + on_settings, [size](benchmark::State& state) {
+      const std::vector<std::string_view>& entries = entries_of(size);
+      const std::string& text = text_of(settings, size);
+      for (auto _ : state) benchmark::DoNotOptimize(corvalin::explain(text, entries));
+      count_bytes(state, text.size());
+    });
     // readf reads the same bytes from every file of 64 KiB or more; its time per
     // call against the file size shows that it never reads the rest.
     const std::string on_file = "/file" + at;

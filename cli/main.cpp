@@ -5,10 +5,12 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "cli/compare_modes.hpp"
+#include "cli/explain_output.hpp"
 #include "cli/output.hpp"
 #include "cli/output_sink.hpp"
 #include "cli/paste_input.hpp"
@@ -27,17 +29,27 @@ namespace {
 using corvalin::cli::Format;
 using corvalin::cli::quote_path;
 
+// The settings of one input, or with `explain` its explanation.
+void write_one(corvalin::cli::ByteSink& out, Format format, bool sorted, bool explain,
+               std::string_view source, std::string settings_text) {
+  if (explain) {
+    corvalin::cli::write_explanation(out, format, sorted, source, settings_text);
+  } else {
+    corvalin::cli::write_settings(out, format, sorted, source, std::move(settings_text));
+  }
+}
+
 // The settings of --paste or of each FILE on standard output, the failures of
 // files on standard error; the status to exit with.
-int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorted, bool source,
-                   bool fixed_place, const std::vector<std::string>& files) {
+int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorted, bool explain,
+                   bool source, bool fixed_place, const std::vector<std::string>& files) {
   if (files.empty()) {  // --paste
     std::string settings_text;
     {
       const auto pasted = corvalin::cli::PastedText::read_all(0);
       settings_text = corvalin::re_parse2(pasted.view());
     }
-    corvalin::cli::write_settings(out, format, sorted, "-", std::move(settings_text));
+    write_one(out, format, sorted, explain, "-", std::move(settings_text));
     return 0;
   }
 
@@ -68,7 +80,7 @@ int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorte
       out.write((first_output ? "==> " : "\n==> ") + quote_path(path) + " <==\n");
     }
     first_output = false;
-    corvalin::cli::write_settings(out, format, sorted, path, std::move(settings.text));
+    write_one(out, format, sorted, explain, path, std::move(settings.text));
   }
   return status;
 }
@@ -114,6 +126,7 @@ int main(int argc, char** argv) {
   bool sorted = false;
   bool paste = false;
   bool source = false;
+  bool explain = false;
   bool fixed_place = false;
   bool diff = false;
   bool all = false;
@@ -135,6 +148,9 @@ int main(int argc, char** argv) {
   app.add_flag("--fixed-place", fixed_place,
                "for a FILE without settings, print the text at the fixed place (byte 107) as the "
                "window shows it instead of failing");
+  app.add_flag("--explain", explain,
+               "name the closest x264/x265 preset and tune and list the parameters changed from "
+               "them (--format lines or json)");
   CLI::Option* file_option = app.add_option("FILE", files, "stream files to read")->type_name("");
   paste_flag->excludes(file_option)->excludes(source_flag);
   app.add_flag("--diff", diff,
@@ -163,7 +179,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* usage_problem = nullptr;
-  if (diff || table) {
+  if (explain && (diff || table)) {
+    usage_problem = "--explain goes without --diff and --table";
+  } else if (explain && (source || (format != Format::lines && format != Format::json))) {
+    usage_problem = "--explain prints lines or json, not with --source";
+  } else if (diff || table) {
     usage_problem =
         compare_usage_problem(diff, table, paste, source, sorted, fixed_place, all, format, files);
   } else if (all) {
@@ -183,7 +203,7 @@ int main(int argc, char** argv) {
     } else if (table) {
       status = corvalin::cli::run_table(out, files);
     } else {
-      status = print_settings(out, format, sorted, source, fixed_place, files);
+      status = print_settings(out, format, sorted, explain, source, fixed_place, files);
     }
     out.finish();
     return status;

@@ -9,7 +9,9 @@
 
 namespace platform {
 
-enum class TAlign { alNone, alClient, alRight, alTop };
+// alTop and alBottom take the full width above and under the others, alRight
+// the height between them.
+enum class TAlign { alNone, alClient, alRight, alTop, alBottom };
 
 // System colours by role; each backend maps them onto its own palette.
 enum class TColor { clDefault, clBtnFace, clInactiveBorder, clWindow };

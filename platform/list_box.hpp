@@ -36,6 +36,14 @@ class TListBox : public TWinControl {
   [[nodiscard]] bool Sorted() const;
   void SetSorted(bool on);
 
+  // Marks the entry (drawn in bold, so the mark does not rest on colour)
+  // without changing its text. Marks belong to positions: Clear, changing
+  // Sorted, and adds that go in ahead of a marked entry of a sorted list may
+  // drop them. Both fail with "List index out of bounds (%d)" for an index
+  // without an entry.
+  void SetItemMarked(int index, bool marked);
+  [[nodiscard]] bool ItemMarked(int index) const;
+
   void SetItemHeight(int height);
   void SetRedraw(bool on);
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/dropped_file_name.hpp"
+#include "core/explain.hpp"
 #include "core/exports.hpp"
+#include "core/pane_entries.hpp"
 #include "core/pane_entry.hpp"
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
@@ -23,6 +25,10 @@ namespace {
 std::string base_caption;
 // 1 before any load, so that "Sort List" before the first load reads the clipboard.
 unsigned char load_origin = 1;
+
+// What the entries of the last load were explained as; the status line shows
+// it with the selected entry's preset value.
+corvalin::Explanation explanation;
 
 constexpr unsigned char origin_drop = 0;
 constexpr unsigned char origin_paste = 1;
@@ -71,6 +77,7 @@ TForm1::TForm1() {
   SortList1 = new TMenuItem(this, Options1, "Sort List");
   Open1 = new TMenuItem(this, File1, "Open...");
   CompareWith1 = new TMenuItem(this, File1, "Compare With...");
+  StatusBar1 = new TStatusBar(this, this);
 
   SetCaption("Corvalin 0.5");
   SetOuterSize(505, 322);
@@ -148,6 +155,8 @@ void TForm1::Paste1Click(platform::TObject*) {
   load_origin = origin_paste;
   m1->Clear();
   lb1->Clear();
+  explanation = {};
+  StatusBar1->SetSimpleText("");
   FillPanes(corvalin::re_parse2(platform::Clipboard().AsText()));
   AfterLoad(true);
 }
@@ -159,12 +168,27 @@ void TForm1::FillPanes(std::string_view settings_text) {
   // The hint is for the empty window; once settings have reached the panes,
   // an empty pane means a failed load, not an unused window.
   m1->SetPlaceholder("");
+  explanation = {};
+  StatusBar1->SetSimpleText("");
   const RedrawSuspended<platform::TListBox> list_frozen(*lb1);
   const RedrawSuspended<platform::TMemo> text_frozen(*m1);
   for (std::size_t i = 0; i < parsed.items.size(); ++i) {
     lb1->Add(corvalin::pane_entry(parsed.items[i]));
   }
   m1->SetText(parsed.display);
+  ShowExplanation(settings_text, parsed.items);
+}
+
+// The list holds pane_entries in the order it sorts by, so the explanation's
+// entry indexes are the list's.
+void TForm1::ShowExplanation(std::string_view settings_text,
+                             const corvalin::ParameterItems& items) {
+  const auto entries = corvalin::pane_entries(items, lb1->Sorted());
+  explanation = corvalin::explain(settings_text, entries);
+  for (const corvalin::ChangedParameter& changed : explanation.changed) {
+    lb1->SetItemMarked(static_cast<int>(changed.entry_index), true);
+  }
+  StatusBar1->SetSimpleText(corvalin::explanation_status(explanation));
 }
 
 void TForm1::AfterLoad(bool beep) {
@@ -187,6 +211,8 @@ void TForm1::lb1Click(platform::TObject*) {
   m1->SetSelStart(static_cast<int>(found - 1));
   m1->SetSelLength(static_cast<int>(entry.size()));
   lb1->SetFocus();
+  StatusBar1->SetSimpleText(
+      corvalin::explanation_status(explanation, static_cast<std::size_t>(lb1->ItemIndex()), entry));
 }
 
 void TForm1::Copy1Click(platform::TObject*) {

@@ -7,8 +7,13 @@
 #include "platform/memo.hpp"
 #include "platform/menu.hpp"
 #include "platform/panel.hpp"
+#include "platform/status_bar.hpp"
 #include "ui/CompareForm.hpp"
 #include "ui/FileDrop.hpp"
+
+namespace corvalin {
+class ParameterItems;
+}
 
 #include <span>
 #include <string>
@@ -37,6 +42,9 @@ class TForm1 : public platform::TForm {
   platform::TMenuItem* Paste1;
   platform::TMenuItem* Options1;
   platform::TMenuItem* SortList1;
+  // Under the panes: the preset and tune the entries come closest to, and the
+  // selected entry's value in that preset when it differs.
+  platform::TStatusBar* StatusBar1;
   platform::TMenuItem* Open1;
   platform::TMenuItem* CompareWith1;
   // Created by the first "Compare With..."; nullptr again once destroyed.
@@ -70,6 +78,7 @@ class TForm1 : public platform::TForm {
   using ExportFormat = std::string (*)(std::span<const std::string_view>);
 
   void FillPanes(std::string_view settings_text);
+  void ShowExplanation(std::string_view settings_text, const corvalin::ParameterItems& items);
   void AfterLoad(bool beep);
   void CopyRightPane(ExportFormat format, bool beep_per_entry);
   void ShowCompareForm();

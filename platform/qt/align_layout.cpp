@@ -99,6 +99,14 @@ void AlignLayout::setGeometry(const QRect& rect) {
   }
   for (QLayoutItem* item : items_) {
     QWidget* widget = item->widget();
+    if (widget && align_of(widget) == TAlign::alBottom) {
+      const int height = std::min(docked_height(widget), free.height());
+      widget->setGeometry(free.left(), free.bottom() - height + 1, free.width(), height);
+      free.setBottom(free.bottom() - height);
+    }
+  }
+  for (QLayoutItem* item : items_) {
+    QWidget* widget = item->widget();
     if (widget && align_of(widget) == TAlign::alRight) {
       const int width = std::min(docked_width(widget), free.width());
       widget->setGeometry(free.right() - width + 1, free.top(), width, free.height());

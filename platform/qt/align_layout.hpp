@@ -1,4 +1,5 @@
-// Docking as the VCL does it: controls aligned to the right take their width
+// Docking as the VCL does it: controls aligned to the top and to the bottom
+// take their height from those edges first, controls aligned to the right take their width
 // from the right edge in the order they were placed, controls aligned to the
 // client area share what remains, unaligned controls keep their geometry.
 #pragma once
@@ -18,6 +19,7 @@ class AlignLayout : public QLayout {
   static void set_align(QWidget* widget, TAlign align);
   // The width a right-aligned control takes whenever there is room for it.
   static void set_width(QWidget* widget, int width);
+  // The height a top- or bottom-aligned control takes whenever there is room for it.
   static void set_height(QWidget* widget, int height);
   [[nodiscard]] static TAlign align_of(const QWidget* widget);
 

@@ -36,14 +36,38 @@ constexpr std::size_t small_batch = 16;
 
 class EntryModel : public QAbstractListModel {
  public:
+  explicit EntryModel(const QWidget* view) : view_(view) {}
+
   std::vector<std::string> rows;
+  // Marked rows by position; shorter than rows when the last ones are unmarked.
+  std::vector<bool> marks;
+
+  [[nodiscard]] bool marked(int row) const {
+    return static_cast<std::size_t>(row) < marks.size() && marks[static_cast<std::size_t>(row)];
+  }
+
+  void set_marked(int row, bool on) {
+    const auto at = static_cast<std::size_t>(row);
+    if (at >= marks.size()) {
+      if (!on) return;
+      marks.resize(at + 1);
+    }
+    marks[at] = on;
+    emit dataChanged(index(row), index(row), {Qt::FontRole});
+  }
 
   [[nodiscard]] int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows.size());
   }
 
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    if (!index.isValid()) return {};
+    if (role == Qt::FontRole && marked(index.row())) {
+      QFont bold = view_->font();
+      bold.setBold(true);
+      return bold;
+    }
+    if (role != Qt::DisplayRole) return {};
     return qt::to_display(rows[static_cast<std::size_t>(index.row())]);
   }
 
@@ -63,6 +87,7 @@ class EntryModel : public QAbstractListModel {
   void insert_sorted(std::string entry) {
     const auto place = std::upper_bound(rows.begin(), rows.end(), entry, corvalin::entry_less);
     const int row = static_cast<int>(place - rows.begin());
+    if (static_cast<std::size_t>(row) < marks.size()) marks.insert(marks.begin() + row, false);
     beginInsertRows({}, row, row);
     rows.insert(place, std::move(entry));
     endInsertRows();
@@ -71,8 +96,12 @@ class EntryModel : public QAbstractListModel {
   void replace(std::vector<std::string> entries) {
     beginResetModel();
     rows = std::move(entries);
+    marks.clear();
     endResetModel();
   }
+
+ private:
+  const QWidget* view_;
 };
 
 class ItemDelegate : public QStyledItemDelegate {
@@ -88,7 +117,7 @@ class ItemDelegate : public QStyledItemDelegate {
 
 class ListView : public QListView {
  public:
-  ListView(TListBox* owner, QWidget* parent) : QListView(parent), owner_(owner) {
+  ListView(TListBox* owner, QWidget* parent) : QListView(parent), owner_(owner), model_(this) {
     setModel(&model_);
     setItemDelegate(&delegate_);
     setSelectionMode(SingleSelection);
@@ -173,6 +202,18 @@ class ListView : public QListView {
   void set_redraw(bool on) {
     if (on) flush();
     setUpdatesEnabled(on);
+  }
+
+  void set_marked(int row, bool on) {
+    check(row);
+    flush();
+    model_.set_marked(row, on);
+  }
+
+  bool marked(int row) {
+    check(row);
+    flush();
+    return model_.marked(row);
   }
 
  protected:
@@ -366,6 +407,14 @@ bool TListBox::Sorted() const {
 
 void TListBox::SetSorted(bool on) {
   view_of(*this).set_sorted(on);
+}
+
+void TListBox::SetItemMarked(int index, bool marked) {
+  view_of(*this).set_marked(index, marked);
+}
+
+bool TListBox::ItemMarked(int index) const {
+  return view_of(*this).marked(index);
 }
 
 void TListBox::SetItemHeight(int height) {

@@ -128,6 +128,13 @@ bool TWinControl::Impl::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam,
         return true;
       }
       return false;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      Impl* child = child_with(item.hwndItem);
+      if (!child || !child->draw_item(item)) return false;
+      result = TRUE;
+      return true;
+    }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
       if (Impl* child = child_with(header->hwndFrom)) return child->notify(lparam, result);
@@ -165,6 +172,13 @@ void TWinControl::Impl::arrange() {
         std::min<LONG>(scale(child->height), std::max<LONG>(0, area.bottom - area.top));
     child->place({area.left, area.top, area.right, area.top + child_height});
     area.top += child_height;
+  }
+  for (Impl* child : children) {
+    if (child->align != TAlign::alBottom) continue;
+    const LONG child_height =
+        std::min<LONG>(scale(child->height), std::max<LONG>(0, area.bottom - area.top));
+    child->place({area.left, area.bottom - child_height, area.right, area.bottom});
+    area.bottom -= child_height;
   }
   for (Impl* child : children) {
     if (child->align != TAlign::alRight) continue;

@@ -14,6 +14,7 @@ namespace {
 struct ListBoxImpl : TWinControl::Impl {
   bool takes_focus() const override { return true; }
   void command(WORD code) override;
+  bool draw_item(const DRAWITEMSTRUCT& item) override;
 
   [[nodiscard]] int count() const {
     return static_cast<int>(::SendMessageA(hwnd, LB_GETCOUNT, 0, 0));
@@ -25,6 +26,19 @@ struct ListBoxImpl : TWinControl::Impl {
 
   bool sorted = false;
 };
+
+// A marked entry's item data; it moves with the entry when others go in ahead.
+constexpr ::LPARAM marked_data = 1;
+
+HFONT bold_font() {
+  static const HFONT font = [] {
+    LOGFONTA shape{};
+    ::GetObjectA(win32::ui_font(), sizeof shape, &shape);
+    shape.lfWeight = FW_BOLD;
+    return ::CreateFontIndirectA(&shape);
+  }();
+  return font;
+}
 
 ListBoxImpl& impl_of(const TListBox& list) {
   return static_cast<ListBoxImpl&>(list.impl());
@@ -41,6 +55,34 @@ void ListBoxImpl::command(WORD code) {
   Application().Dispatch(list(), [this] {
     if (list()->OnClick) list()->OnClick(list());
   });
+}
+
+// Owner-drawn only so that a marked entry can be bold: everything else as the
+// system draws a list's entry.
+bool ListBoxImpl::draw_item(const DRAWITEMSTRUCT& item) {
+  if (item.itemAction == ODA_FOCUS || item.itemID == static_cast<UINT>(-1)) {
+    ::DrawFocusRect(item.hDC, &item.rcItem);
+    return true;
+  }
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  const int own = win32::system_colour(colour);
+  ::FillRect(item.hDC, &item.rcItem,
+             ::GetSysColorBrush(selected  ? COLOR_HIGHLIGHT
+                                : own < 0 ? COLOR_WINDOW
+                                          : own));
+  const std::string entry = text(static_cast<int>(item.itemID));
+  ::SetBkMode(item.hDC, TRANSPARENT);
+  ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const HGDIOBJ font = ::SelectObject(item.hDC, item.itemData == static_cast<ULONG_PTR>(marked_data)
+                                                    ? bold_font()
+                                                    : win32::ui_font());
+  RECT area = item.rcItem;
+  area.left += 2;
+  ::DrawTextA(item.hDC, entry.data(), static_cast<int>(entry.size()), &area,
+              DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+  ::SelectObject(item.hDC, font);
+  if (item.itemState & ODS_FOCUS) ::DrawFocusRect(item.hDC, &item.rcItem);
+  return true;
 }
 
 std::string ListBoxImpl::text(int index) const {
@@ -75,9 +117,9 @@ int ListBoxImpl::sorted_place(const std::string& entry) const {
 TListBox::TListBox(TComponent* owner, TWinControl* parent)
     : TWinControl(owner, std::make_unique<ListBoxImpl>()) {
   impl().attach(this, parent);
-  impl().create_window(
-      WS_EX_CLIENTEDGE, "LISTBOX",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT);
+  impl().create_window(WS_EX_CLIENTEDGE, "LISTBOX",
+                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY |
+                           LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
 }
 
 void TListBox::Clear() {
@@ -148,6 +190,23 @@ void TListBox::SetSorted(bool on) {
   if (selected >= 0) SetItemIndex(selected);
   ::SendMessageA(list.hwnd, LB_SETTOPINDEX, static_cast<::WPARAM>(top), 0);
   SetRedraw(true);
+}
+
+void TListBox::SetItemMarked(int index, bool marked) {
+  const ListBoxImpl& list = impl_of(*this);
+  if (index < 0 || index >= list.count()) out_of_bounds(index);
+  ::SendMessageA(list.hwnd, LB_SETITEMDATA, static_cast<::WPARAM>(index), marked ? marked_data : 0);
+  RECT area;
+  if (::SendMessageA(list.hwnd, LB_GETITEMRECT, static_cast<::WPARAM>(index),
+                     reinterpret_cast<::LPARAM>(&area)) != LB_ERR) {
+    ::InvalidateRect(list.hwnd, &area, TRUE);
+  }
+}
+
+bool TListBox::ItemMarked(int index) const {
+  const ListBoxImpl& list = impl_of(*this);
+  if (index < 0 || index >= list.count()) out_of_bounds(index);
+  return ::SendMessageA(list.hwnd, LB_GETITEMDATA, static_cast<::WPARAM>(index), 0) == marked_data;
 }
 
 void TListBox::SetItemHeight(int height) {

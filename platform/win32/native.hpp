@@ -89,6 +89,9 @@ struct TWinControl::Impl {
   // A WM_COMMAND notification from this control's window (its parent's
   // procedure hands it here).
   virtual void command(WORD /*code*/) {}
+  // A WM_DRAWITEM for this owner-drawn control, handed on the same way; true
+  // when it drew the item.
+  virtual bool draw_item(const DRAWITEMSTRUCT& /*item*/) { return false; }
   // A WM_NOTIFY from this control's window (lparam its NMHDR): true when
   // answered, with result set.
   virtual bool notify(::LPARAM /*lparam*/, ::LRESULT& /*result*/) { return false; }
@@ -96,7 +99,8 @@ struct TWinControl::Impl {
   [[nodiscard]] virtual RECT layout_area() const;
   [[nodiscard]] virtual bool takes_focus() const { return false; }
 
-  // Places the aligned children: alRight from the right edge in order, then
+  // Places the aligned children: alTop from the top edge and alBottom from
+  // the bottom edge in order, alRight from the right edge between them, then
   // alClient in what is left.
   void arrange();
   void place(const RECT& area);

@@ -178,6 +178,91 @@ TEST(CorvalinCli, UsageErrorsExitWith2AndHelpWith0) {
   }
 }
 
+TEST(CorvalinCli, ExplainNamesPresetTuneAndChangesOfFilesAndPastes) {
+  const std::string film = fixtures + "/explain/ffmpeg-x264-slow-film.mkv";
+  const std::string missing = fixtures + "/no-such-file.264";
+  const struct {
+    const char* name;
+    std::string args;
+    std::string input;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"ffmpeg encode with preset and tune", "--explain " + quoted(film), "", 0,
+       "x264 preset slow, tune film\n7 context parameters left out\n"},
+      {"x265 run with its own log level", "--explain " + quoted(x265), "", 0,
+       "x265 preset medium\n20 context parameters left out\n"},
+      {"pasted parameters with changes", "--explain --paste",
+       "cabac=1 ref=6 deblock=1:0:0 b_pyramid=2 threads=3 slices=4 zones=0,9,q=20", 0,
+       "x264 preset medium\nref=6 (preset: 3)\nzones=0,9,q=20 (preset: not set)\n"
+       "2 context parameters left out\n"},
+      {"pasted command line without encoder names", "--explain --paste", "--preset slow --crf 18",
+       0, "unknown encoder\n"},
+      {"several files, one missing", "--explain " + quoted(film) + " " + quoted(missing), "", 1,
+       "==> " + film + " <==\nx264 preset slow, tune film\n7 context parameters left out\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run(row.args, row.input);
+    EXPECT_EQ(result.status, row.status) << result.err;
+    EXPECT_EQ(result.out, row.out);
+  }
+}
+
+TEST(CorvalinCli, ExplainAsJson) {
+  const CliRun result = run("--explain --format json --paste",
+                            "x265 (build 1) - 4.0 - options: no-sao rd=3 ctu=64 cutree weightp");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto object = nlohmann::json::parse(result.out);
+  EXPECT_EQ(object["source"], "-");
+  EXPECT_EQ(object["encoder"], "x265");
+  EXPECT_EQ(object["preset"], "medium");
+  EXPECT_TRUE(object["tune"].is_null());
+  EXPECT_EQ(object["exact"], false);
+  EXPECT_EQ(object["changed"],
+            nlohmann::json::parse(R"([{"key":"sao","value":"no-sao","preset_value":"sao"}])"));
+  EXPECT_EQ(object["context_left_out"], 0);
+
+  const auto unknown = nlohmann::json::parse(run("--explain --format json --paste", "a=1").out);
+  EXPECT_TRUE(unknown["encoder"].is_null());
+  EXPECT_TRUE(unknown["preset"].is_null());
+  EXPECT_EQ(unknown["changed"], nlohmann::json::array());
+}
+
+TEST(CorvalinCli, ExplainTakesOnlyLinesOrJson) {
+  for (const std::string& args :
+       {"--explain --format param " + quoted(x264), "--explain --source " + quoted(x264)}) {
+    SCOPED_TRACE(args);
+    const CliRun result = run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--explain prints lines or json"), std::string::npos);
+  }
+}
+
+TEST(CorvalinCli, ExplainFailsAsTheSettingsDoAndGoesWithoutTheCompareModes) {
+  const std::string noinfo = fixtures + "/x265-noinfo.265";
+  const struct {
+    const char* name;
+    std::string args;
+    int status;
+    std::string err_part;
+  } cases[] = {
+      {"file without settings", "--explain " + quoted(noinfo), 1,
+       noinfo + ": no x264 or x265 settings found"},
+      {"with --diff", "--explain --diff " + quoted(x264) + " " + quoted(x264), 2,
+       "--explain goes without --diff and --table"},
+      {"with --table", "--explain --table " + quoted(x264), 2,
+       "--explain goes without --diff and --table"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run(row.args);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(row.err_part), std::string::npos) << result.err;
+  }
+}
+
 TEST(CorvalinCli, ContainersGiveTheItemsOfTheirRawStreamAndSourceSaysWhere) {
   const std::string hdr = fixtures + "/x265-hdr10.265";
   const std::string raw = run(quoted(hdr)).out;

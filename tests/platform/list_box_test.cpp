@@ -262,3 +262,37 @@ TEST_F(ListBox, ItemHeightIsTheGivenOne) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(view().visualRect(view().model()->index(1, 0)).top(), 13);
 }
+
+TEST_F(ListBox, MarksShowInBoldAndLeaveTheEntriesAsTheyAre) {
+  add({"ref=6 ", "me=hex ", "n=\xe9 "});
+  list->SetItemMarked(0, true);
+  list->SetItemMarked(2, true);
+  list->SetItemMarked(2, false);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"ref=6 ", "me=hex ", "n=\xe9 "}));
+  const auto bold = [this](int row) {
+    return view().model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold();
+  };
+  EXPECT_TRUE(list->ItemMarked(0));
+  EXPECT_TRUE(bold(0));
+  EXPECT_FALSE(list->ItemMarked(1));
+  EXPECT_FALSE(bold(1));
+  EXPECT_FALSE(list->ItemMarked(2));
+  EXPECT_FALSE(bold(2));
+  EXPECT_THROW(list->SetItemMarked(3, true), platform::Exception);
+  EXPECT_THROW((void)list->ItemMarked(-1), platform::Exception);
+
+  list->Clear();
+  add({"a"});
+  EXPECT_FALSE(list->ItemMarked(0));
+}
+
+TEST_F(ListBox, AMarkStaysWithItsEntryWhenASortedAddGoesInAhead) {
+  list->SetSorted(true);
+  add({"b", "d"});
+  list->SetItemMarked(1, true);
+  list->Add("a");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "d"}));
+  EXPECT_FALSE(list->ItemMarked(0));
+  EXPECT_FALSE(list->ItemMarked(1));
+  EXPECT_TRUE(list->ItemMarked(2));
+}

@@ -82,6 +82,9 @@ class Unit1Test : public QObject {
   void typedTextCountsForHighlightAndCopy();
   void clickIntoTheEmptyListDoesNothing();
   void pasteWithoutItemsShowsTheListIndexError();
+  void pasteShowsTheClosestPresetAndMarksTheChangedEntries();
+  void dropOfAnFfmpegEncodeNamesItsPresetAndTune();
+  void marksFollowTheSortedList();
   void exitEndsTheMessageLoop();
   void dropShowsTheFileNameAsTheSystemWritesIt_data();
   void dropShowsTheFileNameAsTheSystemWritesIt();
@@ -537,6 +540,72 @@ void Unit1Test::pasteWithoutItemsShowsTheListIndexError() {
   QVERIFY(Form1->m1->Focused());
   QCOMPARE(beeps_, 0);
   QCOMPARE(int{unit1::load_origin()}, 1);
+}
+
+std::vector<int> marked_rows(const TForm1& form) {
+  std::vector<int> rows;
+  for (int i = 0; i < form.lb1->Count(); ++i) {
+    if (form.lb1->ItemMarked(i)) rows.push_back(i);
+  }
+  return rows;
+}
+
+void Unit1Test::pasteShowsTheClosestPresetAndMarksTheChangedEntries() {
+  const QByteArray caption = bytes(Form1->Caption());
+  const std::string pasted = "cabac=1 ref=6 deblock=1:0:0 b_pyramid=2 threads=3 zones=0,9,q=20";
+  paste(pasted);
+  QCOMPARE(bytes(Form1->Caption()), caption);
+  QCOMPARE(bytes(Form1->StatusBar1->SimpleText()), QByteArray("x264 preset medium, 2 changed"));
+  QCOMPARE(marked_rows(*Form1), (std::vector<int>{1, 5}));
+  QCOMPARE(list_of(entries_of(*Form1)),
+           (QByteArrayList{"cabac=1 ", "ref=6 ", "deblock=1:0:0 ", "b_pyramid=2 ", "threads=3 ",
+                           "zones=0,9,q=20 "}));
+
+  clickEntry(1);
+  QCOMPARE(bytes(Form1->StatusBar1->SimpleText()),
+           QByteArray("x264 preset medium, 2 changed - ref=6 (preset: 3)"));
+  clickEntry(5);
+  QCOMPARE(bytes(Form1->StatusBar1->SimpleText()),
+           QByteArray("x264 preset medium, 2 changed - zones=0,9,q=20 (preset: not set)"));
+  clickEntry(0);
+  QCOMPARE(bytes(Form1->StatusBar1->SimpleText()), QByteArray("x264 preset medium, 2 changed"));
+
+  // The marks are no part of what the copy commands read.
+  trigger(QStringLiteral("Copy Rt Pane as text"));
+  QCOMPARE(bytes(platform::Clipboard().AsText()),
+           QByteArray("cabac=1 \r\nref=6 \r\ndeblock=1:0:0 \r\nb_pyramid=2 \r\nthreads=3 \r\n"
+                      "zones=0,9,q=20 \r\n"));
+
+  paste("a=1 b=2");
+  QCOMPARE(bytes(Form1->StatusBar1->SimpleText()), QByteArray("unknown encoder"));
+  QVERIFY(marked_rows(*Form1).empty());
+  QVERIFY(errors_.isEmpty());
+}
+
+void Unit1Test::dropOfAnFfmpegEncodeNamesItsPresetAndTune() {
+  drop({QString::fromStdString(fixtures + "/explain/ffmpeg-x264-slow-film.mkv")});
+  QVERIFY(errors_.isEmpty());
+  QCOMPARE(bytes(Form1->Caption()), QByteArray("Corvalin 0.5 - ffmpeg-x264-slow-film.mkv"));
+  QCOMPARE(bytes(Form1->StatusBar1->SimpleText()),
+           QByteArray("x264 preset slow + tune film, 0 changed"));
+  QVERIFY(marked_rows(*Form1).empty());
+
+  // A file that cannot be read leaves the status with the entries it describes.
+  drop({dir_.filePath(QStringLiteral("gone.264"))});
+  QCOMPARE(errors_.size(), 1);
+  QCOMPARE(bytes(Form1->StatusBar1->SimpleText()),
+           QByteArray("x264 preset slow + tune film, 0 changed"));
+}
+
+void Unit1Test::marksFollowTheSortedList() {
+  trigger(QStringLiteral("Sort List"));
+  paste("x264 - core 164 - options: ref=7 cabac=1 b_pyramid=2 zones=1");
+  QCOMPARE(list_of(entries_of(*Form1)),
+           (QByteArrayList{"b_pyramid=2 ", "cabac=1 ", "ref=7 ", "zones=1 "}));
+  QCOMPARE(marked_rows(*Form1), (std::vector<int>{2, 3}));
+  trigger(QStringLiteral("Sort List"));
+  QCOMPARE(marked_rows(*Form1), (std::vector<int>{0, 3}));
+  QVERIFY(errors_.isEmpty());
 }
 
 void Unit1Test::exitEndsTheMessageLoop() {

@@ -13,6 +13,7 @@
 #include "platform/memo.hpp"
 #include "platform/menu.hpp"
 #include "platform/panel.hpp"
+#include "platform/status_bar.hpp"
 
 #include "message_pump.hpp"
 
@@ -188,6 +189,86 @@ TEST(ListBox, IndexesWithoutAnEntry) {
   EXPECT_FALSE(window.list->Selected(0));
   window.list->Clear();
   EXPECT_EQ(window.list->Count(), 0);
+}
+
+// Text pixels of an entry's row: what the list drew there, darker than its
+// background.
+int text_pixels(::HWND list, int index) {
+  RECT row;
+  ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
+  const ::HDC dc = ::GetDC(list);
+  int dark = 0;
+  for (int y = row.top; y < row.bottom; ++y) {
+    for (int x = row.left; x < row.right; ++x) {
+      const COLORREF pixel = ::GetPixel(dc, x, y);
+      dark += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96;
+    }
+  }
+  ::ReleaseDC(list, dc);
+  return dark;
+}
+
+TEST(ListBox, MarkedEntriesAreDrawnBoldWithTheirTextUnchanged) {
+  Window window;
+  for (const char* entry : {"ref=6 ", "ref=6 ", "me=hex "}) window.list->Add(entry);
+  window.list->SetItemMarked(1, true);
+  EXPECT_EQ(window.entries(), (std::vector<std::string>{"ref=6 ", "ref=6 ", "me=hex "}));
+  EXPECT_FALSE(window.list->ItemMarked(0));
+  EXPECT_TRUE(window.list->ItemMarked(1));
+  EXPECT_EQ(message_of([&] { window.list->SetItemMarked(3, true); }),
+            "List index out of bounds (3)");
+  EXPECT_EQ(message_of([&] { (void)window.list->ItemMarked(-1); }),
+            "List index out of bounds (-1)");
+
+  window.form->Show();
+  ::UpdateWindow(native(window.list->Handle()));
+  corvalin_test::pump_messages();
+  const int plain = text_pixels(native(window.list->Handle()), 0);
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(text_pixels(native(window.list->Handle()), 1), plain);
+
+  window.list->SetItemMarked(1, false);
+  EXPECT_FALSE(window.list->ItemMarked(1));
+  window.list->Clear();
+  window.list->Add("a");
+  EXPECT_FALSE(window.list->ItemMarked(0));
+}
+
+TEST(ListBox, AMarkStaysWithItsEntryWhenASortedAddGoesInAhead) {
+  Window window;
+  window.list->SetSorted(true);
+  for (const char* entry : {"b", "d"}) window.list->Add(entry);
+  window.list->SetItemMarked(1, true);
+  window.list->Add("a");
+  EXPECT_EQ(window.entries(), (std::vector<std::string>{"a", "b", "d"}));
+  EXPECT_FALSE(window.list->ItemMarked(1));
+  EXPECT_TRUE(window.list->ItemMarked(2));
+}
+
+TEST(StatusBar, OneLineOfBytesAlongTheBottomUnderThePanes) {
+  Window window;
+  auto* bar = new platform::TStatusBar(window.form, window.form);
+  bar->SetSimpleText("x264 preset slow + tune film, 3 changed");
+  EXPECT_EQ(bar->SimpleText(), "x264 preset slow + tune film, 3 changed");
+  bar->SetSimpleText("n=\xe9\x80\xff\0tail"s);
+  EXPECT_EQ(bar->SimpleText(), "n=\xe9\x80\xff");
+
+  RECT client;
+  ::GetClientRect(native(window.form->Handle()), &client);
+  const auto rect_in_form = [&](platform::TWinControl& control) {
+    RECT area;
+    ::GetWindowRect(native(control.Handle()), &area);
+    ::MapWindowPoints(nullptr, native(window.form->Handle()), reinterpret_cast<POINT*>(&area), 2);
+    return area;
+  };
+  const RECT status = rect_in_form(*bar);
+  EXPECT_EQ(status.left, 0);
+  EXPECT_EQ(status.right, client.right);
+  EXPECT_EQ(status.bottom, client.bottom);
+  EXPECT_GT(status.bottom - status.top, 8);
+  EXPECT_EQ(rect_in_form(*window.memo).bottom, status.top);
+  EXPECT_EQ(rect_in_form(*window.panel).bottom, status.top);
+  EXPECT_EQ(window.panel->Width(), 133);
 }
 
 TEST(ListBox, ClickEventForTheUsersSelectionsOnly) {

@@ -163,6 +163,25 @@ TEST_F(Unit1Win32, PasteFromTheClipboardFillsBothPanesAndHighlightsTheFirstEntry
   EXPECT_EQ(highlight(), std::make_pair(DWORD{14}, DWORD{22}));
 }
 
+TEST_F(Unit1Win32, StatusLineNamesThePresetAndTheChangedEntriesAreMarked) {
+  set_clipboard("x264 - core 164 - options: cabac=1 ref=7 b_pyramid=2 threads=3");
+  choose("Edit", "Paste in x264/x265 SEI parameters");
+  EXPECT_EQ(caption(), "Corvalin 0.5");
+  EXPECT_EQ(Form1->StatusBar1->SimpleText(), "x264 preset medium, 1 changed");
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"cabac=1 ", "ref=7 ", "b_pyramid=2 ", "threads=3 "}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Form1->lb1->ItemMarked(i), i == 1) << i;
+
+  click_entry(1);
+  EXPECT_EQ(Form1->StatusBar1->SimpleText(), "x264 preset medium, 1 changed - ref=7 (preset: 3)");
+  click_entry(2);
+  EXPECT_EQ(Form1->StatusBar1->SimpleText(), "x264 preset medium, 1 changed");
+
+  choose("Edit", "Copy Rt Pane as text");
+  EXPECT_EQ(clipboard_text(), "cabac=1 \r\nref=7 \r\nb_pyramid=2 \r\nthreads=3 \r\n");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Unit1Win32, DropLoadsTheFirstFileAndNamesItInTheCaption) {
   drop({fixture("x264-medium.264"), fixture("x265-default.265")});
   EXPECT_TRUE(errors.empty());

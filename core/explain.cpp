@@ -1,0 +1,192 @@
+#include "core/explain.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+#include <unordered_map>
+
+#include "core/parse.hpp"
+#include "core/preset_table.hpp"
+
+namespace corvalin {
+namespace {
+
+std::string_view digits_from(std::string_view text, std::size_t pos) {
+  std::size_t end = pos;
+  while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+  return text.substr(pos, end - pos);
+}
+
+// "x264 - core 164 r3095 ..." -> "164"; "x265 (build 199) - 3.5+1-..." -> "3.5";
+// empty when the header does not say.
+std::string_view header_version(Encoder encoder, std::string_view header) {
+  if (encoder == Encoder::x264) {
+    const std::size_t core = header.find("core ");
+    return core == std::string_view::npos ? std::string_view{} : digits_from(header, core + 5);
+  }
+  const std::size_t build = header.find("x265 (build ");
+  if (build == std::string_view::npos) return {};
+  const std::size_t dash = header.find(") - ", build);
+  return dash == std::string_view::npos ? std::string_view{} : digits_from(header, dash + 4);
+}
+
+std::optional<Encoder> encoder_from_header(std::string_view header) {
+  const std::size_t x264 = header.find("x264");
+  const std::size_t x265 = header.find("x265");
+  if (x264 == x265) return std::nullopt;  // both npos
+  return x264 < x265 ? Encoder::x264 : Encoder::x265;
+}
+
+bool knows(const PresetTable& table, std::string_view key) {
+  return table.values.contains(key) || table.context.contains(key);
+}
+
+std::optional<Encoder> encoder_from_names(std::span<const std::string_view> entries) {
+  const PresetTable& x264 = preset_table(Encoder::x264);
+  const PresetTable& x265 = preset_table(Encoder::x265);
+  std::size_t only_x264 = 0;
+  std::size_t only_x265 = 0;
+  for (std::string_view entry : entries) {
+    const auto parameter = preset_parameter(entry);
+    if (!parameter) continue;
+    const std::string_view key = parameter->key;
+    const bool in_x264 = knows(x264, key);
+    const bool in_x265 = knows(x265, key);
+    only_x264 += in_x264 && !in_x265;
+    only_x265 += in_x265 && !in_x264;
+  }
+  if (only_x264 == only_x265) return std::nullopt;
+  return only_x264 > only_x265 ? Encoder::x264 : Encoder::x265;
+}
+
+}  // namespace
+
+Explanation explain(std::string_view settings_text, std::span<const std::string_view> entries) {
+  Explanation explanation;
+  const std::size_t marker = settings_text.find(options_marker);
+  const std::string_view header =
+      marker == std::string_view::npos ? std::string_view{} : settings_text.substr(0, marker);
+  explanation.encoder = encoder_from_header(header);
+  if (!explanation.encoder) explanation.encoder = encoder_from_names(entries);
+  if (!explanation.encoder) return explanation;
+
+  const PresetTable& table = preset_table(*explanation.encoder);
+  explanation.data_version = std::string(table.version);
+  const std::string_view version = header_version(*explanation.encoder, header);
+  explanation.exact = version.empty() || version == table.version;
+
+  const std::size_t count = table.combinations.size();
+  if (count == 0) return explanation;
+  // Equal entries weigh alike, so each distinct one is compared with the
+  // combinations once: a long paste repeats the same few parameters.
+  std::unordered_map<std::string_view, std::size_t> tally;
+  for (std::string_view entry : entries) {
+    if (entry.ends_with(' ')) entry.remove_suffix(1);
+    ++tally[entry];
+  }
+  std::vector<std::size_t> differences(count, 0);
+  for (const auto& [entry, times] : tally) {
+    const auto parameter = preset_parameter(entry);
+    if (!parameter || parameter->key.empty()) continue;
+    if (table.context.contains(parameter->key)) {
+      explanation.context_count += times;
+      continue;
+    }
+    const auto found = table.values.find(parameter->key);
+    if (found == table.values.end()) continue;  // differs from every combination alike
+    for (std::size_t c = 0; c < count; ++c) {
+      const auto& value = found->second[c];
+      if (!value || *value != parameter->value) differences[c] += times;
+    }
+  }
+
+  const auto medium = std::find(table.presets.begin(), table.presets.end(), "medium");
+  const auto medium_index = static_cast<long>(medium - table.presets.begin());
+  const auto rank = [&](std::size_t c) {
+    const PresetCombination& combination = table.combinations[c];
+    const long preset = static_cast<long>(combination.preset);
+    return std::make_tuple(differences[c], combination.tune.has_value(),
+                           std::labs(preset - medium_index), preset, combination.tune.value_or(0));
+  };
+  std::size_t best = 0;
+  for (std::size_t c = 1; c < count; ++c) {
+    if (rank(c) < rank(best)) best = c;
+  }
+  const PresetCombination& chosen = table.combinations[best];
+  explanation.preset = std::string(table.presets[chosen.preset]);
+  if (chosen.tune) explanation.tune = std::string(table.tunes[*chosen.tune]);
+
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto parameter = preset_parameter(entries[i]);
+    if (!parameter || parameter->key.empty() || table.context.contains(parameter->key)) continue;
+    std::optional<std::string_view> preset_value;
+    const auto found = table.values.find(parameter->key);
+    if (found != table.values.end()) preset_value = found->second[best];
+    if (preset_value == parameter->value) continue;
+    explanation.changed.push_back({i, preset_value});
+  }
+  return explanation;
+}
+
+std::string explanation_heading(const Explanation& explanation) {
+  if (!explanation.encoder) return "unknown encoder";
+  const std::string_view name = encoder_name(*explanation.encoder);
+  std::string heading = std::string(name) + " preset " + explanation.preset;
+  if (!explanation.tune.empty()) heading += ", tune " + explanation.tune;
+  if (!explanation.exact) {
+    heading += " (approximate: data from ";
+    heading += *explanation.encoder == Encoder::x264 ? "x264 core " : "x265 ";
+    heading += explanation.data_version + ")";
+  }
+  return heading;
+}
+
+std::string changed_line(const ChangedParameter& changed, std::string_view entry) {
+  if (entry.ends_with(' ')) entry.remove_suffix(1);
+  std::string line(entry);
+  line += " (preset: ";
+  line += changed.preset_value ? *changed.preset_value : std::string_view("not set");
+  line += ")";
+  return line;
+}
+
+std::string explanation_text(const Explanation& explanation,
+                             std::span<const std::string_view> entries) {
+  std::string text = explanation_heading(explanation) + "\n";
+  if (!explanation.encoder) return text;
+  for (const ChangedParameter& changed : explanation.changed) {
+    if (changed.entry_index < entries.size()) {
+      text += changed_line(changed, entries[changed.entry_index]) + "\n";
+    }
+  }
+  text += std::to_string(explanation.context_count) +
+          (explanation.context_count == 1 ? " context parameter" : " context parameters") +
+          " left out\n";
+  return text;
+}
+
+std::string explanation_status(const Explanation& explanation, std::size_t selected,
+                               std::string_view selected_entry) {
+  std::string status = explanation_status(explanation);
+  const auto found =
+      std::lower_bound(explanation.changed.begin(), explanation.changed.end(), selected,
+                       [](const ChangedParameter& changed, std::size_t index) {
+                         return changed.entry_index < index;
+                       });
+  if (found != explanation.changed.end() && found->entry_index == selected) {
+    status += " - " + changed_line(*found, selected_entry);
+  }
+  return status;
+}
+
+std::string explanation_status(const Explanation& explanation) {
+  if (!explanation.encoder) return "unknown encoder";
+  std::string status =
+      std::string(encoder_name(*explanation.encoder)) + " preset " + explanation.preset;
+  if (!explanation.tune.empty()) status += " + tune " + explanation.tune;
+  status += ", " + std::to_string(explanation.changed.size()) + " changed";
+  if (!explanation.exact) status += ", approximate";
+  return status;
+}
+
+}  // namespace corvalin
