@@ -7,6 +7,8 @@
 
 namespace corvalin {
 
+class ByteSource;
+
 inline constexpr std::size_t settings_offset = 107;
 inline constexpr std::size_t read_block_size = 2048;
 // x265 strings run past one block (2,650 bytes with HDR options), so the reader
@@ -24,6 +26,10 @@ inline constexpr char stop_byte = '\x80';
 // failure: 2 missing file; 3 missing folder on the way, name too long, loop of
 // links; 4 too many open files; 5 no permission, folder, not a regular file.
 [[nodiscard]] std::string readf(const std::string& path);
+
+// readf's text of a source: its bytes from offset 107 read block by block,
+// beyond the first block only while no stop byte turns up.
+[[nodiscard]] std::string fixed_place_text(ByteSource& source);
 
 // The text that readf returns for a file whose bytes from offset 107 on begin
 // with `tail`: what lies in front of the first stop byte within read_limit bytes.
