@@ -40,7 +40,7 @@ int code_for(int error, const std::string& path) {
     case ENXIO:  // a FIFO or socket that nobody serves
       return io_code::access_denied;
     case EIO:
-      return 1117;  // ERROR_IO_DEVICE; errno 5 would read as "File access denied"
+      return io_code::io_device;  // errno 5 would read as "File access denied"
     default:
       return error;
   }
