@@ -16,8 +16,8 @@ class ReadOnlyFile {
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-  // The file's size in bytes when it was asked.
-  [[nodiscard]] std::uint64_t size() const;
+  // The file's size in bytes when it was opened.
+  [[nodiscard]] std::uint64_t size() const { return size_; }
   // Reads up to size bytes from an absolute offset; fewer, none included, only
   // at the end of the file. Positioned reads (pread, an OVERLAPPED offset)
   // leave the system's file pointer alone.
@@ -27,6 +27,7 @@ class ReadOnlyFile {
 
  private:
   std::intptr_t handle_;
+  std::uint64_t size_ = 0;
   bool open_ = false;
 };
 

@@ -59,17 +59,12 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
     throw IoError(io_code::access_denied);
   }
   handle_ = fd;
+  size_ = static_cast<std::uint64_t>(info.st_size);
   open_ = true;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
   if (open_) ::close(static_cast<int>(handle_));
-}
-
-std::uint64_t ReadOnlyFile::size() const {
-  struct stat info {};
-  if (::fstat(static_cast<int>(handle_), &info) != 0) throw IoError(code_for(errno, {}));
-  return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::size_t ReadOnlyFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {

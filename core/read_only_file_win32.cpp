@@ -27,18 +27,19 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
     ::CloseHandle(file);
     throw IoError(io_code::access_denied);
   }
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(file, &size)) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    throw IoError(static_cast<int>(error));
+  }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
   open_ = true;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
   if (open_) ::CloseHandle(as_handle(handle_));
-}
-
-std::uint64_t ReadOnlyFile::size() const {
-  LARGE_INTEGER size;
-  if (!::GetFileSizeEx(as_handle(handle_), &size)) fail();
-  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 std::size_t ReadOnlyFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
