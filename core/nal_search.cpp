@@ -127,6 +127,14 @@ std::optional<Found> search_sample(SourceReader& reader, std::uint64_t begin, st
   return std::nullopt;
 }
 
+int nal_length_size(SourceReader& reader, Codec codec, std::uint64_t begin, std::uint64_t end) {
+  // lengthSizeMinusOne: byte 4 of avcC, byte 21 of hvcC.
+  const std::size_t at = codec == Codec::avc ? 4 : 21;
+  if (end <= begin || end - begin <= at) return 4;
+  const std::string_view byte = reader.read(begin + at, 1);
+  return byte.empty() ? 4 : (static_cast<unsigned char>(byte[0]) & 3) + 1;
+}
+
 std::optional<Found> search_record(SourceReader& reader, std::uint64_t begin, std::uint64_t end) {
   constexpr std::size_t record_limit = 256 * 1024;
   if (end <= begin) return std::nullopt;
