@@ -46,7 +46,7 @@ class SourceReader {
 
 // The first read of a source: enough for the fixed-place text and for the
 // header of most containers.
-inline constexpr std::size_t locate_head_size = settings_offset + read_limit;
+inline constexpr std::size_t locate_head_size = settings_offset + settings_text_limit;
 
 // locate_settings over a reader that may have served other reads already.
 [[nodiscard]] LocatedSettings locate_settings(SourceReader& reader);

@@ -7,8 +7,7 @@
 namespace corvalin {
 
 std::string_view settings_in_block(std::string_view tail) {
-  tail = tail.substr(0, std::min(tail.size(), read_limit));
-  return tail.substr(0, tail.find(stop_byte));
+  return settings_text(tail);
 }
 
 std::string fixed_place_text(ByteSource& source) {
@@ -20,9 +19,9 @@ std::string fixed_place_text(ByteSource& source) {
     const std::size_t got = source.read_at(settings_offset + have, bytes.data() + have, want);
     const std::size_t stop = std::string_view(bytes.data() + have, got).find(stop_byte);
     have += got;
-    if (stop != std::string::npos || got < want || have >= read_limit) break;
-    want = read_limit - have;
-    bytes.resize(read_limit);
+    if (stop != std::string::npos || got < want || have >= settings_text_limit) break;
+    want = settings_text_limit - have;
+    bytes.resize(settings_text_limit);
   }
   bytes.resize(have);
   return std::string(settings_in_block(bytes));

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const corvalin::LocatedSettings located = corvalin::locate_settings(source);
   FUZZ_CHECK(located.bytes_read == source.total);
   FUZZ_CHECK(located.bytes_read <= corvalin::locate_read_budget);
-  FUZZ_CHECK(located.text.size() <= corvalin::located_text_limit);
+  FUZZ_CHECK(located.text.size() <= corvalin::settings_text_limit);
   FUZZ_CHECK(located.text.find('\x80') == std::string::npos);
   if (located.found) {
     FUZZ_CHECK(located.offset < size);
