@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/locate.hpp"
-#include "core/settings_file.hpp"
+#include "core/read_only_file.hpp"
 
 namespace corvalin {
 
@@ -16,7 +16,7 @@ std::size_t MemorySource::read_at(std::uint64_t offset, char* buffer, std::size_
 }
 
 FileSource::FileSource(const std::string& path)
-    : file_(std::make_unique<detail::SettingsFile>(path)), size_(file_->size()) {
+    : file_(std::make_unique<detail::ReadOnlyFile>(path)), size_(file_->size()) {
   if (size_ != 0) return;
   constexpr std::size_t piece = 64 * 1024;
   while (unsized_.size() < locate_read_budget) {

@@ -11,7 +11,7 @@
 namespace corvalin {
 
 namespace detail {
-class SettingsFile;
+class ReadOnlyFile;
 }
 
 class ByteSource {
@@ -54,7 +54,7 @@ class FileSource final : public ByteSource {
   void close();
 
  private:
-  std::unique_ptr<detail::SettingsFile> file_;
+  std::unique_ptr<detail::ReadOnlyFile> file_;
   std::uint64_t size_;
   std::string unsized_;  // the bytes of a file that claims size 0
 };

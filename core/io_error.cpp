@@ -4,19 +4,19 @@ namespace corvalin {
 
 std::string io_error_message(int code) {
   switch (code) {
-    case 2:
+    case io_code::file_not_found:
       return "File not found";
-    case 3:
+    case io_code::invalid_filename:
       return "Invalid filename";
-    case 4:
+    case io_code::too_many_open_files:
       return "Too many open files";
-    case 5:
+    case io_code::access_denied:
       return "File access denied";
-    case 100:
+    case io_code::read_beyond_end:
       return "Read beyond end of file";
-    case 101:
+    case io_code::disk_full:
       return "Disk full";
-    case 106:
+    case io_code::invalid_numeric_input:
       return "Invalid numeric input";
     default:
       return "I/O error " + std::to_string(code);

@@ -12,6 +12,11 @@ inline constexpr int file_not_found = 2;
 inline constexpr int invalid_filename = 3;
 inline constexpr int too_many_open_files = 4;
 inline constexpr int access_denied = 5;
+inline constexpr int read_beyond_end = 100;
+inline constexpr int disk_full = 101;
+inline constexpr int invalid_numeric_input = 106;
+// ERROR_IO_DEVICE: a failing disk or medium.
+inline constexpr int io_device = 1117;
 }  // namespace io_code
 
 // The message for a code: 2 "File not found", 3 "Invalid filename", 4 "Too many

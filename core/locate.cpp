@@ -7,9 +7,6 @@
 
 namespace corvalin {
 namespace detail {
-
-bool is_webm(std::string_view head);
-
 namespace {
 
 struct Kind {

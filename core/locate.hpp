@@ -14,19 +14,11 @@
 #include <string_view>
 
 #include "core/byte_source.hpp"
+#include "core/settings_message.hpp"
 
 namespace corvalin {
 
 enum class Container { raw_stream, mp4, matroska, webm, mpeg_ts, m2ts, avi, unknown };
-enum class Encoder { x264, x265 };
-
-// Identifiers of the settings message, as they stand in the stream.
-inline constexpr std::string_view x264_message_id =
-    "\xdc\x45\xe9\xbd\xe6\xd9\x48\xb7\x96\x2c\xd8\x20\xd9\x23\xee\xef";
-inline constexpr std::string_view x265_message_id =
-    "\x2c\xa2\xde\x09\xb5\x17\x47\xdb\xbb\x55\xa4\xfe\x7f\xc2\xfc\x4e";
-// The longest settings text the reader returns, as for readf.
-inline constexpr std::size_t located_text_limit = 65536;
 // However large the source, the locator reads no more than this many bytes.
 inline constexpr std::uint64_t locate_read_budget = 4u << 20;
 
@@ -38,7 +30,7 @@ inline constexpr std::uint64_t locate_read_budget = 4u << 20;
 struct LocatedSettings {
   bool found = false;
   // The bytes behind the identifier up to, not including, the first 0x80,
-  // at most located_text_limit of them; never holds 0x80. Empty when not found.
+  // at most settings_text_limit of them; never holds 0x80. Empty when not found.
   std::string text;
   // What the first bytes say the source is; set also when nothing was found.
   Container container = Container::unknown;
@@ -53,15 +45,5 @@ struct LocatedSettings {
 // looping or corrupt container ends the search with found == false; it does
 // not throw apart from the source's own IoError.
 [[nodiscard]] LocatedSettings locate_settings(ByteSource& source);
-
-// The first settings message in bytes that hold an elementary stream's
-// message contiguously (a NAL unit, a configuration record): the identifier's
-// index (npos when none) and the text behind it as located_settings returns it.
-struct MessageInBytes {
-  std::size_t at = std::string_view::npos;
-  Encoder encoder = Encoder::x264;
-  std::string_view text;  // a view into the bytes searched
-};
-[[nodiscard]] MessageInBytes find_settings_message(std::string_view bytes);
 
 }  // namespace corvalin

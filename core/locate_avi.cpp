@@ -19,7 +19,7 @@ class ChunkWalker {
   explicit ChunkWalker(SourceReader& reader) : reader_(reader) {}
 
   std::optional<Chunk> chunk_at(std::uint64_t at, std::uint64_t end) {
-    if (at >= end || end - at < 8 || ++chunks_ > chunks_limit) return std::nullopt;
+    if (at >= end || end - at < 8 || !reader_.step()) return std::nullopt;
     const std::string_view header = reader_.read(at, 12);
     if (header.size() < 8) return std::nullopt;
     const std::uint64_t size = little_endian32(header.substr(4));
@@ -37,9 +37,7 @@ class ChunkWalker {
   }
 
  private:
-  static constexpr int chunks_limit = 4096;
   SourceReader& reader_;
-  int chunks_ = 0;
 };
 
 Codec codec_of(std::string_view fourcc) {

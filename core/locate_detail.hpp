@@ -26,6 +26,11 @@ class SourceReader {
   // The bytes from offset on, up to count of them; fewer at the end of the
   // source or of the budget. The view is valid until the next call.
   [[nodiscard]] std::string_view read(std::uint64_t offset, std::size_t count);
+  // Counts one step of a container walker; false once the walk has taken
+  // step_budget of them. Every step moves forward by at least a header, so
+  // this only bounds the work on files of millions of tiny boxes or elements.
+  [[nodiscard]] bool step() { return ++steps_ <= step_budget; }
+  static constexpr int step_budget = 4096;
 
  private:
   std::size_t take(std::uint64_t offset, char* buffer, std::size_t count);
@@ -34,13 +39,14 @@ class SourceReader {
   std::uint64_t size_;
   std::uint64_t budget_;
   std::uint64_t read_ = 0;
+  int steps_ = 0;
   std::string head_;
   std::string scratch_;
 };
 
 // The first read of a source: enough for the fixed-place text and for the
 // header of most containers.
-inline constexpr std::size_t locate_head_size = settings_offset + read_limit;
+inline constexpr std::size_t locate_head_size = settings_offset + settings_text_limit;
 
 // locate_settings over a reader that may have served other reads already.
 [[nodiscard]] LocatedSettings locate_settings(SourceReader& reader);
@@ -82,6 +88,15 @@ inline constexpr std::size_t annexb_limit = 1u << 20;
 // The message in a configuration record (avcC, hvcC) at [begin, end).
 [[nodiscard]] std::optional<Found> search_record(SourceReader& reader, std::uint64_t begin,
                                                  std::uint64_t end);
+
+// The size of the NAL unit lengths in samples that a configuration record
+// (avcC, hvcC) at [begin, end) describes; 4, what muxers write, when the
+// record is too short to say.
+[[nodiscard]] int nal_length_size(SourceReader& reader, Codec codec, std::uint64_t begin,
+                                  std::uint64_t end);
+
+// Whether a Matroska file's head says its document type is WebM.
+[[nodiscard]] bool is_webm(std::string_view head);
 
 // bytes.substr(at, count), empty instead of throwing when at lies past the end.
 [[nodiscard]] inline std::string_view slice(std::string_view bytes, std::size_t at,

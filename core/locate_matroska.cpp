@@ -80,7 +80,7 @@ class EbmlWalker {
   explicit EbmlWalker(SourceReader& reader) : reader_(reader) {}
 
   std::optional<Element> element_at(std::uint64_t at, std::uint64_t end) {
-    if (at >= end || ++elements_ > elements_limit) return std::nullopt;
+    if (at >= end || !reader_.step()) return std::nullopt;
     return parse_header(reader_.read(at, 12), at, end);
   }
 
@@ -96,11 +96,7 @@ class EbmlWalker {
   SourceReader& reader() { return reader_; }
 
  private:
-  // Every step moves forward by at least a header; this bounds the work on a
-  // file of millions of tiny elements.
-  static constexpr int elements_limit = 4096;
   SourceReader& reader_;
-  int elements_ = 0;
 };
 
 Codec codec_of(std::string_view id) {
@@ -158,11 +154,7 @@ void read_tracks(EbmlWalker& walker, const Element& list, Video& video) {
 }
 
 int length_size(SourceReader& reader, const Video& video) {
-  // lengthSizeMinusOne: byte 4 of avcC, byte 21 of hvcC.
-  const std::size_t at = video.codec == Codec::avc ? 4 : 21;
-  if (video.private_end - video.private_begin <= at) return 4;
-  const std::string_view byte = reader.read(video.private_begin + at, 1);
-  return byte.empty() ? 4 : (static_cast<unsigned char>(byte[0]) & 3) + 1;
+  return nal_length_size(reader, video.codec, video.private_begin, video.private_end);
 }
 
 // The message in a frame whose stripped bytes belong in front of it: in the

@@ -44,7 +44,7 @@ class BoxWalker {
 
   // The box whose header starts at `at` inside a parent ending at `end`.
   std::optional<Box> box_at(std::uint64_t at, std::uint64_t end) {
-    if (at >= end || end - at < 8 || ++boxes_ > boxes_limit) return std::nullopt;
+    if (at >= end || end - at < 8 || !reader_.step()) return std::nullopt;
     const std::string_view header = reader_.read(at, 16);
     if (header.size() < 8) return std::nullopt;
     std::uint64_t size = big_endian(header, 4);
@@ -79,14 +79,11 @@ class BoxWalker {
   }
 
   std::string_view read(std::uint64_t at, std::size_t count) { return reader_.read(at, count); }
+  SourceReader& reader() { return reader_; }
   [[nodiscard]] std::uint64_t size() const { return reader_.size(); }
 
  private:
-  // Every step moves forward by at least a header, so this only bounds the
-  // work on files of millions of tiny boxes.
-  static constexpr int boxes_limit = 4096;
   SourceReader& reader_;
-  int boxes_ = 0;
 };
 
 Codec codec_of_entry(std::uint32_t type) {
@@ -113,12 +110,7 @@ bool read_description(BoxWalker& walker, const Box& stsd, VideoTrack& track) {
   if (const auto record = walker.child(entry->begin + 78, entry->end, record_type)) {
     track.record_begin = record->begin;
     track.record_end = record->end;
-    // lengthSizeMinusOne: byte 4 of avcC, byte 21 of hvcC.
-    const std::size_t at = track.codec == Codec::avc ? 4 : 21;
-    const std::string_view byte = walker.read(record->begin + at, 1);
-    if (byte.size() == 1 && record->end - record->begin > at) {
-      track.length_size = (static_cast<unsigned char>(byte[0]) & 3) + 1;
-    }
+    track.length_size = nal_length_size(walker.reader(), track.codec, record->begin, record->end);
   }
   return true;
 }

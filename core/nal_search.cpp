@@ -2,33 +2,9 @@
 // samples and configuration records.
 #include <algorithm>
 
-#include "core/byte_search.hpp"
 #include "core/locate_detail.hpp"
 
 namespace corvalin {
-
-MessageInBytes find_settings_message(std::string_view bytes) {
-  static const ByteFinder x264(x264_message_id);
-  static const ByteFinder x265(x265_message_id);
-  MessageInBytes message;
-  const std::size_t at264 = x264.find(bytes);
-  // A second message can only stand behind the first, so the x265 search
-  // stops where the x264 one found its identifier.
-  const std::size_t at265 =
-      x265.find(bytes.substr(0, at264 == ByteFinder::npos ? bytes.size() : at264));
-  if (at265 != ByteFinder::npos) {
-    message.at = at265;
-    message.encoder = Encoder::x265;
-  } else if (at264 != ByteFinder::npos) {
-    message.at = at264;
-    message.encoder = Encoder::x264;
-  } else {
-    return message;
-  }
-  std::string_view text = bytes.substr(message.at + x264_message_id.size(), located_text_limit);
-  message.text = text.substr(0, text.find('\x80'));
-  return message;
-}
 
 namespace detail {
 
@@ -104,9 +80,9 @@ std::optional<Found> search_annexb(SourceReader& reader, std::uint64_t begin, st
 
 std::optional<Found> search_sample(SourceReader& reader, std::uint64_t begin, std::uint64_t end,
                                    int length_size, Codec codec) {
-  // An SEI NAL unit holds the identifier, at most located_text_limit bytes of
+  // An SEI NAL unit holds the identifier, at most settings_text_limit bytes of
   // text and a few bytes of SEI header in front of them.
-  constexpr std::size_t nal_limit = located_text_limit + 1024;
+  constexpr std::size_t nal_limit = settings_text_limit + 1024;
   constexpr int nal_units_limit = 256;
   if (length_size < 1 || length_size > 4) return std::nullopt;
   const auto prefix = static_cast<std::size_t>(length_size);
@@ -125,6 +101,14 @@ std::optional<Found> search_sample(SourceReader& reader, std::uint64_t begin, st
     at = body + length;
   }
   return std::nullopt;
+}
+
+int nal_length_size(SourceReader& reader, Codec codec, std::uint64_t begin, std::uint64_t end) {
+  // lengthSizeMinusOne: byte 4 of avcC, byte 21 of hvcC.
+  const std::size_t at = codec == Codec::avc ? 4 : 21;
+  if (end <= begin || end - begin <= at) return 4;
+  const std::string_view byte = reader.read(begin + at, 1);
+  return byte.empty() ? 4 : (static_cast<unsigned char>(byte[0]) & 3) + 1;
 }
 
 std::optional<Found> search_record(SourceReader& reader, std::uint64_t begin, std::uint64_t end) {

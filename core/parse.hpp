@@ -13,7 +13,7 @@ namespace corvalin {
 
 inline constexpr std::string_view options_marker = "options: ";
 // Bytes cut from the front of a text without options_marker; re_parse2's
-// "start=1 " prefix has exactly this length.
+// paste_prefix is held to this length.
 inline constexpr std::size_t cut_without_marker = 8;
 
 // The ordered parameter items: each a run of bytes without a space (possibly

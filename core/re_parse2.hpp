@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/parse.hpp"
+
 namespace corvalin {
 
-// Put in front of every pasted text; as long as the cut that parse() makes
-// when a text holds no "options: ".
+// Put in front of every pasted text; exactly the bytes that parse() cuts from
+// a text that holds no "options: ", so a paste keeps all its parameters.
 inline constexpr std::string_view paste_prefix = "start=1 ";
+static_assert(paste_prefix.size() == cut_without_marker);
 
 // Every run of two or more spaces (0x20 only) becomes one space; TAB, CR, LF
 // and all other bytes are kept. squeeze_spaces("a  b\t\tc") == "a b\t\tc".

@@ -20,7 +20,7 @@ FileSettings read_settings(ByteSource& source) {
   }
   // The head holds all that readf would read, so the fixed-place text costs
   // no read of its own.
-  result.text = settings_in_block(reader.read(settings_offset, read_limit));
+  result.text = settings_in_block(reader.read(settings_offset, settings_text_limit));
   static const ByteFinder marker(options_marker);
   result.source.place = marker.find(result.text) != ByteFinder::npos
                             ? SettingsSource::Place::fixed_place

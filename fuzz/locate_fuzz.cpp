@@ -29,12 +29,12 @@ using corvalin::fuzz::PlacedSource;
 using corvalin::fuzz::RawStream;
 using namespace std::string_literals;
 
-constexpr std::size_t head_size = corvalin::settings_offset + corvalin::read_limit;
+constexpr std::size_t head_size = corvalin::settings_offset + corvalin::settings_text_limit;
 
 // The fixed-place text by its definition: the bytes from offset 107 up to the
-// first 0x80, looking at read_limit bytes.
+// first 0x80, looking at settings_text_limit bytes.
 std::string fixed_place_text(PlacedSource& source) {
-  const std::string block = source.bytes(corvalin::settings_offset, corvalin::read_limit);
+  const std::string block = source.bytes(corvalin::settings_offset, corvalin::settings_text_limit);
   return block.substr(0, block.find('\x80'));
 }
 
@@ -45,7 +45,7 @@ corvalin::LocatedSettings check_any(PlacedSource& source) {
   const corvalin::LocatedSettings located = corvalin::locate_settings(source);
   FUZZ_CHECK(located.bytes_read == source.bytes_read);
   FUZZ_CHECK(located.bytes_read <= corvalin::locate_read_budget);
-  FUZZ_CHECK(located.text.size() <= corvalin::located_text_limit);
+  FUZZ_CHECK(located.text.size() <= corvalin::settings_text_limit);
   FUZZ_CHECK(located.text.find('\x80') == std::string::npos);
   if (located.found) {
     FUZZ_CHECK(located.offset < source.size());

@@ -112,7 +112,7 @@ Expected message_in(std::string_view before_picture) {
   const std::size_t at =
       std::min(before_picture.find(x264_message_id), before_picture.find(x265_message_id));
   if (at == std::string_view::npos) return {};
-  std::string_view text = before_picture.substr(at + 16, located_text_limit);
+  std::string_view text = before_picture.substr(at + 16, settings_text_limit);
   return {true, std::string(text.substr(0, text.find('\x80')))};
 }
 

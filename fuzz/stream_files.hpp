@@ -42,7 +42,7 @@ struct RawStream {
 
 // The text that the first identifier in front of the picture introduces, by a
 // plain scan of the Annex B bytes: up to the first 0x80 behind it, at most
-// located_text_limit bytes; `found` false when no identifier stands there.
+// settings_text_limit bytes; `found` false when no identifier stands there.
 struct Expected {
   bool found = false;
   std::string text;

@@ -24,3 +24,16 @@ TEST(EntryOrder, PrefixGoesFirst) {
   EXPECT_FALSE(corvalin::entry_less("REF", "ref"));
   EXPECT_FALSE(corvalin::entry_less("ref", "REF"));
 }
+
+// Only A to Z fold: an upper-case Latin-1 letter sorts as its own byte, in
+// front of its lower-case partner 0x20 above it ("\xc9" before "\xe9").
+TEST(EntryOrder, LeavesLatin1LettersUnfolded) {
+  for (int upper = 0xC0; upper <= 0xDE; ++upper) {
+    if (upper == 0xD7) continue;  // the multiplication sign has no partner
+    const std::string big(1, static_cast<char>(upper));
+    const std::string small(1, static_cast<char>(upper + 0x20));
+    SCOPED_TRACE(upper);
+    EXPECT_TRUE(corvalin::entry_less(big + "=1", small + "=1"));
+    EXPECT_FALSE(corvalin::entry_less(small + "=1", big + "=1"));
+  }
+}

@@ -224,6 +224,123 @@ TEST(LocateSettings, FindsTheMessageBehindOtherNalUnitsAndSei) {
   }
 }
 
+TEST(LocateSettings, TakesTheFirstOfAnX264AndAnX265Message) {
+  const std::string sc = "\0\0\0\1"s;
+  const std::string x264_message =
+      "\x06\x05\x20"s + std::string(corvalin::x264_message_id) + "x264 options: a=1\x80";
+  const std::string x265_message =
+      "\x4e\x01\x05\x20"s + std::string(corvalin::x265_message_id) + "x265 options: b=2\x80";
+  const struct {
+    const char* name;
+    std::string stream;
+    corvalin::Encoder encoder;
+    std::string text;
+  } cases[] = {
+      {"x264 message in front", sc + "\x67\x64" + sc + x264_message + sc + x265_message,
+       corvalin::Encoder::x264, "x264 options: a=1"},
+      {"x265 message in front", sc + "\x67\x64" + sc + x265_message + sc + x264_message,
+       corvalin::Encoder::x265, "x265 options: b=2"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    corvalin::MemorySource source(row.stream);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+    ASSERT_TRUE(located.found);
+    EXPECT_EQ(located.encoder, row.encoder);
+    EXPECT_EQ(located.text, row.text);
+  }
+}
+
+// Containers built byte by byte, for layouts the encoders' muxers do not write
+// by default.
+namespace built {
+
+std::string be(std::uint64_t value, int bytes) {
+  std::string out;
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>(value >> (8 * i) & 0xff));
+  return out;
+}
+
+std::string box(const std::string& type, const std::string& payload) {
+  return be(8 + payload.size(), 4) + type + payload;
+}
+
+// An EBML element with a two-byte size, enough for these small files.
+std::string element(const std::string& id, const std::string& payload) {
+  return id + be(0x4000 | payload.size(), 2) + payload;
+}
+
+// One length-prefixed SEI NAL unit holding the x264 message, then a picture.
+std::string x264_sample(const std::string& text) {
+  const std::string sei = "\x06\x05\x20"s + std::string(corvalin::x264_message_id) + text + "\x80"s;
+  return be(sei.size(), 4) + sei + be(2, 4) + "\x65\x88";
+}
+
+const std::string avcc = "\x01\x64\x00\x1f\xff\xe0\x00"s;  // 4-byte lengths, no sets
+
+// An MP4 whose sample table gives the first sample's offset in a co64 box.
+std::string mp4_with_co64(const std::string& text) {
+  const std::string sample = x264_sample(text);
+  const std::string entry = box("avc1", std::string(78, '\0') + box("avcC", avcc));
+  const std::string stsd = box("stsd", be(0, 4) + be(1, 4) + entry);
+  const std::string stsz = box("stsz", be(0, 4) + be(sample.size(), 4) + be(1, 4));
+  const std::string ftyp = box("ftyp", "isom"s + be(0, 4));
+  // co64's payload is 16 bytes whatever the offset, so the offset is known first.
+  auto moov_for = [&](std::uint64_t offset) {
+    const std::string co64 = box("co64", be(0, 4) + be(1, 4) + be(offset, 8));
+    const std::string stbl = box("stbl", stsd + stsz + co64);
+    const std::string hdlr = box("hdlr", be(0, 4) + be(0, 4) + "vide" + std::string(12, '\0'));
+    const std::string mdia = box("mdia", hdlr + box("minf", stbl));
+    return box("moov", box("trak", mdia));
+  };
+  // An mdat of other data comes first, so that only the table leads to the sample.
+  const std::string other = box("mdat", "\x21\x10\x04\x00"s);
+  const std::uint64_t offset = ftyp.size() + other.size() + moov_for(0).size() + 8;
+  return ftyp + other + moov_for(offset) + box("mdat", sample);
+}
+
+// A Matroska file whose first track is audio; the video track's block follows
+// one of the audio track.
+std::string matroska_audio_first(const std::string& text) {
+  const std::string ebml = element("\x1a\x45\xdf\xa3", element("\x42\x82", "matroska"));
+  const std::string audio =
+      element("\xae", element("\xd7", "\x01") + element("\x83", "\x02") + element("\x86", "A_AAC"));
+  const std::string video =
+      element("\xae", element("\xd7", "\x02") + element("\x83", "\x01") +
+                          element("\x86", "V_MPEG4/ISO/AVC") + element("\x63\xa2", avcc));
+  const std::string tracks = element("\x16\x54\xae\x6b", audio + video);
+  const std::string audio_block = element("\xa3", "\x81\0\0\x80"s + "\x21\x10\x04");
+  const std::string video_block = element("\xa3", "\x82\0\0\x80"s + x264_sample(text));
+  const std::string cluster =
+      element("\x1f\x43\xb6\x75", element("\xe7", "\x00") + audio_block + video_block);
+  return ebml + element("\x18\x53\x80\x67", tracks + cluster);
+}
+
+}  // namespace built
+
+TEST(LocateSettings, FindsTheMessageInBuiltContainers) {
+  const struct {
+    const char* name;
+    std::string file;
+    corvalin::Container container;
+  } cases[] = {
+      {"mp4 whose chunk offsets are 64-bit (co64)", built::mp4_with_co64("options: ref=5"),
+       corvalin::Container::mp4},
+      {"matroska whose audio track comes first", built::matroska_audio_first("options: ref=5"),
+       corvalin::Container::matroska},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    corvalin::MemorySource source(row.file);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+    EXPECT_EQ(located.container, row.container);
+    ASSERT_TRUE(located.found);
+    EXPECT_EQ(located.text, "options: ref=5");
+    EXPECT_EQ(row.file.substr(located.offset, corvalin::x264_message_id.size()),
+              corvalin::x264_message_id);
+  }
+}
+
 TEST(LocateSettings, StopsAtTheFirstPicture) {
   const std::string sc = "\0\0\0\1"s;
   const std::string behind = sc + "\x65\x88\x84" + sc + "\x06\x05\x10"s +

@@ -89,7 +89,7 @@ TEST(Readf, KeepsTheBytesInFrontOfTheFirstStopByte) {
       {"full first block and end of file", at_offset(std::string(2048, 'c')),
        std::string(2048, 'c')},
       {"no stop byte within the limit", at_offset(std::string(70000, 'd') + "\x80"),
-       std::string(corvalin::read_limit, 'd')},
+       std::string(corvalin::settings_text_limit, 'd')},
   };
   TempDir dir;
   for (const auto& row : cases) {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "core/io_error.hpp"
-#include "core/settings_file.hpp"
+#include "core/read_only_file.hpp"
 
 namespace corvalin::detail {
 namespace {
@@ -16,7 +16,7 @@ HANDLE as_handle(std::intptr_t value) {
 
 }  // namespace
 
-SettingsFile::SettingsFile(const std::string& path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   // Read access only: asking for write access as well would refuse read-only
   // files and media although nothing is ever written.
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -27,21 +27,22 @@ SettingsFile::SettingsFile(const std::string& path) {
     ::CloseHandle(file);
     throw IoError(io_code::access_denied);
   }
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(file, &size)) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    throw IoError(static_cast<int>(error));
+  }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
   open_ = true;
 }
 
-SettingsFile::~SettingsFile() {
+ReadOnlyFile::~ReadOnlyFile() {
   if (open_) ::CloseHandle(as_handle(handle_));
 }
 
-std::uint64_t SettingsFile::size() const {
-  LARGE_INTEGER size;
-  if (!::GetFileSizeEx(as_handle(handle_), &size)) fail();
-  return static_cast<std::uint64_t>(size.QuadPart);
-}
-
-std::size_t SettingsFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
+std::size_t ReadOnlyFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     // An OVERLAPPED offset on a handle opened for synchronous access reads
@@ -61,7 +62,7 @@ std::size_t SettingsFile::read_at(std::uint64_t offset, char* buffer, std::size_
   return done;
 }
 
-void SettingsFile::close() {
+void ReadOnlyFile::close() {
   open_ = false;
   if (!::CloseHandle(as_handle(handle_))) fail();
 }

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "core/io_error.hpp"
-#include "core/settings_file.hpp"
+#include "core/read_only_file.hpp"
 
 namespace corvalin::detail {
 namespace {
@@ -40,7 +40,7 @@ int code_for(int error, const std::string& path) {
     case ENXIO:  // a FIFO or socket that nobody serves
       return io_code::access_denied;
     case EIO:
-      return 1117;  // ERROR_IO_DEVICE; errno 5 would read as "File access denied"
+      return io_code::io_device;  // errno 5 would read as "File access denied"
     default:
       return error;
   }
@@ -48,7 +48,7 @@ int code_for(int error, const std::string& path) {
 
 }  // namespace
 
-SettingsFile::SettingsFile(const std::string& path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer. The file type is
   // checked on the open descriptor, so nothing can swap the file in between.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -59,20 +59,15 @@ SettingsFile::SettingsFile(const std::string& path) {
     throw IoError(io_code::access_denied);
   }
   handle_ = fd;
+  size_ = static_cast<std::uint64_t>(info.st_size);
   open_ = true;
 }
 
-SettingsFile::~SettingsFile() {
+ReadOnlyFile::~ReadOnlyFile() {
   if (open_) ::close(static_cast<int>(handle_));
 }
 
-std::uint64_t SettingsFile::size() const {
-  struct stat info {};
-  if (::fstat(static_cast<int>(handle_), &info) != 0) throw IoError(code_for(errno, {}));
-  return static_cast<std::uint64_t>(info.st_size);
-}
-
-std::size_t SettingsFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
+std::size_t ReadOnlyFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = ::pread(static_cast<int>(handle_), buffer + done, size - done,
@@ -87,7 +82,7 @@ std::size_t SettingsFile::read_at(std::uint64_t offset, char* buffer, std::size_
   return done;
 }
 
-void SettingsFile::close() {
+void ReadOnlyFile::close() {
   open_ = false;
   if (::close(static_cast<int>(handle_)) != 0 && errno != EINTR) throw IoError(code_for(errno, {}));
 }
