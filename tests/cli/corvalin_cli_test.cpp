@@ -9,7 +9,13 @@
 #include <fstream>
 #include <string>
 
+#include "cli_run.hpp"
+
 using namespace std::string_literals;
+using cli_run::CliRun;
+using cli_run::quoted;
+using cli_run::run;
+using cli_run::slurp;
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,38 +23,6 @@ namespace {
 const std::string fixtures = CORVALIN_FIXTURES;
 const std::string x264 = fixtures + "/x264-medium.264";
 const std::string x265 = fixtures + "/x265-default.265";
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (char c : word) q += c == '\'' ? "'\\''"s : std::string(1, c);
-  return q + "'";
-}
-
-CliRun run(const std::string& args, const std::string& input = {}) {
-  static int counter = 0;
-  const fs::path dir = fs::temp_directory_path() / ("corvalin-cli-" + std::to_string(::getpid()) +
-                                                    "-" + std::to_string(counter++));
-  fs::create_directories(dir);
-  std::ofstream(dir / "in", std::ios::binary) << input;
-  const std::string command =
-      quoted(CORVALIN_CLI) + " " + args + " < " + quoted((dir / "in").string()) + " > " +
-      quoted((dir / "out").string()) + " 2> " + quoted((dir / "err").string());
-  const int raw = std::system(command.c_str());
-  CliRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
-  fs::remove_all(dir);
-  return result;
-}
 
 // Runs a shell command line with its standard error captured; `$CLI` names
 // the program. For redirections that run() cannot make.
