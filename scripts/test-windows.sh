@@ -47,8 +47,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wineboot --init >/dev/null 2>&1 || true
   wineserver -p 2>/dev/null || true
   ctest --preset win64 -j"$1" --timeout 120
-  # The window fill time beside unit1_bench'"'"'s figures for the Qt window. Only
-  # the smallest size: the edit control lays out one long wrapped line in
-  # more than linear time, and 10,000 parameters take tens of seconds.
+  # The window fill time beside unit1_bench'"'"'s figures for the Qt window.
   echo "::: window fill benchmark"
-  timeout 60 wine build/win64/tests/win32/win32_fill_bench.exe 1000' _ "$jobs"
+  timeout 120 wine build/win64/tests/win32/win32_fill_bench.exe' _ "$jobs"

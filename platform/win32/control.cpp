@@ -9,7 +9,8 @@ namespace {
 using win32::scale;
 using win32::unscale;
 
-// The one procedure of the backend's own window classes (forms, panels). It
+// The one procedure of the backend's own window classes (forms, panels, the
+// text pane). It
 // is a boundary with the system: nothing may leave it as an exception.
 ::LRESULT CALLBACK control_proc(::HWND window, ::UINT message, ::WPARAM wparam, ::LPARAM lparam) {
   if (message == WM_NCCREATE) {
@@ -41,7 +42,7 @@ using win32::unscale;
 void register_own_classes() {
   static const bool registered = [] {
     const ::HICON icon = program_icon();
-    for (const char* name : {"CorvalinForm", "CorvalinPanel"}) {
+    for (const char* name : {"CorvalinForm", "CorvalinPanel", "CorvalinPane"}) {
       WNDCLASSEXA window_class{};
       window_class.cbSize = sizeof window_class;
       window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;

@@ -197,9 +197,14 @@ void TListBox::SetItemMarked(int index, bool marked) {
   if (index < 0 || index >= list.count()) out_of_bounds(index);
   ::SendMessageA(list.hwnd, LB_SETITEMDATA, static_cast<::WPARAM>(index), marked ? marked_data : 0);
   RECT area;
+  RECT client;
+  RECT shown;
+  // Only a row in view is drawn again: an invalidation is a trip to the
+  // window system, and a load may mark a hundred thousand rows.
   if (::SendMessageA(list.hwnd, LB_GETITEMRECT, static_cast<::WPARAM>(index),
-                     reinterpret_cast<::LPARAM>(&area)) != LB_ERR) {
-    ::InvalidateRect(list.hwnd, &area, TRUE);
+                     reinterpret_cast<::LPARAM>(&area)) != LB_ERR &&
+      ::GetClientRect(list.hwnd, &client) && ::IntersectRect(&shown, &area, &client)) {
+    ::InvalidateRect(list.hwnd, &shown, TRUE);
   }
 }
 

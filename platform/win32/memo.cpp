@@ -1,59 +1,23 @@
 #include "platform/memo.hpp"
 
-#include "platform/win32/native.hpp"
+#include "platform/win32/text_pane.hpp"
 
+// The memo is the backend's own text pane (text_pane.hpp says why). The
+// selection calls go through the edit control's messages, the way a program
+// or a test that sends them does.
 namespace platform {
 namespace {
 
-struct MemoImpl : TWinControl::Impl {
-  bool takes_focus() const override { return true; }
-
-  // A multi-line edit control fixes its wrapping when it is created, so a
-  // change of the settings creates the window again with the same text and
-  // selection.
-  void create();
-  void recreate();
-
-  bool word_wrap = true;
-  bool vertical_scroll_bar = false;
-};
-
-MemoImpl& impl_of(const TMemo& memo) {
-  return static_cast<MemoImpl&>(memo.impl());
-}
-
-void MemoImpl::create() {
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
-                ES_WANTRETURN;
-  if (!word_wrap) style |= ES_AUTOHSCROLL;
-  if (vertical_scroll_bar) style |= WS_VSCROLL;
-  create_window(WS_EX_CLIENTEDGE, "EDIT", style);
-  // No limit beyond the system's own (the default is 30000 characters).
-  ::SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
-}
-
-void MemoImpl::recreate() {
-  const int length = ::GetWindowTextLengthA(hwnd);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextA(hwnd, text.data(), length + 1)));
-  DWORD start = 0;
-  DWORD end = 0;
-  ::SendMessageA(hwnd, EM_GETSEL, reinterpret_cast<::WPARAM>(&start),
-                 reinterpret_cast<::LPARAM>(&end));
-  const bool had_focus = ::GetFocus() == hwnd;
-  destroy_window();
-  create();
-  ::SetWindowTextA(hwnd, text.c_str());
-  ::SendMessageA(hwnd, EM_SETSEL, start, static_cast<::LPARAM>(end));
-  if (had_focus) ::SetFocus(hwnd);
+win32::TextPane& pane_of(const TMemo& memo) {
+  return static_cast<win32::TextPane&>(memo.impl());
 }
 
 }  // namespace
 
 TMemo::TMemo(TComponent* owner, TWinControl* parent)
-    : TWinControl(owner, std::make_unique<MemoImpl>()) {
+    : TWinControl(owner, std::make_unique<win32::TextPane>()) {
   impl().attach(this, parent);
-  impl_of(*this).create();
+  pane_of(*this).create();
 }
 
 void TMemo::Clear() {
@@ -61,16 +25,12 @@ void TMemo::Clear() {
 }
 
 std::string TMemo::Text() const {
-  const ::HWND window = impl().hwnd;
-  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(
-      ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
+  return pane_of(*this).text;
 }
 
 void TMemo::SetText(const std::string& text) {
-  ::SetWindowTextA(impl().hwnd, text.c_str());
-  ::SendMessageA(impl().hwnd, EM_SETSEL, 0, 0);
+  win32::TextPane& memo = pane_of(*this);
+  memo.set_text(std::string_view(text).substr(0, text.find('\0')));
 }
 
 void TMemo::SelectAll() {
@@ -82,9 +42,7 @@ void TMemo::CopyToClipboard() {
 }
 
 int TMemo::SelStart() const {
-  DWORD start = 0;
-  ::SendMessageA(impl().hwnd, EM_GETSEL, reinterpret_cast<::WPARAM>(&start), 0);
-  return static_cast<int>(start);
+  return static_cast<int>(pane_of(*this).sel_start());
 }
 
 void TMemo::SetSelStart(int offset) {
@@ -98,11 +56,8 @@ void TMemo::SetSelLength(int count) {
 }
 
 int TMemo::SelLength() const {
-  DWORD start = 0;
-  DWORD end = 0;
-  ::SendMessageA(impl().hwnd, EM_GETSEL, reinterpret_cast<::WPARAM>(&start),
-                 reinterpret_cast<::LPARAM>(&end));
-  return static_cast<int>(end - start);
+  const win32::TextPane& memo = pane_of(*this);
+  return static_cast<int>(memo.sel_end() - memo.sel_start());
 }
 
 void TMemo::SetRedraw(bool on) {
@@ -111,20 +66,15 @@ void TMemo::SetRedraw(bool on) {
 }
 
 void TMemo::SetWordWrap(bool on) {
-  MemoImpl& memo = impl_of(*this);
-  if (memo.word_wrap == on) return;
-  memo.word_wrap = on;
-  memo.recreate();
+  pane_of(*this).set_word_wrap(on);
 }
 
-// The system's edit control shows a cue banner on a single-line control only.
-void TMemo::SetPlaceholder(const std::string&) {}
+void TMemo::SetPlaceholder(const std::string& text) {
+  pane_of(*this).set_placeholder(text);
+}
 
 void TMemo::SetVerticalScrollBarOnly() {
-  MemoImpl& memo = impl_of(*this);
-  if (memo.vertical_scroll_bar) return;
-  memo.vertical_scroll_bar = true;
-  memo.recreate();
+  pane_of(*this).show_vertical_scroll_bar();
 }
 
 }  // namespace platform

@@ -69,9 +69,9 @@ bool run_menu_shortcut(TMainMenu& menu, char letter);
 
 namespace platform {
 
-// One native window and its place in the layout. Forms and panels use the
-// backend's own window classes, whose procedure calls handle(); the memo and
-// the list are the system's EDIT and LISTBOX, whose notifications their
+// One native window and its place in the layout. Forms, panels and the memo
+// use the backend's own window classes, whose procedure calls handle(); the
+// list and the other controls are the system's, whose notifications their
 // parent passes to command().
 struct TWinControl::Impl {
   virtual ~Impl();

@@ -133,8 +133,8 @@ TEST(Memo, TextIsBytesUpToTheFirstZero) {
     window.memo->SetText(row.set);
     EXPECT_EQ(window.memo->Text(), row.read);
   }
-  // A long text: the edit control's default limit of 30000 is lifted. In
-  // lines, since Wine's edit control wraps one long paragraph very slowly.
+  // A long text: no limit of 30000 characters, as the system's edit control
+  // would have by default.
   std::string long_text;
   while (long_text.size() < 40000) long_text += std::string(70, 'x') + "\r\n";
   window.memo->SetText(long_text);
