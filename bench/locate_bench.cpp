@@ -23,7 +23,7 @@ void read_settings_of(benchmark::State& state, const std::string& path) {
   // whole read.
   state.counters["bytes_read"] = static_cast<double>(located.bytes_read);
   state.counters["found"] =
-      settings.source.place == corvalin::SettingsSource::Place::not_found ? 0 : 1;
+      settings.source.place() == corvalin::SettingsSource::Place::not_found ? 0 : 1;
   state.SetLabel(corvalin::describe_source(settings.source));
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/locate.hpp"
+#include "core/settings_message.hpp"
 
 namespace corvalin {
 

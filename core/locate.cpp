@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/locate_detail.hpp"
-#include "core/readf.hpp"
 
 namespace corvalin {
 namespace detail {
@@ -54,70 +53,37 @@ Kind kind_of(std::string_view head) {
 
 LocatedSettings locate_settings(SourceReader& reader) {
   const Kind kind = kind_of(reader.head());
-  std::optional<Found> found;
+  LocatedSettings result;
+  result.container = kind.container;
   switch (kind.container) {
     case Container::raw_stream:
-      found = search_annexb(reader, 0, reader.size(), Codec::unknown);
+      result.message = search_annexb(reader, 0, reader.size(), Codec::unknown);
       break;
     case Container::mp4:
-      found = search_mp4(reader);
+      result.message = search_mp4(reader);
       break;
     case Container::matroska:
     case Container::webm:
-      found = search_matroska(reader);
+      result.message = search_matroska(reader);
       break;
     case Container::mpeg_ts:
     case Container::m2ts:
-      found = search_mpeg_ts(reader, kind.packet_size, kind.first_sync);
+      result.message = search_mpeg_ts(reader, kind.packet_size, kind.first_sync);
       break;
     case Container::avi:
-      found = search_avi(reader);
+      result.message = search_avi(reader);
       break;
     case Container::unknown:
       // A format this reader does not walk may still carry the stream's first
       // bytes near its start; the head is in memory already.
-      found = found_in(reader.head(), 0);
+      result.message = found_in(reader.head(), 0);
       break;
   }
-  LocatedSettings result;
-  result.container = kind.container;
   result.bytes_read = reader.bytes_read();
-  if (found) {
-    result.found = true;
-    result.text = std::move(found->text);
-    result.encoder = found->encoder;
-    result.offset = found->offset;
-  }
   return result;
 }
 
 }  // namespace detail
-
-std::string_view container_name(Container container) {
-  switch (container) {
-    case Container::raw_stream:
-      return "raw stream";
-    case Container::mp4:
-      return "MP4/MOV";
-    case Container::matroska:
-      return "Matroska";
-    case Container::webm:
-      return "WebM";
-    case Container::mpeg_ts:
-      return "MPEG-TS";
-    case Container::m2ts:
-      return "M2TS";
-    case Container::avi:
-      return "AVI";
-    case Container::unknown:
-      break;
-  }
-  return "unknown format";
-}
-
-std::string_view encoder_name(Encoder encoder) {
-  return encoder == Encoder::x264 ? "x264" : "x265";
-}
 
 LocatedSettings locate_settings(ByteSource& source) {
   detail::SourceReader reader(source, detail::locate_head_size, locate_read_budget);

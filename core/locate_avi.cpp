@@ -98,7 +98,7 @@ std::optional<Chunk> first_video_chunk(ChunkWalker& walker, std::uint64_t begin,
 
 }  // namespace
 
-std::optional<Found> search_avi(SourceReader& reader) {
+std::optional<SettingsMessage> search_avi(SourceReader& reader) {
   ChunkWalker walker(reader);
   const std::uint64_t riff_size = little_endian32(reader.head().substr(4, 4));
   // Some writers leave the RIFF size 0 or wrong; the file's end bounds it then.

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/byte_source.hpp"
-#include "core/locate.hpp"
+#include "core/located_settings.hpp"
 #include "core/readf.hpp"
 
 namespace corvalin::detail {
@@ -65,29 +65,26 @@ enum class Codec { unknown, avc, hevc };
 // unknown is decided by the first NAL unit found.
 [[nodiscard]] std::size_t picture_start(std::string_view bytes, Codec& codec, std::size_t from = 0);
 
-struct Found {
-  std::string text;
-  Encoder encoder = Encoder::x264;
-  std::uint64_t offset = 0;
-};
-
-// The message in bytes read from the source at `offset`.
-[[nodiscard]] std::optional<Found> found_in(std::string_view bytes, std::uint64_t offset);
+// The message in bytes read from the source at `offset`, its offset counted
+// from the source's start.
+[[nodiscard]] std::optional<SettingsMessage> found_in(std::string_view bytes, std::uint64_t offset);
 
 // The message in an Annex B stream that stands in [begin, end) of the source:
 // read piece by piece up to the first picture, at most annexb_limit bytes.
 inline constexpr std::size_t annexb_limit = 1u << 20;
-[[nodiscard]] std::optional<Found> search_annexb(SourceReader& reader, std::uint64_t begin,
-                                                 std::uint64_t end, Codec codec);
+[[nodiscard]] std::optional<SettingsMessage> search_annexb(SourceReader& reader,
+                                                           std::uint64_t begin, std::uint64_t end,
+                                                           Codec codec);
 
 // The message in one sample of length-prefixed NAL units at [begin, end):
 // reads only the NAL units in front of the first picture, skipping the rest.
-[[nodiscard]] std::optional<Found> search_sample(SourceReader& reader, std::uint64_t begin,
-                                                 std::uint64_t end, int length_size, Codec codec);
+[[nodiscard]] std::optional<SettingsMessage> search_sample(SourceReader& reader,
+                                                           std::uint64_t begin, std::uint64_t end,
+                                                           int length_size, Codec codec);
 
 // The message in a configuration record (avcC, hvcC) at [begin, end).
-[[nodiscard]] std::optional<Found> search_record(SourceReader& reader, std::uint64_t begin,
-                                                 std::uint64_t end);
+[[nodiscard]] std::optional<SettingsMessage> search_record(SourceReader& reader,
+                                                           std::uint64_t begin, std::uint64_t end);
 
 // The size of the NAL unit lengths in samples that a configuration record
 // (avcC, hvcC) at [begin, end) describes; 4, what muxers write, when the
@@ -110,10 +107,11 @@ inline constexpr std::size_t annexb_limit = 1u << 20;
 
 // The container walkers; each searches only where its container keeps the
 // message.
-[[nodiscard]] std::optional<Found> search_mp4(SourceReader& reader);
-[[nodiscard]] std::optional<Found> search_matroska(SourceReader& reader);
-[[nodiscard]] std::optional<Found> search_mpeg_ts(SourceReader& reader, std::size_t packet_size,
-                                                  std::size_t first_sync);
-[[nodiscard]] std::optional<Found> search_avi(SourceReader& reader);
+[[nodiscard]] std::optional<SettingsMessage> search_mp4(SourceReader& reader);
+[[nodiscard]] std::optional<SettingsMessage> search_matroska(SourceReader& reader);
+[[nodiscard]] std::optional<SettingsMessage> search_mpeg_ts(SourceReader& reader,
+                                                            std::size_t packet_size,
+                                                            std::size_t first_sync);
+[[nodiscard]] std::optional<SettingsMessage> search_avi(SourceReader& reader);
 
 }  // namespace corvalin::detail

@@ -160,8 +160,9 @@ int length_size(SourceReader& reader, const Video& video) {
 // The message in a frame whose stripped bytes belong in front of it: in the
 // two put together, where a message may run from one into the other, else in
 // the stripped bytes alone. Offsets name the file's bytes in either part.
-std::optional<Found> search_unstripped(SourceReader& reader, const Video& video, std::uint64_t data,
-                                       std::uint64_t end, bool laced) {
+std::optional<SettingsMessage> search_unstripped(SourceReader& reader, const Video& video,
+                                                 std::uint64_t data, std::uint64_t end,
+                                                 bool laced) {
   std::string whole(reader.read(
       video.stripped_begin,
       std::min<std::uint64_t>(video.stripped_end - video.stripped_begin, annexb_limit)));
@@ -169,22 +170,22 @@ std::optional<Found> search_unstripped(SourceReader& reader, const Video& video,
   whole.append(reader.read(data, std::min<std::uint64_t>(end - data, annexb_limit)));
   MemorySource memory(whole);
   SourceReader joined(memory, 0, whole.size());
-  std::optional<Found> found =
+  std::optional<SettingsMessage> found =
       video.codec != Codec::unknown && !laced
           ? search_sample(joined, 0, whole.size(), length_size(reader, video), video.codec)
           : found_in(whole, 0);
   if (!found) found = found_in(std::string_view(whole).substr(0, stripped), 0);
   if (found) {
-    found->offset = found->offset < stripped ? video.stripped_begin + found->offset
-                                             : data + (found->offset - stripped);
+    std::uint64_t& at = found->place.offset;
+    at = at < stripped ? video.stripped_begin + at : data + (at - stripped);
   }
   return found;
 }
 
 // The message in a block of the video track; nullopt with `done` false for a
 // block of another track.
-std::optional<Found> search_block(EbmlWalker& walker, const Element& element, const Video& video,
-                                  bool& done) {
+std::optional<SettingsMessage> search_block(EbmlWalker& walker, const Element& element,
+                                            const Video& video, bool& done) {
   SourceReader& reader = walker.reader();
   const std::string_view header = reader.read(element.begin, 12);
   if (header.empty()) return std::nullopt;
@@ -223,7 +224,7 @@ bool is_webm(std::string_view head) {
   return false;
 }
 
-std::optional<Found> search_matroska(SourceReader& reader) {
+std::optional<SettingsMessage> search_matroska(SourceReader& reader) {
   EbmlWalker walker(reader);
   const std::uint64_t end = reader.size();
   std::optional<Element> top = walker.element_at(0, end);

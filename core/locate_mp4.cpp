@@ -230,7 +230,7 @@ void take_sample(const FragmentSample& sample, std::uint64_t file_size, VideoTra
 
 }  // namespace
 
-std::optional<Found> search_mp4(SourceReader& reader) {
+std::optional<SettingsMessage> search_mp4(SourceReader& reader) {
   BoxWalker walker(reader);
   std::optional<Box> mdat;
   std::optional<VideoTrack> track;

@@ -38,8 +38,8 @@ bool starts_video_pes(std::string_view payload) {
 
 }  // namespace
 
-std::optional<Found> search_mpeg_ts(SourceReader& reader, std::size_t packet_size,
-                                    std::size_t first_sync) {
+std::optional<SettingsMessage> search_mpeg_ts(SourceReader& reader, std::size_t packet_size,
+                                              std::size_t first_sync) {
   constexpr std::size_t packets_per_read = 256;
   std::string stream;
   std::vector<Piece> pieces;
@@ -84,14 +84,16 @@ std::optional<Found> search_mpeg_ts(SourceReader& reader, std::size_t packet_siz
     if (offset + ts_packet <= batch.size() && !complete) break;  // the next unit began
     at += offset;
   }
-  const MessageInBytes message = find_settings_message(stream);
-  if (message.at == std::string_view::npos) return std::nullopt;
+  std::optional<SettingsMessage> message = find_settings_message(stream);
+  if (!message) return std::nullopt;
+  // The offset in the rebuilt stream becomes the file offset of that byte.
+  const std::uint64_t at = message->place.offset;
   const auto piece =
-      std::upper_bound(pieces.begin(), pieces.end(), message.at,
-                       [](std::size_t at, const Piece& p) { return at < p.stream_at; });
+      std::upper_bound(pieces.begin(), pieces.end(), at,
+                       [](std::uint64_t value, const Piece& p) { return value < p.stream_at; });
   const Piece& from = *std::prev(piece);
-  return Found{std::string(message.text), message.encoder,
-               from.file_at + (message.at - from.stream_at)};
+  message->place.offset = from.file_at + (at - from.stream_at);
+  return message;
 }
 
 }  // namespace corvalin::detail

@@ -51,14 +51,14 @@ std::size_t picture_start(std::string_view bytes, Codec& codec, std::size_t from
   return bytes.size();
 }
 
-std::optional<Found> found_in(std::string_view bytes, std::uint64_t offset) {
-  const MessageInBytes message = find_settings_message(bytes);
-  if (message.at == std::string_view::npos) return std::nullopt;
-  return Found{std::string(message.text), message.encoder, offset + message.at};
+std::optional<SettingsMessage> found_in(std::string_view bytes, std::uint64_t offset) {
+  std::optional<SettingsMessage> message = find_settings_message(bytes);
+  if (message) message->place.offset += offset;
+  return message;
 }
 
-std::optional<Found> search_annexb(SourceReader& reader, std::uint64_t begin, std::uint64_t end,
-                                   Codec codec) {
+std::optional<SettingsMessage> search_annexb(SourceReader& reader, std::uint64_t begin,
+                                             std::uint64_t end, Codec codec) {
   constexpr std::size_t piece = 64 * 1024;
   end = std::min<std::uint64_t>({end, reader.size(), begin + annexb_limit});
   std::string stream;
@@ -78,8 +78,8 @@ std::optional<Found> search_annexb(SourceReader& reader, std::uint64_t begin, st
   return found_in(stream, begin);
 }
 
-std::optional<Found> search_sample(SourceReader& reader, std::uint64_t begin, std::uint64_t end,
-                                   int length_size, Codec codec) {
+std::optional<SettingsMessage> search_sample(SourceReader& reader, std::uint64_t begin,
+                                             std::uint64_t end, int length_size, Codec codec) {
   // An SEI NAL unit holds the identifier, at most settings_text_limit bytes of
   // text and a few bytes of SEI header in front of them.
   constexpr std::size_t nal_limit = settings_text_limit + 1024;
@@ -111,7 +111,8 @@ int nal_length_size(SourceReader& reader, Codec codec, std::uint64_t begin, std:
   return byte.empty() ? 4 : (static_cast<unsigned char>(byte[0]) & 3) + 1;
 }
 
-std::optional<Found> search_record(SourceReader& reader, std::uint64_t begin, std::uint64_t end) {
+std::optional<SettingsMessage> search_record(SourceReader& reader, std::uint64_t begin,
+                                             std::uint64_t end) {
   constexpr std::size_t record_limit = 256 * 1024;
   if (end <= begin) return std::nullopt;
   return found_in(reader.read(begin, std::min<std::uint64_t>(end - begin, record_limit)), begin);

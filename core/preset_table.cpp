@@ -84,7 +84,7 @@ PresetTable read_preset_table(std::string_view data, std::string_view context) {
     }
   }
 
-  const std::string_view encoder_name = table.encoder == Encoder::x265 ? "x265" : "x264";
+  const std::string_view encoder = encoder_name(table.encoder);
   pos = 0;
   while (pos < context.size()) {
     const std::size_t end = std::min(context.find('\n', pos), context.size());
@@ -92,7 +92,7 @@ PresetTable read_preset_table(std::string_view data, std::string_view context) {
     pos = end + 1;
     line = line.substr(0, line.find('#'));
     const std::vector<std::string_view> fields = words(line);
-    if (fields.size() >= 2 && fields[0] == encoder_name) table.context.insert(fields[1]);
+    if (fields.size() >= 2 && fields[0] == encoder) table.context.insert(fields[1]);
   }
 
   const std::size_t count = rows.size();

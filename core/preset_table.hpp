@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/locate.hpp"
+#include "core/settings_message.hpp"
 
 namespace corvalin {
 

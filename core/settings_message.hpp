@@ -6,11 +6,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace corvalin {
 
 enum class Encoder { x264, x265 };
+
+// "x264", "x265".
+[[nodiscard]] std::string_view encoder_name(Encoder encoder);
 
 // Identifiers of the settings message, as they stand in the stream.
 inline constexpr std::string_view x264_message_id =
@@ -31,14 +37,25 @@ inline constexpr char stop_byte = '\x80';
   return bytes.substr(0, bytes.find(stop_byte));
 }
 
-// The first settings message in bytes that hold an elementary stream's
-// message contiguously (a NAL unit, a configuration record): the identifier's
-// index (npos when none) and the settings text behind it.
-struct MessageInBytes {
-  std::size_t at = std::string_view::npos;
+// Where a settings message was found: the encoder whose identifier stands
+// there, and the offset of the identifier's first byte, counted from the start
+// of the bytes searched (for a file, of the file). Every "found" is a
+// std::optional of this or of SettingsMessage; nothing found is nullopt.
+struct MessagePlace {
   Encoder encoder = Encoder::x264;
-  std::string_view text;  // a view into the bytes searched
+  std::uint64_t offset = 0;
 };
-[[nodiscard]] MessageInBytes find_settings_message(std::string_view bytes);
+
+// A settings message as found: its place and the settings text behind its
+// identifier (settings_text of the bytes there, so it never holds stop_byte).
+struct SettingsMessage {
+  MessagePlace place;
+  std::string text;
+};
+
+// The first settings message in bytes that hold an elementary stream's
+// message contiguously (a NAL unit, a configuration record); its offset is
+// the identifier's index in bytes.
+[[nodiscard]] std::optional<SettingsMessage> find_settings_message(std::string_view bytes);
 
 }  // namespace corvalin

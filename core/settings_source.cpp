@@ -11,20 +11,16 @@ FileSettings read_settings(ByteSource& source) {
   LocatedSettings located = detail::locate_settings(reader);
   FileSettings result;
   result.source.container = located.container;
-  if (located.found) {
-    result.text = std::move(located.text);
-    result.source.place = SettingsSource::Place::located;
-    result.source.encoder = located.encoder;
-    result.source.offset = located.offset;
+  if (located.message) {
+    result.text = std::move(located.message->text);
+    result.source.message = located.message->place;
     return result;
   }
   // The head holds all that readf would read, so the fixed-place text costs
   // no read of its own.
   result.text = settings_in_block(reader.read(settings_offset, settings_text_limit));
   static const ByteFinder marker(options_marker);
-  result.source.place = marker.find(result.text) != ByteFinder::npos
-                            ? SettingsSource::Place::fixed_place
-                            : SettingsSource::Place::not_found;
+  result.source.marker_at_fixed_place = marker.find(result.text) != ByteFinder::npos;
   return result;
 }
 
@@ -36,11 +32,11 @@ FileSettings read_settings(const std::string& path) {
 }
 
 std::string describe_source(const SettingsSource& source) {
-  switch (source.place) {
+  switch (source.place()) {
     case SettingsSource::Place::located:
-      return std::string(encoder_name(source.encoder)) + " settings message in " +
+      return std::string(encoder_name(source.message->encoder)) + " settings message in " +
              std::string(container_name(source.container)) + " at byte " +
-             std::to_string(source.offset);
+             std::to_string(source.message->offset);
     case SettingsSource::Place::fixed_place:
       return "fixed place, byte " + std::to_string(settings_offset);
     case SettingsSource::Place::not_found:

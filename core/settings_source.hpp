@@ -3,12 +3,13 @@
 // fixed place when its text holds the options marker.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/byte_source.hpp"
 #include "core/locate.hpp"
 #include "core/readf.hpp"
+#include "core/settings_message.hpp"
 
 namespace corvalin {
 
@@ -18,10 +19,18 @@ struct SettingsSource {
     fixed_place,  // no message, but readf's text holds the options marker
     not_found,    // neither: the file holds no settings; readf's text stands
   };
-  Place place = Place::fixed_place;
   Container container = Container::unknown;  // what the file is, when looked at
-  Encoder encoder = Encoder::x264;           // for Place::located
-  std::uint64_t offset = settings_offset;    // of the text, or of the message's identifier
+  // Where the locating reader found the settings message: its encoder and the
+  // file offset of its identifier. nullopt when it found none; the fixed
+  // place's text always begins at settings_offset.
+  std::optional<MessagePlace> message;
+  // Without a message: whether readf's text holds the options marker.
+  bool marker_at_fixed_place = false;
+
+  [[nodiscard]] Place place() const {
+    if (message) return Place::located;
+    return marker_at_fixed_place ? Place::fixed_place : Place::not_found;
+  }
 };
 
 struct FileSettings {
@@ -30,7 +39,7 @@ struct FileSettings {
   // Whether text is the file's settings. Without them text is readf's text,
   // whatever it holds: the window shows it, corvalin-cli reports the file.
   [[nodiscard]] bool has_settings() const {
-    return source.place != SettingsSource::Place::not_found;
+    return source.place() != SettingsSource::Place::not_found;
   }
 };
 

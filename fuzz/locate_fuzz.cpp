@@ -45,23 +45,23 @@ corvalin::LocatedSettings check_any(PlacedSource& source) {
   const corvalin::LocatedSettings located = corvalin::locate_settings(source);
   FUZZ_CHECK(located.bytes_read == source.bytes_read);
   FUZZ_CHECK(located.bytes_read <= corvalin::locate_read_budget);
-  FUZZ_CHECK(located.text.size() <= corvalin::settings_text_limit);
-  FUZZ_CHECK(located.text.find('\x80') == std::string::npos);
-  if (located.found) {
-    FUZZ_CHECK(located.offset < source.size());
+  if (located.message) {
+    const std::string& text = located.message->text;
+    const corvalin::MessagePlace place = located.message->place;
+    FUZZ_CHECK(text.size() <= corvalin::settings_text_limit);
+    FUZZ_CHECK(text.find('\x80') == std::string::npos);
+    FUZZ_CHECK(place.offset < source.size());
     // Elsewhere than in MPEG-TS, whose packet headers cut it, and Matroska,
     // whose header stripping keeps a frame's first bytes apart from the rest,
     // the message stands in one piece: identifier, then the text.
     if (located.container != Container::mpeg_ts && located.container != Container::m2ts &&
         located.container != Container::matroska && located.container != Container::webm) {
-      const std::string_view id = located.encoder == corvalin::Encoder::x264
+      const std::string_view id = place.encoder == corvalin::Encoder::x264
                                       ? corvalin::x264_message_id
                                       : corvalin::x265_message_id;
-      FUZZ_CHECK(source.bytes(located.offset, id.size()) == id);
-      FUZZ_CHECK(source.bytes(located.offset + id.size(), located.text.size()) == located.text);
+      FUZZ_CHECK(source.bytes(place.offset, id.size()) == id);
+      FUZZ_CHECK(source.bytes(place.offset + id.size(), text.size()) == text);
     }
-  } else {
-    FUZZ_CHECK(located.text.empty());
   }
   return located;
 }
@@ -76,19 +76,19 @@ void check_settings(PlacedSource& source, const corvalin::fuzz::Expected* expect
   const std::string fixed = fixed_place_text(source);
   const bool marked = fixed.find(corvalin::options_marker) != std::string::npos;
   const corvalin::FileSettings settings = corvalin::read_settings(source);
-  if (settings.source.place != Place::located) {
-    FUZZ_CHECK(settings.source.place == (marked ? Place::fixed_place : Place::not_found));
+  if (settings.source.place() != Place::located) {
+    FUZZ_CHECK(settings.source.place() == (marked ? Place::fixed_place : Place::not_found));
     FUZZ_CHECK(settings.text == fixed);
   }
   if (expected == nullptr) return;
   if (expected->found && !past_budget) {
-    FUZZ_CHECK(settings.source.place == Place::located);
+    FUZZ_CHECK(settings.source.place() == Place::located);
     FUZZ_CHECK(settings.text == expected->text);
-  } else if (expected->found && settings.source.place == Place::located) {
+  } else if (expected->found && settings.source.place() == Place::located) {
     // Read up to the budget, the message may have been cut.
     FUZZ_CHECK(std::string_view(expected->text).substr(0, settings.text.size()) == settings.text);
   } else {
-    FUZZ_CHECK(settings.source.place != Place::located);
+    FUZZ_CHECK(settings.source.place() != Place::located);
   }
 }
 
@@ -105,9 +105,18 @@ void run_free_form(FuzzedDataProvider& input) {
   check_settings(source, nullptr);
 
   // The search inside bytes, against a plain search for both identifiers.
-  const corvalin::MessageInBytes message = corvalin::find_settings_message(head);
-  FUZZ_CHECK(message.at ==
-             std::min(head.find(corvalin::x264_message_id), head.find(corvalin::x265_message_id)));
+  const auto message = corvalin::find_settings_message(head);
+  const std::size_t first =
+      std::min(head.find(corvalin::x264_message_id), head.find(corvalin::x265_message_id));
+  FUZZ_CHECK(message.has_value() == (first != std::string::npos));
+  if (message) {
+    FUZZ_CHECK(message->place.offset == first);
+    FUZZ_CHECK(message->place.encoder == (head.compare(first, 16, corvalin::x265_message_id) == 0
+                                              ? corvalin::Encoder::x265
+                                              : corvalin::Encoder::x264));
+    const std::string behind = head.substr(first + 16, corvalin::settings_text_limit);
+    FUZZ_CHECK(message->text == behind.substr(0, behind.find('\x80')));
+  }
 }
 
 // NAL units of the kinds that may stand in front of a picture, made from the

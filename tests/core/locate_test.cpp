@@ -33,6 +33,12 @@ std::vector<std::string> items_written_into(const std::string& raw_path) {
   return corvalin::parse(raw.substr(marker, stop - marker)).items.strings();
 }
 
+// The located message's text, empty when the reader found none.
+std::string located_text(corvalin::ByteSource& source) {
+  const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+  return located.message ? located.message->text : std::string();
+}
+
 struct Muxed {
   const char* suffix;
   corvalin::Container container;
@@ -114,11 +120,11 @@ TEST(LocateSettings, EveryContainerGivesTheItemsOfItsRawStream) {
 
       corvalin::FileSource file(path);
       const corvalin::LocatedSettings located = corvalin::locate_settings(file);
-      ASSERT_TRUE(located.found);
+      ASSERT_TRUE(located.message);
       EXPECT_EQ(located.container, container);
-      EXPECT_EQ(located.encoder, stream.encoder);
-      EXPECT_EQ(corvalin::parse(located.text).items.strings(), expected);
-      EXPECT_EQ(located.text.find('\x80'), std::string::npos);
+      EXPECT_EQ(located.message->place.encoder, stream.encoder);
+      EXPECT_EQ(corvalin::parse(located.message->text).items.strings(), expected);
+      EXPECT_EQ(located.message->text.find('\x80'), std::string::npos);
       // The offset names the identifier; only MPEG-TS may cut it by a packet header.
       const std::string bytes = file_bytes(path);
       const std::string_view id = stream.encoder == corvalin::Encoder::x264
@@ -127,7 +133,7 @@ TEST(LocateSettings, EveryContainerGivesTheItemsOfItsRawStream) {
       const std::size_t id_bytes =
           container == corvalin::Container::mpeg_ts || container == corvalin::Container::m2ts ? 1
                                                                                               : 16;
-      EXPECT_EQ(bytes.substr(located.offset, id_bytes), id.substr(0, id_bytes));
+      EXPECT_EQ(bytes.substr(located.message->place.offset, id_bytes), id.substr(0, id_bytes));
       EXPECT_LE(located.bytes_read, bytes.size());
     }
   }
@@ -163,15 +169,15 @@ TEST(LocateSettings, LayoutsOfFragmentsTablesAndStrippedHeadersGiveTheRawStreams
     const auto expected = items_written_into(fixtures + "/" + row.raw);
     corvalin::FileSource file(path);
     const corvalin::LocatedSettings located = corvalin::locate_settings(file);
-    ASSERT_TRUE(located.found);
+    ASSERT_TRUE(located.message);
     EXPECT_EQ(located.container, row.container);
-    EXPECT_EQ(corvalin::parse(located.text).items.strings(), expected);
+    EXPECT_EQ(corvalin::parse(located.message->text).items.strings(), expected);
     EXPECT_EQ(corvalin::parse(corvalin::read_settings(path).text).items.strings(), expected);
     if (row.container != corvalin::Container::mpeg_ts) {
-      const std::string_view id = located.encoder == corvalin::Encoder::x264
+      const std::string_view id = located.message->place.encoder == corvalin::Encoder::x264
                                       ? corvalin::x264_message_id
                                       : corvalin::x265_message_id;
-      EXPECT_EQ(file_bytes(path).substr(located.offset, id.size()), id);
+      EXPECT_EQ(file_bytes(path).substr(located.message->place.offset, id.size()), id);
     }
   }
 }
@@ -183,9 +189,7 @@ TEST(LocateSettings, AStreamWithoutMessageFindsNothingInAnyContainer) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     corvalin::FileSource file(fixtures + "/" + name);
-    const corvalin::LocatedSettings located = corvalin::locate_settings(file);
-    EXPECT_FALSE(located.found);
-    EXPECT_TRUE(located.text.empty());
+    EXPECT_FALSE(corvalin::locate_settings(file).message);
   }
 }
 
@@ -218,9 +222,9 @@ TEST(LocateSettings, FindsTheMessageBehindOtherNalUnitsAndSei) {
     SCOPED_TRACE(row.name);
     corvalin::MemorySource source(row.stream);
     const corvalin::LocatedSettings located = corvalin::locate_settings(source);
-    ASSERT_TRUE(located.found);
+    ASSERT_TRUE(located.message);
     EXPECT_EQ(located.container, corvalin::Container::raw_stream);
-    EXPECT_EQ(located.text, row.text);
+    EXPECT_EQ(located.message->text, row.text);
   }
 }
 
@@ -245,9 +249,9 @@ TEST(LocateSettings, TakesTheFirstOfAnX264AndAnX265Message) {
     SCOPED_TRACE(row.name);
     corvalin::MemorySource source(row.stream);
     const corvalin::LocatedSettings located = corvalin::locate_settings(source);
-    ASSERT_TRUE(located.found);
-    EXPECT_EQ(located.encoder, row.encoder);
-    EXPECT_EQ(located.text, row.text);
+    ASSERT_TRUE(located.message);
+    EXPECT_EQ(located.message->place.encoder, row.encoder);
+    EXPECT_EQ(located.message->text, row.text);
   }
 }
 
@@ -334,9 +338,9 @@ TEST(LocateSettings, FindsTheMessageInBuiltContainers) {
     corvalin::MemorySource source(row.file);
     const corvalin::LocatedSettings located = corvalin::locate_settings(source);
     EXPECT_EQ(located.container, row.container);
-    ASSERT_TRUE(located.found);
-    EXPECT_EQ(located.text, "options: ref=5");
-    EXPECT_EQ(row.file.substr(located.offset, corvalin::x264_message_id.size()),
+    ASSERT_TRUE(located.message);
+    EXPECT_EQ(located.message->text, "options: ref=5");
+    EXPECT_EQ(row.file.substr(located.message->place.offset, corvalin::x264_message_id.size()),
               corvalin::x264_message_id);
   }
 }
@@ -347,7 +351,7 @@ TEST(LocateSettings, StopsAtTheFirstPicture) {
                              std::string(corvalin::x264_message_id) + "options: a=1\x80";
   const std::string stream = sc + "\x67\x64\x00" + behind;
   corvalin::MemorySource source(stream);
-  EXPECT_FALSE(corvalin::locate_settings(source).found);
+  EXPECT_FALSE(corvalin::locate_settings(source).message);
 }
 
 TEST(LocateSettings, HostileInputFindsNothingAndStaysBounded) {
@@ -435,7 +439,9 @@ TEST(LocateSettings, HostileInputFindsNothingAndStaysBounded) {
     corvalin::MemorySource memory(row.bytes);
     CountingSource source(memory);
     const corvalin::LocatedSettings located = corvalin::locate_settings(source);
-    EXPECT_TRUE(!located.found || located.text.empty()) << located.text;
+    if (located.message) {
+      EXPECT_EQ(located.message->text, "");
+    }
     EXPECT_EQ(located.bytes_read, source.total);
     EXPECT_LE(source.total, row.bytes.size());
   }
@@ -470,8 +476,7 @@ TEST(LocateSettings, ReadsAFewMiBOfAnyFileHoweverLarge) {
     SCOPED_TRACE(row.name);
     GiantSource giant(row.head, row.pattern, four_gib);
     CountingSource source(giant);
-    const corvalin::LocatedSettings located = corvalin::locate_settings(source);
-    EXPECT_FALSE(located.found);
+    EXPECT_FALSE(corvalin::locate_settings(source).message);
     EXPECT_LE(source.total, corvalin::locate_read_budget);
   }
 }
@@ -484,13 +489,14 @@ TEST(LocateSettings, EveryTruncationOfARealFileGivesAPrefixOfItsText) {
     SCOPED_TRACE(name);
     const std::string bytes = file_bytes(fixtures + "/" + name);
     corvalin::MemorySource whole(bytes);
-    const std::string full = corvalin::locate_settings(whole).text;
+    const std::string full = located_text(whole);
     ASSERT_FALSE(full.empty());
     for (std::size_t size = 0; size < bytes.size(); size += 3) {
       corvalin::MemorySource cut(std::string_view(bytes).substr(0, size));
       const corvalin::LocatedSettings located = corvalin::locate_settings(cut);
-      if (located.found) {
-        ASSERT_EQ(full.substr(0, located.text.size()), located.text) << "cut at " << size;
+      if (located.message) {
+        const std::string& text = located.message->text;
+        ASSERT_EQ(full.substr(0, text.size()), text) << "cut at " << size;
       }
     }
   }
@@ -499,21 +505,21 @@ TEST(LocateSettings, EveryTruncationOfARealFileGivesAPrefixOfItsText) {
 TEST(LocateSettings, ACorruptTsPacketOutsideTheMessageChangesNothing) {
   std::string bytes = file_bytes(fixtures + "/x264-medium.ts");
   corvalin::MemorySource whole(bytes);
-  const std::string full = corvalin::locate_settings(whole).text;
+  const std::string full = located_text(whole);
   for (const std::size_t packet : {0, 1}) {  // the PAT and PMT in front of the video
     SCOPED_TRACE(packet);
     std::string corrupt = bytes;
     corrupt[packet * 188] = '\x00';
     corrupt[packet * 188 + 5] = '\xff';
     corvalin::MemorySource source(corrupt);
-    EXPECT_EQ(corvalin::locate_settings(source).text, full);
+    EXPECT_EQ(located_text(source), full);
   }
 }
 
 TEST(LocateSettings, WebMIsMatroskaWithAnotherName) {
   std::string bytes = file_bytes(fixtures + "/x265-hdr10.mkv");
   corvalin::MemorySource matroska(bytes);
-  const std::string text = corvalin::locate_settings(matroska).text;
+  const std::string text = located_text(matroska);
   // Same length: DocType "webm" and a 4-byte Void element take the place of "matroska".
   const std::string doc_type = "\x42\x82\x88matroska";
   const std::size_t at = bytes.find(doc_type);
@@ -522,5 +528,6 @@ TEST(LocateSettings, WebMIsMatroskaWithAnotherName) {
   corvalin::MemorySource webm(bytes);
   const corvalin::LocatedSettings located = corvalin::locate_settings(webm);
   EXPECT_EQ(located.container, corvalin::Container::webm);
-  EXPECT_EQ(located.text, text);
+  ASSERT_TRUE(located.message);
+  EXPECT_EQ(located.message->text, text);
 }

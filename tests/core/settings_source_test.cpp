@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/io_error.hpp"
@@ -37,7 +39,7 @@ TEST(ReadSettings, TheMessageWinsOverTheFixedPlace) {
     SCOPED_TRACE(row.name);
     const std::string path = fixtures + "/" + row.file;
     const corvalin::FileSettings settings = corvalin::read_settings(path);
-    EXPECT_EQ(settings.source.place, SettingsSource::Place::located);
+    EXPECT_EQ(settings.source.place(), SettingsSource::Place::located);
     EXPECT_TRUE(settings.has_settings());
     const std::string fixed = corvalin::readf(path);
     ASSERT_NE(fixed.find(corvalin::options_marker), std::string::npos);
@@ -54,7 +56,7 @@ TEST(ReadSettings, AFileWithoutSettingsKeepsReadfsTextAndSaysSo) {
     const std::string path = fixtures + "/" + name;
     const corvalin::FileSettings settings = corvalin::read_settings(path);
     EXPECT_EQ(settings.text, corvalin::readf(path));
-    EXPECT_EQ(settings.source.place, SettingsSource::Place::not_found);
+    EXPECT_EQ(settings.source.place(), SettingsSource::Place::not_found);
     EXPECT_FALSE(settings.has_settings());
   }
 }
@@ -81,25 +83,31 @@ TEST(ReadSettings, InMemoryBytesFollowTheSameRules) {
     std::string bytes;
     std::string text;
     SettingsSource::Place place;
+    std::uint64_t message_at;  // the identifier's offset, for Place::located
   } cases[] = {
-      {"empty", "", "", SettingsSource::Place::not_found},
+      {"empty", "", "", SettingsSource::Place::not_found, 0},
       {"message wins over a marker at the fixed place",
        std::string(107, '\1') + "options: b=2\x80" + message, "x264 - options: a=1\0"s,
-       SettingsSource::Place::located},
+       SettingsSource::Place::located, 107 + 13 + 6},
       {"marker at the fixed place without message", std::string(107, '\1') + "options: b=\xff\x80",
-       "options: b=\xff", SettingsSource::Place::fixed_place},
+       "options: b=\xff", SettingsSource::Place::fixed_place, 0},
       {"text without 0x80 up to the end", std::string(107, '\1') + "\xfe\0xy"s, "\xfe\0xy"s,
-       SettingsSource::Place::not_found},
+       SettingsSource::Place::not_found, 0},
       {"message behind a short fixed-place text", message, "x264 - options: a=1\0"s,
-       SettingsSource::Place::located},
+       SettingsSource::Place::located, 6},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     corvalin::MemorySource source(row.bytes);
     const corvalin::FileSettings settings = corvalin::read_settings(source);
     EXPECT_EQ(settings.text, row.text);
-    EXPECT_EQ(settings.source.place, row.place);
+    EXPECT_EQ(settings.source.place(), row.place);
     EXPECT_EQ(settings.has_settings(), row.place != SettingsSource::Place::not_found);
+    ASSERT_EQ(settings.source.message.has_value(), row.place == SettingsSource::Place::located);
+    if (settings.source.message) {
+      EXPECT_EQ(settings.source.message->encoder, corvalin::Encoder::x264);
+      EXPECT_EQ(settings.source.message->offset, row.message_at);
+    }
   }
 }
 
@@ -129,14 +137,14 @@ TEST(DescribeSource, SaysWhereTheTextCameFrom) {
     SettingsSource source;
     const char* line;
   } cases[] = {
-      {"fixed place", {}, "fixed place, byte 107"},
+      {"fixed place", {corvalin::Container::unknown, std::nullopt, true}, "fixed place, byte 107"},
       {"located",
-       {SettingsSource::Place::located, corvalin::Container::m2ts, corvalin::Encoder::x265, 713},
+       {corvalin::Container::m2ts, corvalin::MessagePlace{corvalin::Encoder::x265, 713}, false},
        "x265 settings message in M2TS at byte 713"},
-      {"not found",
-       {SettingsSource::Place::not_found, corvalin::Container::matroska, corvalin::Encoder::x264,
-        107},
-       "none"},
+      {"located where the fixed place holds the marker too",
+       {corvalin::Container::raw_stream, corvalin::MessagePlace{corvalin::Encoder::x264, 0}, true},
+       "x264 settings message in raw stream at byte 0"},
+      {"not found", {corvalin::Container::matroska, std::nullopt, false}, "none"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
