@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/locate.hpp"
 #include "core/read_only_file.hpp"
 
 namespace corvalin {

@@ -10,6 +10,10 @@
 
 namespace corvalin {
 
+// However large the source, the locator reads no more than this many bytes;
+// a source that cannot tell its size is read up to it.
+inline constexpr std::uint64_t locate_read_budget = 4u << 20;
+
 namespace detail {
 class ReadOnlyFile;
 }

@@ -4,15 +4,10 @@
 // the container's configuration record, the first sample of the video track.
 #pragma once
 
-#include <cstdint>
-
 #include "core/byte_source.hpp"
 #include "core/located_settings.hpp"
 
 namespace corvalin {
-
-// However large the source, the locator reads no more than this many bytes.
-inline constexpr std::uint64_t locate_read_budget = 4u << 20;
 
 // Searches source for the settings message. Accepts any bytes: a truncated,
 // looping or corrupt container ends the search without a message; it does
