@@ -13,10 +13,7 @@
 #include "ui/Unit1.hpp"
 
 // After the platform headers, whose names the system's macros would take.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "tests/win32/message_pump.hpp"
 
 namespace {
 
@@ -25,15 +22,6 @@ std::string pasted_settings(int count) {
   for (int i = 0; i < count; ++i)
     text += " param" + std::to_string(i) + '=' + std::to_string(i % 997);
   return text;
-}
-
-void pump_messages() {
-  MSG message;
-  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
-  }
 }
 
 }  // namespace
@@ -45,13 +33,13 @@ int main(int argc, char** argv) {
   platform::Application().Initialize(argc, argv);
   Form1 = new TForm1();
   Form1->Show();
-  pump_messages();
+  corvalin_test::pump_messages();
   for (const int count : {1'000, 10'000, 100'000}) {
     if (count > largest) break;
     platform::Clipboard().SetAsText(pasted_settings(count));
     const auto start = std::chrono::steady_clock::now();
     Form1->Paste1->Click();
-    pump_messages();
+    corvalin_test::pump_messages();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("window fill: %7d parameters %8.3f s (%d entries)\n", count, took.count(),
                 Form1->lb1->Count());

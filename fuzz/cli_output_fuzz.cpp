@@ -22,24 +22,13 @@
 #include "core/re_parse2.hpp"
 #include "core/settings_source.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "tests/cli/latin1_as_utf8.hpp"
 
 namespace {
 
 using corvalin::cli::Format;
 
-std::string as_utf8(std::string_view bytes) {
-  std::string utf8;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8.push_back(c);
-    } else {
-      utf8.push_back(static_cast<char>(0xC0 | byte >> 6));
-      utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-  }
-  return utf8;
-}
+using corvalin_test::latin1_as_utf8;
 
 // A POSIX shell word of '...' quotes, \' and $'...' escapes read back into
 // bytes, as a shell would; false for anything a shell would read otherwise.
@@ -144,16 +133,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(out.text.find('\n') == out.text.size() - 1);
       const auto object = nlohmann::json::parse(out.text, nullptr, false);
       FUZZ_CHECK(!object.is_discarded());
-      FUZZ_CHECK(object.at("source") == as_utf8(source));
-      FUZZ_CHECK(object.at("display") == as_utf8(parsed.display));
+      FUZZ_CHECK(object.at("source") == latin1_as_utf8(source));
+      FUZZ_CHECK(object.at("display") == latin1_as_utf8(parsed.display));
       const auto& items = object.at("items");
       FUZZ_CHECK(items.size() == entries.size());
-      for (std::size_t i = 0; i < entries.size(); ++i) FUZZ_CHECK(items[i] == as_utf8(entries[i]));
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        FUZZ_CHECK(items[i] == latin1_as_utf8(entries[i]));
       // Byte for byte as the library writes the same object.
-      nlohmann::ordered_json whole = {{"source", as_utf8(source)},
-                                      {"display", as_utf8(parsed.display)},
+      nlohmann::ordered_json whole = {{"source", latin1_as_utf8(source)},
+                                      {"display", latin1_as_utf8(parsed.display)},
                                       {"items", nlohmann::ordered_json::array()}};
-      for (const std::string_view entry : entries) whole["items"].push_back(as_utf8(entry));
+      for (const std::string_view entry : entries) whole["items"].push_back(latin1_as_utf8(entry));
       FUZZ_CHECK(out.text == whole.dump() + "\n");
       break;
     }

@@ -11,24 +11,14 @@
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 
+#include "latin1_as_utf8.hpp"
+
 using namespace std::string_literals;
 using corvalin::cli::Format;
 
 namespace {
 
-std::string as_utf8(std::string_view bytes) {
-  std::string utf8;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8.push_back(c);
-    } else {
-      utf8 += static_cast<char>(0xC0 | byte >> 6);
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
-}
+using corvalin_test::latin1_as_utf8;
 
 // The whole output built at once, as the program printed it before it streamed.
 std::string built_whole(Format format, bool sorted, const std::string& source,
@@ -50,9 +40,10 @@ std::string built_whole(Format format, bool sorted, const std::string& source,
       break;
   }
   nlohmann::ordered_json items = nlohmann::ordered_json::array();
-  for (std::string_view entry : entries) items.push_back(as_utf8(entry));
-  const nlohmann::ordered_json object = {
-      {"source", as_utf8(source)}, {"display", as_utf8(parsed.display)}, {"items", items}};
+  for (std::string_view entry : entries) items.push_back(latin1_as_utf8(entry));
+  const nlohmann::ordered_json object = {{"source", latin1_as_utf8(source)},
+                                         {"display", latin1_as_utf8(parsed.display)},
+                                         {"items", items}};
   return object.dump() + "\n";
 }
 

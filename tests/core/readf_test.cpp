@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "../readf_error_code.hpp"
 #include "core/io_error.hpp"
 #include "core/parse.hpp"
 
@@ -42,16 +43,6 @@ std::string read_file(const fs::path& path) {
 // A file whose bytes from offset 107 on are tail.
 std::string at_offset(const std::string& tail) {
   return std::string(107, 'h') + tail;
-}
-
-int error_code_of(const std::string& path) {
-  try {
-    (void)corvalin::readf(path);
-  } catch (const corvalin::IoError& error) {
-    EXPECT_EQ(error.what(), corvalin::io_error_message(error.code()));
-    return error.code();
-  }
-  return 0;
 }
 
 }  // namespace
@@ -134,7 +125,7 @@ TEST(Readf, FailuresCarryTheCodeAndItsMessage) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(error_code_of(row.path), row.code);
+    EXPECT_EQ(corvalin_test::readf_error_code(row.path), row.code);
   }
   EXPECT_EQ(corvalin::io_error_message(5), "File access denied");
   EXPECT_EQ(corvalin::io_error_message(32), "I/O error 32");

@@ -15,13 +15,13 @@
 #include "platform/panel.hpp"
 #include "platform/qt/control_impl.hpp"
 
+#include "qt_window_of.hpp"
+
 using platform::TForm;
 
 namespace {
 
-QWidget& window_of(const platform::TWinControl& control) {
-  return *control.impl().widget;
-}
+using corvalin_test::window_of;
 
 bool activate(QWidget& window) {
   window.show();

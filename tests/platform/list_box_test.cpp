@@ -14,6 +14,9 @@
 #include "platform/application.hpp"
 #include "platform/qt/control_impl.hpp"
 
+#include "../list_box_items.hpp"
+#include "qt_window_of.hpp"
+
 using namespace std::string_literals;
 using platform::TListBox;
 
@@ -32,15 +35,9 @@ class ListBox : public testing::Test {
     for (const auto& entry : entries) list->Add(entry);
   }
 
-  std::vector<std::string> entries() const {
-    std::vector<std::string> all;
-    for (int i = 0; i < list->Count(); ++i) all.push_back(list->Item(i));
-    return all;
-  }
+  std::vector<std::string> entries() const { return corvalin_test::items_of(*list); }
 
-  QAbstractItemView& view() const {
-    return *static_cast<QAbstractItemView*>(&*list->impl().widget);
-  }
+  QAbstractItemView& view() const { return corvalin_test::item_view_of(*list); }
 
   std::unique_ptr<TListBox> list = std::make_unique<TListBox>(nullptr, nullptr);
   int clicks = 0;

@@ -14,6 +14,8 @@
 #include "platform/application.hpp"
 #include "platform/qt/control_impl.hpp"
 
+#include "qt_window_of.hpp"
+
 using namespace std::string_literals;
 using platform::TListView;
 
@@ -23,9 +25,7 @@ class ListView : public testing::Test {
  protected:
   ListView() { list->SetColumns({{"", 18}, {"Parameter", 100}, {"a.264", 80}}); }
 
-  QAbstractItemView& view() const {
-    return *static_cast<QAbstractItemView*>(&*list->impl().widget);
-  }
+  QAbstractItemView& view() const { return corvalin_test::item_view_of(*list); }
 
   std::unique_ptr<TListView> list = std::make_unique<TListView>(nullptr, nullptr);
 };

@@ -13,15 +13,11 @@
 #include "platform/panel.hpp"
 #include "platform/qt/control_impl.hpp"
 
+#include "qt_window_of.hpp"
+
 using namespace std::string_literals;
 
-namespace {
-
-QWidget& window_of(const platform::TWinControl& control) {
-  return *control.impl().widget;
-}
-
-}  // namespace
+using corvalin_test::window_of;
 
 TEST(StatusBar, TextIsBytesUpToTheFirstZero) {
   platform::TForm form;

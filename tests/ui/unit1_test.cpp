@@ -27,6 +27,9 @@
 #include "platform/sound.hpp"
 #include "ui/Unit1.hpp"
 
+#include "../list_box_items.hpp"
+#include "qt_bytes.hpp"
+
 using namespace std::string_literals;
 
 namespace {
@@ -35,14 +38,10 @@ const std::string fixtures = CORVALIN_FIXTURES;
 const std::string x264_path = fixtures + "/x264-medium.264";
 const std::string x265_path = fixtures + "/x265-default.265";
 
-QByteArray bytes(const std::string& text) {
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
+using corvalin_test::bytes;
 
 std::vector<std::string> entries_of(const TForm1& form) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < form.lb1->Count(); ++i) entries.push_back(form.lb1->Item(i));
-  return entries;
+  return corvalin_test::items_of(*form.lb1);
 }
 
 QByteArrayList list_of(const std::vector<std::string>& entries) {

@@ -17,11 +17,11 @@
 #include "platform/sound.hpp"
 #include "ui/Unit1.hpp"
 
+#include "qt_bytes.hpp"
+
 namespace {
 
-QByteArray bytes(const std::string& text) {
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
+using corvalin_test::bytes;
 
 QByteArray cli(const QStringList& arguments, const QByteArray& input = {}) {
   QProcess process;

@@ -7,14 +7,13 @@
 #include "platform/application.hpp"
 #include "platform/form.hpp"
 #include "platform/memo.hpp"
+#include "platform/win32/native.hpp"
 
 #include "message_pump.hpp"
 
 namespace {
 
-::HWND native(platform::HWND window) {
-  return reinterpret_cast<::HWND>(window);
-}
+using platform::win32::native;
 
 // What the error box showed; filled by a timer that runs inside the box's own
 // message loop, reads the box and presses OK, so that no test waits on it.

@@ -15,24 +15,15 @@
 #include <commctrl.h>
 
 #include "drop_files.hpp"
+#include "fixture_path.hpp"
 #include "message_pump.hpp"
 
 using namespace std::string_literals;
 
 namespace {
 
-::HWND native(platform::HWND window) {
-  return reinterpret_cast<::HWND>(window);
-}
-
-// As the shell and the open dialog give it: a Windows path (Wine shows the
-// Linux root as Z:).
-std::string fixture(const char* name) {
-  std::string path = std::string(CORVALIN_FIXTURES) + "/" + name;
-  if (path.front() == '/') path.insert(0, "Z:");
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
-}
+using corvalin_test::fixture_path;
+using platform::win32::native;
 
 // The text the ListView itself shows in a cell.
 std::string shown_cell(::HWND list, int row, int column) {
@@ -86,8 +77,8 @@ const std::vector<std::string> preset_rows = {"*|ref|3|5", "*|subme|7|8", "*|tre
 }  // namespace
 
 TEST_F(CompareWin32, TwoFixturesToggleAndCopy) {
-  Form1->OpenFile(fixture("x264-medium.264"));
-  Form1->CompareWith(fixture("x264-slow.264"));
+  Form1->OpenFile(fixture_path("x264-medium.264"));
+  Form1->CompareWith(fixture_path("x264-slow.264"));
   ASSERT_TRUE(Form1->CompareForm1);
   TCompareForm& form = *Form1->CompareForm1;
   corvalin_test::pump_messages();
@@ -117,21 +108,21 @@ TEST_F(CompareWin32, TwoFixturesToggleAndCopy) {
 }
 
 TEST_F(CompareWin32, ADropOnTheCompareWindowIsTheOtherSide) {
-  Form1->OpenFile(fixture("x264-medium.264"));
-  Form1->CompareWith(fixture("x264-medium.mkv"));
+  Form1->OpenFile(fixture_path("x264-medium.264"));
+  Form1->CompareWith(fixture_path("x264-medium.mkv"));
   TCompareForm& form = *Form1->CompareForm1;
   EXPECT_EQ(form.lv1->RowCount(), 0);
-  corvalin_test::post_drop(native(form.Handle()), {fixture("x264-slow.264")});
+  corvalin_test::post_drop(native(form.Handle()), {fixture_path("x264-slow.264")});
   corvalin_test::pump_messages();
   EXPECT_EQ(rows(form), preset_rows);
-  corvalin_test::post_drop(native(form.Handle()), {fixture("no-such-file.264")});
+  corvalin_test::post_drop(native(form.Handle()), {fixture_path("no-such-file.264")});
   corvalin_test::pump_messages();
   EXPECT_EQ(errors, std::vector<std::string>{"File not found"});
   EXPECT_EQ(rows(form), preset_rows);
 }
 
 TEST_F(CompareWin32, EscClosesTheCompareWindowTabReachesItsControls) {
-  Form1->CompareWith(fixture("x265-default.265"));
+  Form1->CompareWith(fixture_path("x265-default.265"));
   TCompareForm& form = *Form1->CompareForm1;
   corvalin_test::pump_messages();
   std::vector<platform::TWinControl::Impl*> order;
@@ -167,7 +158,7 @@ TEST_F(CompareWin32, FileMenuHasOpenWithCtrlOAndCompareWith) {
 }
 
 TEST_F(CompareWin32, OpenFileAndTheStartFileLoadLikeADrop) {
-  Form1->OpenFile(fixture("x265-default.265"));
+  Form1->OpenFile(fixture_path("x265-default.265"));
   EXPECT_EQ(Form1->Caption(), "Corvalin 0.5 - x265-default.265");
   EXPECT_EQ(Form1->lb1->Count(), 159);
   delete Form1;
@@ -176,7 +167,7 @@ TEST_F(CompareWin32, OpenFileAndTheStartFileLoadLikeADrop) {
     SCOPED_TRACE(missing ? "missing" : "stream");
     errors.clear();
     Form1 = new TForm1();
-    Form1->OpenAtStart(fixture(missing ? "no-such-file.264" : "x264-medium.264"));
+    Form1->OpenAtStart(fixture_path(missing ? "no-such-file.264" : "x264-medium.264"));
     Form1->Show();
     corvalin_test::pump_messages();
     EXPECT_EQ(Form1->Caption(),

@@ -14,16 +14,16 @@
 #include "platform/menu.hpp"
 #include "platform/panel.hpp"
 #include "platform/status_bar.hpp"
+#include "platform/win32/native.hpp"
 
+#include "../list_box_items.hpp"
 #include "message_pump.hpp"
 
 using namespace std::string_literals;
 
 namespace {
 
-::HWND native(platform::HWND window) {
-  return reinterpret_cast<::HWND>(window);
-}
+using platform::win32::native;
 
 // The main window's arrangement: memo on the left, a panel with the list on
 // the right.
@@ -47,11 +47,7 @@ struct Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  std::vector<std::string> entries() const {
-    std::vector<std::string> all;
-    for (int i = 0; i < list->Count(); ++i) all.push_back(list->Item(i));
-    return all;
-  }
+  std::vector<std::string> entries() const { return corvalin_test::items_of(*list); }
   std::pair<DWORD, DWORD> selection() const {
     DWORD start = 0;
     DWORD end = 0;

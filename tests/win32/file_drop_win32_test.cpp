@@ -8,6 +8,7 @@
 
 #include "platform/application.hpp"
 #include "platform/form.hpp"
+#include "platform/win32/native.hpp"
 #include "ui/FileDrop.hpp"
 
 #include "drop_files.hpp"
@@ -15,9 +16,7 @@
 
 namespace {
 
-::HWND native(platform::HWND window) {
-  return reinterpret_cast<::HWND>(window);
-}
+using platform::win32::native;
 
 class FileDropWin32 : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/io_error.hpp"
+#include "../readf_error_code.hpp"
 #include "core/parse.hpp"
 #include "core/readf.hpp"
 
@@ -36,15 +36,6 @@ class ReadfWin32 : public ::testing::Test {
     const fs::path path = folder_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
-  }
-  static int code_of(const std::string& path) {
-    try {
-      (void)corvalin::readf(path);
-    } catch (const corvalin::IoError& error) {
-      EXPECT_EQ(error.what(), corvalin::io_error_message(error.code()));
-      return error.code();
-    }
-    return 0;
   }
 
   fs::path folder_;
@@ -91,7 +82,7 @@ TEST_F(ReadfWin32, FailuresCarryTheSystemCode) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(code_of(row.path), row.code);
+    EXPECT_EQ(corvalin_test::readf_error_code(row.path), row.code);
   }
   ::CloseHandle(holder);
 }

@@ -10,6 +10,7 @@
 #include "platform/clipboard.hpp"
 #include "platform/form.hpp"
 #include "platform/memo.hpp"
+#include "platform/win32/native.hpp"
 #include "platform/win32/text_layout.hpp"
 
 #include "message_pump.hpp"
@@ -22,9 +23,7 @@ using platform::win32::ByteWidths;
 using platform::win32::line_of;
 using platform::win32::line_starts;
 
-::HWND native(platform::HWND window) {
-  return reinterpret_cast<::HWND>(window);
-}
+using platform::win32::native;
 
 ByteWidths one_pixel_each() {
   ByteWidths widths;

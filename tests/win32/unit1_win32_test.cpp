@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "core/entry_order.hpp"
-#include "core/exports.hpp"
 #include "platform/application.hpp"
 #include "platform/sound.hpp"
+#include "platform/win32/native.hpp"
 #include "ui/Unit1.hpp"
 
 #include "drop_files.hpp"
+#include "fixture_path.hpp"
 #include "message_pump.hpp"
 
 using namespace std::string_literals;
 
 namespace {
 
-::HWND native(platform::HWND window) {
-  return reinterpret_cast<::HWND>(window);
-}
+using corvalin_test::fixture_path;
+using platform::win32::native;
 
 void set_clipboard(const std::string& text) {
   ASSERT_TRUE(::OpenClipboard(nullptr));
@@ -132,14 +132,6 @@ class Unit1Win32 : public ::testing::Test {
     return {start, end};
   }
 
-  // As the shell reports it: a Windows path (Wine shows the Linux root as Z:).
-  static std::string fixture(const char* name) {
-    std::string path = std::string(CORVALIN_FIXTURES) + "/" + name;
-    if (path.front() == '/') path.insert(0, "Z:");
-    for (char& c : path) c = c == '/' ? '\\' : c;
-    return path;
-  }
-
   int beeps = 0;
   std::vector<std::string> errors;
 };
@@ -183,7 +175,7 @@ TEST_F(Unit1Win32, StatusLineNamesThePresetAndTheChangedEntriesAreMarked) {
 }
 
 TEST_F(Unit1Win32, DropLoadsTheFirstFileAndNamesItInTheCaption) {
-  drop({fixture("x264-medium.264"), fixture("x265-default.265")});
+  drop({fixture_path("x264-medium.264"), fixture_path("x265-default.265")});
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(Form1->fd1->FileCount(), 2);
   EXPECT_EQ(caption(), "Corvalin 0.5 - x264-medium.264");
@@ -196,7 +188,7 @@ TEST_F(Unit1Win32, DropLoadsTheFirstFileAndNamesItInTheCaption) {
   // A second drop replaces the name; a file that cannot be read is named
   // all the same, its error shown, and the list keeps the earlier entries.
   const auto earlier = entries();
-  drop({fixture("none.264")});
+  drop({fixture_path("none.264")});
   EXPECT_EQ(errors, std::vector<std::string>{"File not found"});
   EXPECT_EQ(caption(), "Corvalin 0.5 - none.264");
   EXPECT_EQ(left_pane(), "");
@@ -228,15 +220,14 @@ TEST_F(Unit1Win32, SortListChecksTheItemSortsAndReloadsTheClipboard) {
 TEST_F(Unit1Win32, CopyCommandsPutTheirTextsOnTheClipboard) {
   set_clipboard("options: cabac=1 ref=3 me=hex");
   choose("Edit", "Paste in x264/x265 SEI parameters");
-  const std::vector<std::string> shown = entries();
-  const std::vector<std::string_view> views(shown.begin(), shown.end());
+  ASSERT_EQ(entries(), (std::vector<std::string>{"cabac=1 ", "ref=3 ", "me=hex "}));
   const struct {
     const char* item;
     std::string text;
   } rows[] = {
-      {"Copy Rt Pane as text", corvalin::items_as_text(views)},
-      {"Copy Rt Pane as excel", corvalin::items_as_excel(views)},
-      {"Copy Rt Pane as param", corvalin::items_as_param(views)},
+      {"Copy Rt Pane as text", "cabac=1 \r\nref=3 \r\nme=hex \r\n"},
+      {"Copy Rt Pane as excel", "cabac\t1 \rref\t3 \rme\thex \r"},
+      {"Copy Rt Pane as param", "--cabac 1 --ref 3 --me hex "},
       {"Copy Lf Pane", "cabac=1 ref=3 me=hex "},
   };
   for (const auto& row : rows) {

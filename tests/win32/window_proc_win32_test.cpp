@@ -9,6 +9,7 @@
 #include "platform/application.hpp"
 #include "platform/form.hpp"
 #include "platform/shell_drop.hpp"
+#include "platform/win32/native.hpp"
 #include "platform/window_proc.hpp"
 
 #include "drop_files.hpp"
@@ -16,9 +17,7 @@
 
 namespace {
 
-::HWND native(platform::HWND window) {
-  return reinterpret_cast<::HWND>(window);
-}
+using platform::win32::native;
 
 // A window whose own procedure records what reaches it and answers 7.
 struct Recorded {

@@ -1,0 +1,25 @@
+// Test support: the failure code readf reports for a path, with its message
+// held to the code's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/io_error.hpp"
+#include "core/readf.hpp"
+
+namespace corvalin_test {
+
+// The IoError code of readf(path); 0 when it reads without failing.
+inline int readf_error_code(const std::string& path) {
+  try {
+    (void)corvalin::readf(path);
+  } catch (const corvalin::IoError& error) {
+    EXPECT_EQ(error.what(), corvalin::io_error_message(error.code()));
+    return error.code();
+  }
+  return 0;
+}
+
+}  // namespace corvalin_test
