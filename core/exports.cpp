@@ -40,6 +40,8 @@ Row split_entry(std::string_view entry, Format format) {
 // A row or piece is at most 3 bytes longer than its entry (the pad space and
 // two separators; "--" and " " of a piece replace the "=" or space), so one
 // allocation of this size holds the whole text and nothing is copied twice.
+// Writing through a pointer rather than appending: appends measured 25-30%
+// slower on large panes (bench/core_bench.cpp).
 std::size_t size_bound(std::span<const std::string_view> entries) {
   std::size_t total = 0;
   for (std::string_view entry : entries) total += entry.size() + 3;

@@ -3,6 +3,8 @@
 // Entries are what the pane holds (see pane_entry). An entry without a space
 // is exported as if it ended in one: the last item of every x264 stream is
 // cut at the byte 0 in front of the stop byte and would otherwise lose its value.
+// Below, s is the 0-based place of the first space of the entry so read and e
+// that of its first "=".
 #pragma once
 
 #include <span>
@@ -15,13 +17,15 @@ namespace corvalin {
 [[nodiscard]] std::string items_as_text(std::span<const std::string_view> entries);
 
 // Per entry: name TAB value CR (CR alone, also after the last row). Name is the
-// bytes before the first "=", value the bytes behind it up to the first space
-// inclusive; without "=", name is the bytes before the space and value " ".
+// first e bytes, value up to s + 1 bytes from behind the "="; without "=", name
+// is the first s bytes and value " ". A pane entry's one space ends it, so its
+// value is all behind the "=".
 // "ref=3 " -> "ref\t3 \r"; "wpp " -> "wpp\t \r"; "a=b=c " -> "a\tb=c \r".
 [[nodiscard]] std::string items_as_excel(std::span<const std::string_view> entries);
 
-// Per entry: "--" name " " value, joined with nothing between; value as for
-// excel but without "=" it is empty. "ref=3 ", "wpp " -> "--ref 3 --wpp ".
+// Per entry: "--" name " " value, joined with nothing between; value up to s
+// bytes from behind the "=", and empty without "=". "ref=3 ", "wpp " ->
+// "--ref 3 --wpp ".
 [[nodiscard]] std::string items_as_param(std::span<const std::string_view> entries);
 
 }  // namespace corvalin
