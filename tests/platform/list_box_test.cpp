@@ -151,7 +151,11 @@ TEST_F(ListBox, SortedRebuildKeepsSelectionByPosition) {
 }
 
 TEST_F(ListBox, SortedRebuildKeepsTheTopEntryByPosition) {
-  for (int i = 99; i >= 0; --i) list->Add("e" + std::to_string(1000 + i));
+  for (int i = 99; i >= 0; --i) {
+    std::string entry = "e";
+    entry += std::to_string(1000 + i);
+    list->Add(entry);
+  }
   QWidget& window = *list->impl().widget;
   window.resize(131, 266);
   window.show();
