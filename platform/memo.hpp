@@ -44,9 +44,9 @@ class TMemo : public TWinControl {
   void SetPlaceholder(const std::string& text);
   void SetVerticalScrollBarOnly();
 
-  // Called on room the backend makes for a large text, before it is first
-  // written (the window hands in its memory advice); none until set. A
-  // backend whose text lives in the system's control makes no such room.
+  // Called on the room the backend makes for the text it lays out, before
+  // the first write into it (the window hands in its memory advice); none
+  // until set. The Win32 pane keeps the text as given and makes no such room.
   using TMemoryAdvice = void (*)(void* data, std::size_t bytes) noexcept;
   void SetMemoryAdvice(TMemoryAdvice advice);
 };
