@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entry_order.hpp"
 #include "platform/list_box.hpp"
 #include "platform/qt/control_impl.hpp"
 
@@ -29,6 +30,7 @@ std::vector<std::string> entries(std::size_t count) {
 void fill(benchmark::State& state, bool sorted) {
   const std::vector<std::string> items = entries(static_cast<std::size_t>(state.range(0)));
   platform::TListBox list(nullptr, nullptr);
+  list.SetSortOrder(corvalin::entry_less);
   list.SetSorted(sorted);
   QWidget& view = *list.impl().widget;
   view.resize(131, 266);
@@ -57,6 +59,7 @@ void ListBoxFillSorted(benchmark::State& state) {
 void ListBoxAddSortedOneByOne(benchmark::State& state) {
   const std::vector<std::string> items = entries(static_cast<std::size_t>(state.range(0)));
   platform::TListBox list(nullptr, nullptr);
+  list.SetSortOrder(corvalin::entry_less);
   list.SetSorted(true);
   for (auto _ : state) {
     list.Clear();

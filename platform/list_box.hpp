@@ -29,12 +29,18 @@ class TListBox : public TWinControl {
   // Fails with "List index out of bounds (%d)" for an index without an entry.
   [[nodiscard]] bool Selected(int index) const;
 
-  // The order of corvalin::entry_less (ASCII letters folded to lower case,
-  // other bytes by value). Changing it adds the entries again in their present order, so on
-  // sorts them and off keeps their order; top entry and selection are kept
-  // by position.
+  // In the order SortOrder gives. Changing it adds the entries again in their
+  // present order, so on sorts them and off keeps their order; top entry and
+  // selection are kept by position.
   [[nodiscard]] bool Sorted() const;
   void SetSorted(bool on);
+
+  // less(a, b): a goes in front of b. The order is the window's to choose
+  // (it matches the command-line tool's); until one is set, bytes by value.
+  // Setting another on a sorted list sorts the entries again.
+  using TEntryLess = bool (*)(std::string_view a, std::string_view b);
+  [[nodiscard]] TEntryLess SortOrder() const { return less_; }
+  void SetSortOrder(TEntryLess less);  // nullptr: bytes by value
 
   // Marks the entry (drawn in bold, so the mark does not rest on colour)
   // without changing its text. Marks belong to positions: Clear, changing
@@ -50,6 +56,11 @@ class TListBox : public TWinControl {
   // Raised after every selection the user makes (click, also on the selected
   // entry; navigation keys; type-ahead), never by the program's own calls.
   TNotifyEvent OnClick;
+
+ private:
+  static bool ByValue(std::string_view a, std::string_view b) { return a < b; }
+
+  TEntryLess less_ = &ByValue;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // given, with the user's typing in between, whatever the screen made of them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/control.hpp"
@@ -42,6 +43,12 @@ class TMemo : public TWinControl {
   // can show one; never part of Text() or a copy. "" removes it.
   void SetPlaceholder(const std::string& text);
   void SetVerticalScrollBarOnly();
+
+  // Called on the room the backend makes for the text it lays out, before
+  // the first write into it (the window hands in its memory advice); none
+  // until set. The Win32 pane keeps the text as given and makes no such room.
+  using TMemoryAdvice = void (*)(void* data, std::size_t bytes) noexcept;
+  void SetMemoryAdvice(TMemoryAdvice advice);
 };
 
 }  // namespace platform

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/dropped_file_name.hpp"
+#include "core/entry_order.hpp"
 #include "core/explain.hpp"
 #include "core/exports.hpp"
+#include "core/large_buffer.hpp"
 #include "core/pane_entries.hpp"
 #include "core/pane_entry.hpp"
 #include "core/parse.hpp"
@@ -92,6 +94,8 @@ TForm1::TForm1() {
   m1->SetAlign(TAlign::alClient);
   m1->SetWordWrap(true);
   m1->SetVerticalScrollBarOnly();
+  // A paste of many megabytes is laid out in one piece of room.
+  m1->SetMemoryAdvice(corvalin::advise_huge_pages);
   m1->SetTabOrder(0);
   m1->SetPlaceholder(
       "Drop a video file here, or paste settings with Edit > Paste in x264/x265 SEI parameters");
@@ -101,6 +105,8 @@ TForm1::TForm1() {
   lb1->SetAlign(TAlign::alClient);
   lb1->SetColor(TColor::clInactiveBorder);
   lb1->SetItemHeight(13);
+  // The order corvalin-cli --sort prints, so that both show the same list.
+  lb1->SetSortOrder(corvalin::entry_less);
   SortList1->SetChecked(false);
   Open1->SetShortCut("Ctrl+O");
 

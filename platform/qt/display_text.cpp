@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/large_buffer.hpp"
-
 namespace platform::qt {
 namespace {
 
@@ -140,10 +138,11 @@ QString to_display(std::string_view bytes) {
   return text;
 }
 
-QString to_document(std::string_view bytes) {
+QString to_document(std::string_view bytes,
+                    void (*advise)(void* data, std::size_t bytes) noexcept) {
   QString text(static_cast<qsizetype>(bytes.size() + bytes.size() / soft_break_block + 1),
                Qt::Uninitialized);
-  corvalin::advise_huge_pages(text.data(), static_cast<std::size_t>(text.size()) * 2);
+  if (advise) advise(text.data(), static_cast<std::size_t>(text.size()) * 2);
   char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
   char16_t* out = begin;
   for (DocumentWalk walk(bytes); !walk.done();) {

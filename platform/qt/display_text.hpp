@@ -37,7 +37,9 @@ namespace platform::qt {
 // there a little early, once in hundreds of lines, and the break has no bytes.
 inline constexpr std::size_t soft_break_block = 32768;
 inline constexpr char16_t soft_break = 0xFDD0;
-[[nodiscard]] QString to_document(std::string_view bytes);
+// `advise` is called on the room for the characters before they are written.
+[[nodiscard]] QString to_document(std::string_view bytes,
+                                  void (*advise)(void* data, std::size_t bytes) noexcept = nullptr);
 // Characters as UTF-8, a block separator as CR LF, the stand-ins as CR and LF,
 // U+2011 as "-" and a soft break as nothing: the bytes of text that has none of its own (typed or
 // pasted by the user). A lone surrogate becomes "?".

@@ -20,8 +20,8 @@
 #include <new>
 #include <vector>
 
-#include "core/entry_order.hpp"
 #include "platform/application.hpp"
+#include "platform/common/list_box_entry.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/display_text.hpp"
 
@@ -84,8 +84,8 @@ class EntryModel : public QAbstractListModel {
   }
 
   // Behind every entry equal to it.
-  void insert_sorted(std::string entry) {
-    const auto place = std::upper_bound(rows.begin(), rows.end(), entry, corvalin::entry_less);
+  void insert_sorted(std::string entry, TListBox::TEntryLess less) {
+    const auto place = std::upper_bound(rows.begin(), rows.end(), entry, less);
     const int row = static_cast<int>(place - rows.begin());
     if (static_cast<std::size_t>(row) < marks.size()) marks.insert(marks.begin() + row, false);
     beginInsertRows({}, row, row);
@@ -189,7 +189,7 @@ class ListView : public QListView {
     const int top = top_row();
     const int row = selected_row();
     std::vector<std::string> rows = std::move(model_.rows);
-    std::stable_sort(rows.begin(), rows.end(), corvalin::entry_less);
+    std::stable_sort(rows.begin(), rows.end(), owner_->SortOrder());
     model_.replace(std::move(rows));
     restore(top, row);
   }
@@ -312,11 +312,12 @@ class ListView : public QListView {
       model_.append(batch);
       return;
     }
+    const TListBox::TEntryLess less = owner_->SortOrder();
     if (batch.size() <= small_batch && !model_.rows.empty()) {
-      for (auto& entry : batch) model_.insert_sorted(std::move(entry));
+      for (auto& entry : batch) model_.insert_sorted(std::move(entry), less);
       return;
     }
-    std::stable_sort(batch.begin(), batch.end(), corvalin::entry_less);
+    std::stable_sort(batch.begin(), batch.end(), less);
     if (model_.rows.empty()) {
       model_.append(batch);
       return;
@@ -335,9 +336,8 @@ class ListView : public QListView {
     std::size_t from_rows = 0;
     std::size_t from_batch = 0;
     while (from_rows < rows.size() || from_batch < batch.size()) {
-      const bool take_row =
-          from_batch == batch.size() ||
-          (from_rows < rows.size() && !corvalin::entry_less(batch[from_batch], rows[from_rows]));
+      const bool take_row = from_batch == batch.size() ||
+                            (from_rows < rows.size() && !less(batch[from_batch], rows[from_rows]));
       if (take_row) {
         if (static_cast<int>(from_rows) == top) new_top = static_cast<int>(merged.size());
         if (static_cast<int>(from_rows) == row) new_row = static_cast<int>(merged.size());
@@ -368,6 +368,10 @@ std::unique_ptr<TWinControl::Impl> list_impl(TListBox* list, TWinControl* parent
 
 }  // namespace
 
+void backend::add_entry(TListBox& list, std::string_view stored) {
+  view_of(list).add(stored);
+}
+
 TListBox::TListBox(TComponent* owner, TWinControl* parent)
     : TWinControl(owner, list_impl(this, parent)) {
   qt::place(impl().widget, parent);
@@ -375,10 +379,6 @@ TListBox::TListBox(TComponent* owner, TWinControl* parent)
 
 void TListBox::Clear() {
   view_of(*this).clear();
-}
-
-void TListBox::Add(std::string_view entry) {
-  view_of(*this).add(entry.substr(0, entry.find('\0')));
 }
 
 int TListBox::Count() const {

@@ -30,6 +30,8 @@ class MemoEdit : public QPlainTextEdit {
     keep_selection_visible();
   }
 
+  TMemo::TMemoryAdvice advice = nullptr;
+
   // The document's text in the form to_document gives: block separators
   // between lines, soft_break where a soft break started the block, lone CR
   // and LF as their stand-ins (display_text.hpp).
@@ -51,7 +53,7 @@ class MemoEdit : public QPlainTextEdit {
   // into them when the text is read.
   void set_bytes(std::string_view bytes) {
     held_.assign(bytes);
-    const QString text = qt::to_document(held_);
+    const QString text = qt::to_document(held_, advice);
     setPlainText(text);
     // The document made a block break of every soft break; those blocks are
     // marked, so that reading the text back gives them no bytes.
@@ -66,7 +68,7 @@ class MemoEdit : public QPlainTextEdit {
 
   [[nodiscard]] const std::string& bytes() const {
     if (document()->isModified()) {
-      held_ = qt::edited_bytes(held_, qt::to_document(held_), raw());
+      held_ = qt::edited_bytes(held_, qt::to_document(held_, advice), raw());
       // The edited text is now the one held; an undo is another edit from here.
       document()->setModified(false);
     }
@@ -127,6 +129,10 @@ std::unique_ptr<TWinControl::Impl> memo_impl(TWinControl* parent) {
 
 TMemo::TMemo(TComponent* owner, TWinControl* parent) : TWinControl(owner, memo_impl(parent)) {
   qt::place(impl().widget, parent);
+}
+
+void TMemo::SetMemoryAdvice(TMemoryAdvice advice) {
+  edit_of(*this).advice = advice;
 }
 
 void TMemo::Clear() {

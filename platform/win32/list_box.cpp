@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "core/entry_order.hpp"
+#include "platform/common/list_box_entry.hpp"
 #include "platform/win32/native.hpp"
 
 namespace platform {
 namespace {
 
 // The control has no LBS_SORT: the system's own order follows the user's
-// locale, while the window needs corvalin::entry_less, the order the command
-// line tool sorts by. A sorted Add finds the place itself and inserts there.
+// locale, while the list keeps the order it is given (SortOrder). A sorted
+// Add finds the place itself and inserts there.
 struct ListBoxImpl : TWinControl::Impl {
   bool takes_focus() const override { return true; }
   void command(WORD code) override;
@@ -103,7 +103,7 @@ int ListBoxImpl::sorted_place(const std::string& entry) const {
   int high = count();
   while (low < high) {
     const int middle = low + (high - low) / 2;
-    if (corvalin::entry_less(entry, text(middle))) {
+    if (list()->SortOrder()(entry, text(middle))) {
       high = middle;
     } else {
       low = middle + 1;
@@ -126,9 +126,9 @@ void TListBox::Clear() {
   ::SendMessageA(impl().hwnd, LB_RESETCONTENT, 0, 0);
 }
 
-void TListBox::Add(std::string_view entry) {
-  ListBoxImpl& list = impl_of(*this);
-  const std::string stored(entry.substr(0, entry.find('\0')));
+void backend::add_entry(TListBox& list_box, std::string_view entry) {
+  ListBoxImpl& list = impl_of(list_box);
+  const std::string stored(entry);
   const auto result = list.sorted ? ::SendMessageA(list.hwnd, LB_INSERTSTRING,
                                                    static_cast<::WPARAM>(list.sorted_place(stored)),
                                                    reinterpret_cast<::LPARAM>(stored.c_str()))

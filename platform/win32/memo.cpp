@@ -20,6 +20,8 @@ TMemo::TMemo(TComponent* owner, TWinControl* parent)
   pane_of(*this).create();
 }
 
+void TMemo::SetMemoryAdvice(TMemoryAdvice) {}
+
 void TMemo::Clear() {
   SetText("");
 }

@@ -50,7 +50,9 @@ std::string built_whole(Format format, bool sorted, const std::string& source,
 std::string many_entries(std::size_t count) {
   std::string text = "x264 - options: ";
   for (std::size_t i = 0; i < count; ++i) {
-    text += (i % 3 == 0 ? "B" : "a") + std::to_string((count - i) % 500) + "=\x01\"\\\xe9 ";
+    text += i % 3 == 0 ? 'B' : 'a';
+    text += std::to_string((count - i) % 500);
+    text += "=\x01\"\\\xe9 ";
   }
   return text;
 }

@@ -25,6 +25,7 @@ namespace {
 class ListBox : public testing::Test {
  protected:
   ListBox() {
+    list->SetSortOrder(corvalin::entry_less);
     list->OnClick = [this](platform::TObject* sender) {
       EXPECT_EQ(sender, list.get());
       ++clicks;
@@ -76,6 +77,37 @@ TEST_F(ListBox, SortedInsertsFoldCaseAndPutEqualEntriesBehind) {
   }
 }
 
+bool longer_first(std::string_view a, std::string_view b) {
+  return a.size() > b.size();
+}
+
+TEST_F(ListBox, SortedKeepsTheOrderItIsGiven) {
+  const struct {
+    const char* name;
+    TListBox::TEntryLess less;  // set after the entries went in sorted
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"none: bytes by value", nullptr, {"B", "a", "a=1", "b"}},
+      {"another order sorts again, equal entries in their order",
+       longer_first,
+       {"a=1", "B", "a", "b"}},
+      {"the window's", corvalin::entry_less, {"a", "a=1", "b", "B"}},
+  };
+  list->SetSorted(true);
+  add({"b", "a", "B", "a=1"});
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    list->SetSortOrder(row.less);
+    EXPECT_EQ(entries(), row.shown);
+    list->Add("c=22");  // goes to its place in the new order
+    EXPECT_EQ(list->Item(row.less == longer_first ? 0 : list->Count() - 1), "c=22");
+    list->SetSorted(false);
+    list->Clear();
+    list->SetSorted(true);
+    add({"b", "a", "B", "a=1"});
+  }
+}
+
 TEST_F(ListBox, SortedFillMatchesTheStableSortOfExistingThenAddedEntries) {
   // Batches of every size between two reads, compared with sort_entries.
   std::vector<std::string> pool;
@@ -116,7 +148,11 @@ TEST_F(ListBox, SortedRebuildKeepsSelectionByPosition) {
 }
 
 TEST_F(ListBox, SortedRebuildKeepsTheTopEntryByPosition) {
-  for (int i = 99; i >= 0; --i) list->Add("e" + std::to_string(1000 + i));
+  for (int i = 99; i >= 0; --i) {
+    std::string entry = "e";
+    entry += std::to_string(1000 + i);
+    list->Add(entry);
+  }
   QWidget& window = *list->impl().widget;
   window.resize(131, 266);
   window.show();

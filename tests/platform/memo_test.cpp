@@ -47,6 +47,23 @@ TEST_F(Memo, TextKeepsEveryByteUpToTheFirstZero) {
   }
 }
 
+// The room for the shown text goes to the advice the window hands in, before
+// the text is written into it; without one the memo works the same.
+TEST_F(Memo, SetTextHandsItsRoomToTheMemoryAdvice) {
+  static std::size_t advised = 0;
+  advised = 0;
+  memo->SetText("abc");
+  EXPECT_EQ(advised, 0u);
+  memo->SetMemoryAdvice([](void* data, std::size_t bytes) noexcept {
+    EXPECT_NE(data, nullptr);
+    advised = bytes;
+  });
+  const std::string text(1000, 'x');
+  memo->SetText(text);
+  EXPECT_GE(advised, text.size() * 2);  // UTF-16, a soft break or two beside
+  EXPECT_EQ(memo->Text(), text);
+}
+
 TEST_F(Memo, SetTextPutsTheCaretAtTheStart) {
   memo->SetText("abc def");
   memo->SetSelStart(5);

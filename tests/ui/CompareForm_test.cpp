@@ -54,7 +54,10 @@ class CompareWindow : public testing::Test {
     std::vector<std::string> all;
     for (int r = 0; r < form.lv1->RowCount(); ++r) {
       std::string row;
-      for (int c = 0; c < 4; ++c) row += (c ? "|" : "") + form.lv1->Cell(r, c);
+      for (int c = 0; c < 4; ++c) {
+        if (c) row += '|';
+        row += form.lv1->Cell(r, c);
+      }
       all.push_back(row);
     }
     return all;

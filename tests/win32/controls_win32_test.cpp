@@ -42,6 +42,7 @@ struct Window {
     list->SetAlign(platform::TAlign::alClient);
     list->SetColor(platform::TColor::clInactiveBorder);
     list->SetItemHeight(13);
+    list->SetSortOrder(corvalin::entry_less);
   }
   ~Window() { delete form; }
   Window(const Window&) = delete;
@@ -169,6 +170,24 @@ TEST(ListBox, ChangingSortedRebuildsKeepingSelectionByPosition) {
   EXPECT_EQ(window.entries(), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
   window.list->Add("0=0");
   EXPECT_EQ(window.list->Item(3), "0=0");
+}
+
+bool longer_first(std::string_view a, std::string_view b) {
+  return a.size() > b.size();
+}
+
+// The order is the window's to give; another one on a sorted list sorts it again.
+TEST(ListBox, SortedKeepsTheOrderItIsGiven) {
+  Window window;
+  window.list->SetSorted(true);
+  for (const char* entry : {"b", "a", "B", "a=1"}) window.list->Add(entry);
+  EXPECT_EQ(window.entries(), (std::vector<std::string>{"a", "a=1", "b", "B"}));
+  window.list->SetSortOrder(nullptr);  // bytes by value
+  EXPECT_EQ(window.entries(), (std::vector<std::string>{"B", "a", "a=1", "b"}));
+  window.list->SetSortOrder(longer_first);
+  EXPECT_EQ(window.entries(), (std::vector<std::string>{"a=1", "B", "a", "b"}));
+  window.list->Add("c=22");
+  EXPECT_EQ(window.list->Item(0), "c=22");
 }
 
 TEST(ListBox, IndexesWithoutAnEntry) {
