@@ -1,0 +1,513 @@
+// The main window's behaviour on every backend, through the backend's own
+// widgets (window_driver.hpp): the menu commands, pastes and drops, the list
+// and the left pane's highlight, the caption, the status line, and the error
+// box and beeps taken through the platform's hooks, so nothing blocks and
+// nothing sounds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/entry_order.hpp"
+#include "platform/application.hpp"
+#include "platform/sound.hpp"
+#include "ui/Unit1.hpp"
+#include "window_driver.hpp"
+
+using namespace std::string_literals;
+
+namespace {
+
+namespace window = corvalin_test::window;
+using Entries = std::vector<std::string>;
+
+constexpr const char* edit = "Edit";
+constexpr const char* paste_item = "Paste in x264/x265 SEI parameters";
+
+std::string fixture(const std::string& name) {
+  return window::system_path(CORVALIN_FIXTURES "/"s + name);
+}
+
+std::vector<int> marked_rows() {
+  std::vector<int> rows;
+  for (int i = 0; i < Form1->lb1->Count(); ++i) {
+    if (Form1->lb1->ItemMarked(i)) rows.push_back(i);
+  }
+  return rows;
+}
+
+class WindowBehaviour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetMessageBeepHook([this](platform::UINT type) {
+      EXPECT_EQ(type, platform::UINT{0});
+      ++beeps;
+    });
+    platform::Application().OnException = [this](platform::TObject*, const std::exception& e) {
+      messages.push_back(e.what());
+      errors.push_back(platform::error_box_text(e.what()));
+    };
+    std::filesystem::remove_all(scratch_dir());
+    std::filesystem::create_directories(scratch_dir());
+    window::open();
+  }
+  void TearDown() override {
+    window::close();
+    platform::Application().OnException = nullptr;
+    platform::SetMessageBeepHook(nullptr);
+    std::filesystem::remove_all(scratch_dir());
+  }
+
+  // A place for files of the test's own, inside the build.
+  static std::string scratch_dir() {
+    return window::system_path(CORVALIN_SCRATCH "/"s +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  static std::string scratch(const std::string& name) {
+    return (std::filesystem::path(scratch_dir()) / name).string();
+  }
+  // A stream whose settings message stands at the place the reader looks first.
+  static std::string stream_file(const std::string& name, const std::string& settings) {
+    const std::string path = scratch(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(107, 'x') << settings;
+    return path;
+  }
+
+  void paste(const std::string& text) {
+    window::set_clipboard(text);
+    window::choose(edit, paste_item);
+  }
+
+  // The left pane's selection through the platform and through the widget;
+  // a highlight leaves the focus in the list.
+  static void expect_highlight(int start, int length) {
+    EXPECT_EQ(Form1->m1->SelStart(), start);
+    EXPECT_EQ(Form1->m1->SelLength(), length);
+    const window::Selection shown = window::pane_selection();
+    EXPECT_EQ(shown.start, start);
+    EXPECT_EQ(shown.end, start + length);
+    EXPECT_EQ(shown.caret, start + length);
+    EXPECT_TRUE(Form1->lb1->Focused());
+    EXPECT_TRUE(window::list_focused());
+  }
+
+  int beeps = 0;
+  std::vector<std::string> messages;  // as raised
+  std::vector<std::string> errors;    // as the error box shows them
+};
+
+// Needs the start value of the unit's load origin, so it comes first.
+TEST_F(WindowBehaviour, SortListBeforeAnyLoadReadsTheClipboard) {
+  EXPECT_EQ(int{unit1::load_origin()}, 1);
+  window::set_clipboard("");
+  window::choose("Options", "Sort List");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(Form1->SortList1->Checked());
+  EXPECT_TRUE(window::checked("Options", "Sort List"));
+  EXPECT_TRUE(Form1->lb1->Sorted());
+  // No text gives the one entry " " and the display text " ".
+  EXPECT_EQ(window::entries(), Entries{" "});
+  EXPECT_EQ(window::left_pane(), " ");
+  expect_highlight(0, 1);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(window::caption(), "Corvalin 0.5");
+}
+
+TEST_F(WindowBehaviour, StartsEmptyUnderTheBaseCaption) {
+  EXPECT_EQ(unit1::base_caption(), "Corvalin 0.5");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5");
+  EXPECT_TRUE(window::entries().empty());
+  EXPECT_EQ(window::left_pane(), "");
+  EXPECT_FALSE(Form1->SortList1->Checked());
+  EXPECT_FALSE(window::checked("Options", "Sort List"));
+}
+
+TEST_F(WindowBehaviour, PasteFillsBothPanesAndHighlightsTheFirstEntry) {
+  const struct {
+    const char* name;
+    std::string pasted;
+    std::string display;
+    Entries entries;
+  } rows[] = {
+      {"settings string",
+       "x264 - core 164 - H.264/MPEG-4 AVC codec - options: cabac=1 ref=3 deblock=1:0:0",
+       "cabac=1 ref=3 deblock=1:0:0 ",
+       {"cabac=1 ", "ref=3 ", "deblock=1:0:0 "}},
+      {"short header",
+       "x264 - core 164 - options: cabac=1 ref=3 subme=7 me=7",
+       "cabac=1 ref=3 subme=7 me=7 ",
+       {"cabac=1 ", "ref=3 ", "subme=7 ", "me=7 "}},
+      {"bare parameters", "  cabac=1  ref=3\r\n", "cabac=1 ref=3 ", {"cabac=1 ", "ref=3 "}},
+      {"slash list",
+       "cabac=1 / ref=3 / me=hex",
+       "cabac=1 ref=3 me=hex ",
+       {"cabac=1 ", "ref=3 ", "me=hex "}},
+      {"command line",
+       "--crf 18 --ref 3 --no-cabac",
+       "crf=18 ref=3 no-cabac ",
+       {"crf=18 ", "ref=3 ", "no-cabac "}},
+      {"latin-1 bytes kept",
+       "options: name=caf\xe9 x=\xff",
+       "name=caf\xe9 x=\xff ",
+       {"name=caf\xe9 ", "x=\xff "}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    window::close();
+    beeps = 0;
+    window::open();
+    paste(row.pasted);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(window::left_pane(), row.display);
+    EXPECT_EQ(window::entries(), row.entries);
+    EXPECT_EQ(Form1->lb1->ItemIndex(), 0);
+    EXPECT_EQ(window::selected_entry(), 0);
+    expect_highlight(0, static_cast<int>(row.entries.front().size()));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(int{unit1::load_origin()}, 1);
+    EXPECT_EQ(window::caption(), "Corvalin 0.5");  // a paste names no file
+  }
+}
+
+TEST_F(WindowBehaviour, HighlightFindsTheFirstOccurrenceInsideALongerParameter) {
+  paste("subme=7 me=7 me=7");
+  EXPECT_EQ(window::entries(), (Entries{"subme=7 ", "me=7 ", "me=7 "}));
+  window::click_entry(1);
+  expect_highlight(3, 5);
+  // Two equal entries highlight the same place.
+  window::click_entry(2);
+  expect_highlight(3, 5);
+
+  paste("x264 - core 164 - options: cabac=1 ref=3 subme=7 me=7");
+  window::click_entry(3);
+  expect_highlight(17, 5);
+  window::click_entry(2);
+  expect_highlight(14, 8);
+}
+
+TEST_F(WindowBehaviour, DropOfAStreamNamesItAndFillsThePanes) {
+  const struct {
+    const char* file;
+    const char* caption;
+    int count;
+    std::string first;
+    std::string last;
+  } rows[] = {
+      {"x264-medium.264", "Corvalin 0.5 - x264-medium.264", 47, "cabac=1 ", "aq=1:1.00"},
+      {"x265-default.265", "Corvalin 0.5 - x265-default.265", 159, "cpuid=1111039 ",
+       "no-vbv-live-multi-pass "},
+      // Containers keep the message away from the fixed place; the window finds it.
+      {"x265-hdr10.mkv", "Corvalin 0.5 - x265-hdr10.mkv", 160, "cpuid=1111039 ",
+       "no-vbv-live-multi-pass "},
+      {"x264-10bit.ts", "Corvalin 0.5 - x264-10bit.ts", 47, "cabac=1 ", "aq=1:1.00"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    window::drop({fixture(row.file)});
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(window::caption(), row.caption);
+    const Entries shown = window::entries();
+    ASSERT_EQ(static_cast<int>(shown.size()), row.count);
+    EXPECT_EQ(shown.front(), row.first);
+    EXPECT_EQ(shown.back(), row.last);
+    EXPECT_EQ(window::left_pane().rfind(row.first, 0), 0u);
+    expect_highlight(0, static_cast<int>(row.first.size()));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(int{unit1::load_origin()}, 0);
+  }
+}
+
+TEST_F(WindowBehaviour, DropOfSeveralFilesLoadsTheFirst) {
+  window::drop({fixture("x265-default.265"), fixture("x264-medium.264"), scratch("absent.264")});
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Form1->fd1->FileCount(), 3);
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
+  ASSERT_FALSE(window::entries().empty());
+  EXPECT_EQ(window::entries().front(), "cpuid=1111039 ");
+
+  // A second drop replaces the name.
+  window::drop({fixture("x264-medium.264")});
+  EXPECT_EQ(Form1->fd1->FileCount(), 1);
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+  EXPECT_EQ(window::entries().size(), 47u);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowBehaviour, PasteAfterDropKeepsTheFileName) {
+  window::drop({fixture("x264-medium.264")});
+  paste("ref=5");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+  EXPECT_EQ(window::entries(), Entries{"ref=5 "});
+}
+
+// A file that cannot be read is named all the same, its error shown, and the
+// list keeps the earlier entries.
+TEST_F(WindowBehaviour, FailingDropKeepsThePreviousEntries) {
+  window::drop({fixture("x264-medium.264")});
+  const Entries earlier = window::entries();
+  ASSERT_EQ(earlier.size(), 47u);
+  window::drop({fixture("none.264")});
+  EXPECT_EQ(messages, Entries{"File not found"});
+  EXPECT_EQ(errors, Entries{"File not found."});
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - none.264");
+  EXPECT_EQ(window::left_pane(), "");
+  EXPECT_EQ(window::entries(), earlier);
+
+  paste("b=2 a=1");
+  beeps = 0;
+  window::drop({scratch("gone.264")});
+  EXPECT_EQ(errors, (Entries{"File not found.", "File not found."}));
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - gone.264");
+  EXPECT_EQ(window::left_pane(), "");
+  EXPECT_EQ(window::entries(), (Entries{"b=2 ", "a=1 "}));
+  EXPECT_EQ(int{unit1::load_origin()}, 0);
+  EXPECT_EQ(beeps, 0);
+
+  // "Sort List" tries the same path again; the list keeps its entries, now sorted.
+  window::choose("Options", "Sort List");
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors.back(), "File not found.");
+  EXPECT_TRUE(window::checked("Options", "Sort List"));
+  EXPECT_EQ(window::entries(), (Entries{"a=1 ", "b=2 "}));
+  EXPECT_EQ(window::left_pane(), "");
+}
+
+TEST_F(WindowBehaviour, SortListSortsAndUnsortsWithReload) {
+  paste("ref=3 Bframes=2 aq=1 me=hex");
+  EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex ");
+
+  // The reload reads what the clipboard holds now, not the text pasted before.
+  window::set_clipboard("ref=3 Bframes=2 aq=1 me=hex b=0");
+  beeps = 0;
+  window::choose("Options", "Sort List");
+  EXPECT_TRUE(Form1->SortList1->Checked());
+  EXPECT_TRUE(window::checked("Options", "Sort List"));
+  EXPECT_EQ(window::entries(), (Entries{"aq=1 ", "b=0 ", "Bframes=2 ", "me=hex ", "ref=3 "}));
+  // The left pane keeps the text's order; the first entry is highlighted where it stands.
+  EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex b=0 ");
+  expect_highlight(16, 5);
+  EXPECT_EQ(beeps, 1);
+
+  window::click_entry(2);
+  expect_highlight(6, 10);
+
+  window::choose("Options", "Sort List");
+  EXPECT_FALSE(Form1->SortList1->Checked());
+  EXPECT_FALSE(window::checked("Options", "Sort List"));
+  EXPECT_FALSE(Form1->lb1->Sorted());
+  EXPECT_EQ(window::entries(), (Entries{"ref=3 ", "Bframes=2 ", "aq=1 ", "me=hex ", "b=0 "}));
+  expect_highlight(0, 6);
+  EXPECT_EQ(beeps, 2);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowBehaviour, SortListOrdersTheEntriesAsEntryOrderDoes) {
+  paste("options: ref=3 B=2 a=1 _x=0 b=1");
+  window::set_clipboard("options: me=7 Cabac=1 bframes=3");
+  window::choose("Options", "Sort List");
+  EXPECT_TRUE(window::checked("Options", "Sort List"));
+  EXPECT_EQ(window::entries(), (Entries{"bframes=3 ", "Cabac=1 ", "me=7 "}));
+  EXPECT_EQ(beeps, 2);
+
+  paste("options: ref=3 B=2 a=1 _x=0 b=1");
+  std::vector<std::string_view> expected = {"ref=3 ", "B=2 ", "a=1 ", "_x=0 ", "b=1 "};
+  corvalin::sort_entries(expected);
+  EXPECT_EQ(window::entries(), Entries(expected.begin(), expected.end()));
+
+  window::choose("Options", "Sort List");
+  EXPECT_FALSE(window::checked("Options", "Sort List"));
+  EXPECT_EQ(window::entries(), (Entries{"ref=3 ", "B=2 ", "a=1 ", "_x=0 ", "b=1 "}));
+}
+
+TEST_F(WindowBehaviour, SortListAfterDropReadsTheFileAgain) {
+  // A copy of the x264 fixture that is then changed on disk.
+  const std::string path = scratch("changing.264");
+  std::filesystem::copy_file(fixture("x264-medium.264"), path);
+  window::drop({path});
+  EXPECT_EQ(window::entries().size(), 47u);
+  stream_file("changing.264", "options: zz=1 b=2 A=3\x80");
+  window::choose("Options", "Sort List");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(window::entries(), (Entries{"A=3 ", "b=2 ", "zz=1 "}));
+  EXPECT_EQ(window::left_pane(), "zz=1 b=2 A=3 ");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - changing.264");
+  EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(WindowBehaviour, CopyCommandsPutExactTextsAndBeep) {
+  const struct {
+    std::string pasted;
+    const char* item;
+    std::string clipboard;
+    int beeps;
+  } rows[] = {
+      {"ref=3 wpp a=b=c n=\xe9", "Copy Lf Pane", "ref=3 wpp a=b=c n=\xe9 ", 0},
+      {"ref=3 wpp a=b=c n=\xe9", "Copy Rt Pane as text", "ref=3 \r\nwpp \r\na=b=c \r\nn=\xe9 \r\n",
+       0},
+      {"ref=3 wpp a=b=c n=\xe9", "Copy Rt Pane as excel", "ref\t3 \rwpp\t \ra\tb=c \rn\t\xe9 \r",
+       5},
+      {"ref=3 wpp a=b=c n=\xe9", "Copy Rt Pane as param", "--ref 3 --wpp --a b=c --n \xe9 ", 5},
+      {"options: cabac=1 ref=3 me=hex", "Copy Rt Pane as text", "cabac=1 \r\nref=3 \r\nme=hex \r\n",
+       0},
+      {"options: cabac=1 ref=3 me=hex", "Copy Rt Pane as excel", "cabac\t1 \rref\t3 \rme\thex \r",
+       4},
+      {"options: cabac=1 ref=3 me=hex", "Copy Rt Pane as param", "--cabac 1 --ref 3 --me hex ", 4},
+      {"options: cabac=1 ref=3 me=hex", "Copy Lf Pane", "cabac=1 ref=3 me=hex ", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.item);
+    paste(row.pasted);
+    beeps = 0;
+    window::set_clipboard("before");
+    window::choose(edit, row.item);
+    EXPECT_EQ(window::clipboard(), row.clipboard);
+    EXPECT_EQ(beeps, row.beeps);
+  }
+  // "Copy Lf Pane" selects the whole pane.
+  const window::Selection all = window::pane_selection();
+  EXPECT_EQ(all.start, 0);
+  EXPECT_EQ(all.end, 21);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowBehaviour, CopyCommandsOnAnEmptyList) {
+  const struct {
+    const char* item;
+    const char* clipboard;
+    int beeps;
+  } rows[] = {
+      // An empty left pane leaves the clipboard as it was.
+      {"Copy Lf Pane", "before", 0},
+      {"Copy Rt Pane as text", "", 0},
+      {"Copy Rt Pane as excel", "", 1},
+      {"Copy Rt Pane as param", "", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.item);
+    window::set_clipboard("before");
+    beeps = 0;
+    window::choose(edit, row.item);
+    EXPECT_EQ(window::clipboard(), row.clipboard);
+    EXPECT_EQ(beeps, row.beeps);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowBehaviour, HighlightOfAnEntryCutAtByteZero) {
+  // A settings text 'a=1' + byte 0 + ' b=2 c=3': the pane shows what stands in
+  // front of the byte 0, the list cuts the first item there.
+  window::drop({stream_file("zero.264", "options: a=1\0 b=2 c=3\x80"s)});
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(window::left_pane(), "a=1 ");
+  EXPECT_EQ(window::entries(), (Entries{"a=1", "b=2 ", "c=3 "}));
+  expect_highlight(0, 3);
+  // 'b=2 ' is not in the pane: the caret stays at 3 and the one character
+  // behind it is selected.
+  window::click_entry(1);
+  expect_highlight(3, 1);
+
+  // The real x264 stream ends its last item with byte 0.
+  window::drop({fixture("x264-medium.264")});
+  window::click_entry(46);
+  EXPECT_EQ(window::entries().at(46), "aq=1:1.00");
+  expect_highlight(531, 9);
+}
+
+TEST_F(WindowBehaviour, ClickOnTheSelectedEntrySelectsItAgain) {
+  paste("ref=3 me=hex");
+  window::click_entry(1);
+  expect_highlight(6, 7);
+  Form1->m1->SetSelStart(0);
+  window::click_entry(1);
+  expect_highlight(6, 7);
+  // After "Copy Lf Pane" the whole pane stays selected until the next highlight.
+  window::choose(edit, "Copy Lf Pane");
+  EXPECT_EQ(Form1->m1->SelStart(), 0);
+  EXPECT_EQ(Form1->m1->SelLength(), 13);
+  EXPECT_EQ(window::clipboard(), "ref=3 me=hex ");
+}
+
+// The failure reaches the error box and the window goes on.
+TEST_F(WindowBehaviour, PasteWithoutItemsShowsTheListIndexError) {
+  Form1->m1->SetFocus();
+  paste("options: \x80 a=1");
+  EXPECT_EQ(messages, Entries{"List index out of bounds (0)"});
+  EXPECT_EQ(errors, Entries{"List index out of bounds (0)"});
+  EXPECT_EQ(platform::Application().Title(), "window_behaviour_test");
+  EXPECT_TRUE(window::entries().empty());
+  EXPECT_EQ(Form1->lb1->ItemIndex(), -1);
+  EXPECT_EQ(window::selected_entry(), -1);
+  EXPECT_EQ(window::left_pane(), "\x80 a=1 ");
+  EXPECT_TRUE(Form1->m1->Focused());
+  EXPECT_TRUE(window::pane_focused());
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(int{unit1::load_origin()}, 1);
+
+  // The loop goes on: the next paste works.
+  paste("options: ref=3");
+  EXPECT_EQ(window::entries(), Entries{"ref=3 "});
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(WindowBehaviour, PasteShowsTheClosestPresetAndMarksTheChangedEntries) {
+  paste("cabac=1 ref=6 deblock=1:0:0 b_pyramid=2 threads=3 zones=0,9,q=20");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5");
+  EXPECT_EQ(window::status(), "x264 preset medium, 2 changed");
+  EXPECT_EQ(marked_rows(), (std::vector<int>{1, 5}));
+  EXPECT_EQ(window::entries(), (Entries{"cabac=1 ", "ref=6 ", "deblock=1:0:0 ", "b_pyramid=2 ",
+                                        "threads=3 ", "zones=0,9,q=20 "}));
+
+  window::click_entry(1);
+  EXPECT_EQ(window::status(), "x264 preset medium, 2 changed - ref=6 (preset: 3)");
+  window::click_entry(5);
+  EXPECT_EQ(window::status(), "x264 preset medium, 2 changed - zones=0,9,q=20 (preset: not set)");
+  window::click_entry(0);
+  EXPECT_EQ(window::status(), "x264 preset medium, 2 changed");
+
+  // The marks are no part of what the copy commands read.
+  window::choose(edit, "Copy Rt Pane as text");
+  EXPECT_EQ(window::clipboard(),
+            "cabac=1 \r\nref=6 \r\ndeblock=1:0:0 \r\nb_pyramid=2 \r\nthreads=3 \r\n"
+            "zones=0,9,q=20 \r\n");
+
+  paste("x264 - core 164 - options: cabac=1 ref=7 b_pyramid=2 threads=3");
+  EXPECT_EQ(window::status(), "x264 preset medium, 1 changed");
+  EXPECT_EQ(marked_rows(), std::vector<int>{1});
+  window::click_entry(1);
+  EXPECT_EQ(window::status(), "x264 preset medium, 1 changed - ref=7 (preset: 3)");
+  window::click_entry(2);
+  EXPECT_EQ(window::status(), "x264 preset medium, 1 changed");
+
+  paste("a=1 b=2");
+  EXPECT_EQ(window::status(), "unknown encoder");
+  EXPECT_TRUE(marked_rows().empty());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowBehaviour, DropOfAnFfmpegEncodeNamesItsPresetAndTune) {
+  window::drop({fixture("explain/ffmpeg-x264-slow-film.mkv")});
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - ffmpeg-x264-slow-film.mkv");
+  EXPECT_EQ(window::status(), "x264 preset slow + tune film, 0 changed");
+  EXPECT_TRUE(marked_rows().empty());
+
+  // A file that cannot be read leaves the status with the entries it describes.
+  window::drop({scratch("gone.264")});
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(window::status(), "x264 preset slow + tune film, 0 changed");
+}
+
+TEST_F(WindowBehaviour, MarksFollowTheSortedList) {
+  window::choose("Options", "Sort List");
+  paste("x264 - core 164 - options: ref=7 cabac=1 b_pyramid=2 zones=1");
+  EXPECT_EQ(window::entries(), (Entries{"b_pyramid=2 ", "cabac=1 ", "ref=7 ", "zones=1 "}));
+  EXPECT_EQ(marked_rows(), (std::vector<int>{2, 3}));
+  window::choose("Options", "Sort List");
+  EXPECT_EQ(marked_rows(), (std::vector<int>{0, 3}));
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace

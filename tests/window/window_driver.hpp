@@ -1,0 +1,56 @@
+// Test support: the main window driven as its user drives it, once per
+// backend. The behaviour suite states what the window does; a driver knows
+// how its backend's widgets are reached: the menu by its captions, a drop as
+// the system delivers it, the clipboard, a click on a list entry, and what
+// the widgets themselves show. Every text is the window's bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/form.hpp"
+
+namespace corvalin_test::window {
+
+// Makes Form1, shows it and waits until it is active; close deletes it.
+void open();
+void close();
+
+// The menu item `item` in the drop-down of the bar entry `bar_entry`.
+void choose(const std::string& bar_entry, const std::string& item);
+[[nodiscard]] bool checked(const std::string& bar_entry, const std::string& item);
+
+// A path as the system writes it, from the build's own form with "/".
+[[nodiscard]] std::string system_path(const std::string& path);
+// Files dropped on the main window, in this order, as the file manager drops them.
+void drop(const std::vector<std::string>& paths);
+
+void set_clipboard(const std::string& text);
+[[nodiscard]] std::string clipboard();
+
+void click_entry(int index);
+[[nodiscard]] std::vector<std::string> entries();
+// The row the list widget shows selected, -1 for none.
+[[nodiscard]] int selected_entry();
+[[nodiscard]] bool list_focused();
+[[nodiscard]] bool pane_focused();
+
+[[nodiscard]] std::string left_pane();
+// The left pane widget's selection and caret, as byte offsets.
+struct Selection {
+  int start;
+  int end;
+  int caret;
+};
+[[nodiscard]] Selection pane_selection();
+
+[[nodiscard]] std::string caption();
+[[nodiscard]] std::string status();
+
+// Any form: shows it, drops files on it as the file manager does, and tells
+// whether the system offers it drops.
+void show(platform::TForm& form);
+void drop_on(platform::TForm& form, const std::vector<std::string>& paths);
+[[nodiscard]] bool accepts_drops(platform::TForm& form);
+
+}  // namespace corvalin_test::window
