@@ -190,6 +190,7 @@ void Unit1Test::dropOnTheLeftPaneLoadsTheFile() {
   QVERIFY(bytes(Form1->m1->Text()).startsWith("cpuid=1111039 "));
   expectHighlight(0, 14);
   QCOMPARE(beeps_, 0);
+  QCOMPARE(int{unit1::load_origin()}, 0);
 }
 
 void Unit1Test::secondDropAfterLeavingAndComingBackReplacesTheFileName() {

@@ -270,6 +270,7 @@ TEST_F(WindowBehaviour, FailingDropKeepsThePreviousEntries) {
   window::choose("Options", "Sort List");
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors.back(), "File not found.");
+  EXPECT_TRUE(Form1->SortList1->Checked());
   EXPECT_TRUE(window::checked("Options", "Sort List"));
   EXPECT_EQ(window::entries(), (Entries{"a=1 ", "b=2 "}));
   EXPECT_EQ(window::left_pane(), "");
@@ -474,12 +475,16 @@ TEST_F(WindowBehaviour, PasteShowsTheClosestPresetAndMarksTheChangedEntries) {
             "zones=0,9,q=20 \r\n");
 
   paste("x264 - core 164 - options: cabac=1 ref=7 b_pyramid=2 threads=3");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5");
   EXPECT_EQ(window::status(), "x264 preset medium, 1 changed");
+  EXPECT_EQ(window::entries(), (Entries{"cabac=1 ", "ref=7 ", "b_pyramid=2 ", "threads=3 "}));
   EXPECT_EQ(marked_rows(), std::vector<int>{1});
   window::click_entry(1);
   EXPECT_EQ(window::status(), "x264 preset medium, 1 changed - ref=7 (preset: 3)");
   window::click_entry(2);
   EXPECT_EQ(window::status(), "x264 preset medium, 1 changed");
+  window::choose(edit, "Copy Rt Pane as text");
+  EXPECT_EQ(window::clipboard(), "cabac=1 \r\nref=7 \r\nb_pyramid=2 \r\nthreads=3 \r\n");
 
   paste("a=1 b=2");
   EXPECT_EQ(window::status(), "unknown encoder");
