@@ -30,16 +30,6 @@ struct ListBoxImpl : TWinControl::Impl {
 // A marked entry's item data; it moves with the entry when others go in ahead.
 constexpr ::LPARAM marked_data = 1;
 
-HFONT bold_font() {
-  static const HFONT font = [] {
-    LOGFONTA shape{};
-    ::GetObjectA(win32::ui_font(), sizeof shape, &shape);
-    shape.lfWeight = FW_BOLD;
-    return ::CreateFontIndirectA(&shape);
-  }();
-  return font;
-}
-
 ListBoxImpl& impl_of(const TListBox& list) {
   return static_cast<ListBoxImpl&>(list.impl());
 }
@@ -74,7 +64,7 @@ bool ListBoxImpl::draw_item(const DRAWITEMSTRUCT& item) {
   ::SetBkMode(item.hDC, TRANSPARENT);
   ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const HGDIOBJ font = ::SelectObject(item.hDC, item.itemData == static_cast<ULONG_PTR>(marked_data)
-                                                    ? bold_font()
+                                                    ? win32::ui_bold_font()
                                                     : win32::ui_font());
   RECT area = item.rcItem;
   area.left += 2;

@@ -22,20 +22,24 @@ int unscale(int pixels) {
   return ::MulDiv(pixels, 96, screen_dpi());
 }
 
+namespace {
+
+// 8 point: a character height of 11 pixels at 96 dpi.
+HFONT window_font(int weight) {
+  return ::CreateFontA(-::MulDiv(8, screen_dpi(), 72), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+}
+
+}  // namespace
+
 HFONT ui_font() {
-  // 8 point: a character height of 11 pixels at 96 dpi.
-  static const HFONT font =
-      ::CreateFontA(-::MulDiv(8, screen_dpi(), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+  static const HFONT font = window_font(FW_NORMAL);
   return font;
 }
 
 HFONT ui_bold_font() {
-  static const HFONT font =
-      ::CreateFontA(-::MulDiv(8, screen_dpi(), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+  static const HFONT font = window_font(FW_BOLD);
   return font;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QList>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -28,6 +29,20 @@ inline bool drop_on(QWidget* window, QPoint at, const QMimeData& data) {
   QDropEvent drop(local, actions, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   return drop.isAccepted();
+}
+
+// Files dropped at the middle of target itself (enter, move, drop), as a
+// file manager drops them on a window.
+inline void drop_files_on(QWidget* target, const QList<QUrl>& files) {
+  QMimeData data;
+  data.setUrls(files);
+  const QPointF at = QRectF(target->rect()).center();
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
 }
 
 // Mime data as a file manager puts it: text/uri-list of the given lines.

@@ -30,6 +30,7 @@
 #include "ui/Unit1.hpp"
 
 #include "../list_box_items.hpp"
+#include "../platform/qt_drop.hpp"
 #include "qt_bytes.hpp"
 
 using namespace std::string_literals;
@@ -147,18 +148,9 @@ void Unit1Test::paste(const std::string& text) {
 
 // A drop as a file manager makes it: enter, move and drop with file URLs.
 void Unit1Test::drop(const QStringList& paths, QWidget* target) {
-  if (!target) target = window();
-  QMimeData mime;
   QList<QUrl> urls;
   for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-  mime.setUrls(urls);
-  const QPointF at = QRectF(target->rect()).center();
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &move);
-  QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &dropped);
+  test_support::drop_files_on(target ? target : window(), urls);
   QApplication::processEvents();
 }
 

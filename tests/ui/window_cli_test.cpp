@@ -17,6 +17,7 @@
 #include "platform/sound.hpp"
 #include "ui/Unit1.hpp"
 
+#include "../platform/qt_drop.hpp"
 #include "qt_bytes.hpp"
 
 namespace {
@@ -50,13 +51,7 @@ void drop(const QString& path) {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (qobject_cast<QMainWindow*>(top) && top->isVisible()) target = top;
   }
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(path)});
-  const QPointF at = QRectF(target->rect()).center();
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &dropped);
+  test_support::drop_files_on(target, {QUrl::fromLocalFile(path)});
   QApplication::processEvents();
 }
 

@@ -17,6 +17,8 @@
 #include "platform/sound.hpp"
 #include "ui/Unit1.hpp"
 
+#include "../platform/qt_drop.hpp"
+
 namespace {
 
 QMainWindow* main_window() {
@@ -29,15 +31,7 @@ QMainWindow* main_window() {
 }
 
 void drop_file(QWidget* target, const QString& path) {
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(path)});
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &move);
-  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
+  test_support::drop_files_on(target, {QUrl::fromLocalFile(path)});
 }
 
 }  // namespace

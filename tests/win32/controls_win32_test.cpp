@@ -16,7 +16,7 @@
 #include "platform/status_bar.hpp"
 #include "platform/win32/native.hpp"
 
-#include "../list_box_items.hpp"
+#include "main_window_layout.hpp"
 #include "message_pump.hpp"
 
 using namespace std::string_literals;
@@ -25,42 +25,9 @@ namespace {
 
 using platform::win32::native;
 
-// The main window's arrangement: memo on the left, a panel with the list on
-// the right.
-struct Window {
-  Window() {
-    form = new platform::TForm();
-    form->SetOuterSize(505, 322);
-    memo = new platform::TMemo(form, form);
-    memo->SetAlign(platform::TAlign::alClient);
-    memo->SetWordWrap(true);
-    memo->SetVerticalScrollBarOnly();
-    panel = new platform::TPanel(form, form);
-    panel->SetAlign(platform::TAlign::alRight);
-    panel->SetWidth(133);
-    list = new platform::TListBox(form, panel);
-    list->SetAlign(platform::TAlign::alClient);
-    list->SetColor(platform::TColor::clInactiveBorder);
-    list->SetItemHeight(13);
-    list->SetSortOrder(corvalin::entry_less);
-  }
-  ~Window() { delete form; }
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
-
-  std::vector<std::string> entries() const { return corvalin_test::items_of(*list); }
-  std::pair<DWORD, DWORD> selection() const {
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageA(native(memo->Handle()), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-    return {start, end};
-  }
-
-  platform::TForm* form;
-  platform::TMemo* memo;
-  platform::TPanel* panel;
-  platform::TListBox* list;
+// The main window's arrangement, with the order the window sorts by.
+struct Window : corvalin_test::MainWindowLayout {
+  Window() { list->SetSortOrder(corvalin::entry_less); }
 };
 
 std::string message_of(const auto& action) {

@@ -13,6 +13,7 @@
 #include "platform/win32/native.hpp"
 #include "platform/win32/text_layout.hpp"
 
+#include "main_window_layout.hpp"
 #include "message_pump.hpp"
 
 using namespace std::string_literals;
@@ -75,29 +76,15 @@ TEST(TextLayout, WidthsOfTheFont) {
   EXPECT_EQ(line_starts("WWW", widths, 10), (std::vector<std::size_t>{0, 2}));
 }
 
-struct Pane {
+// The main window's arrangement, shown, with the pane's messages and keys.
+struct Pane : corvalin_test::MainWindowLayout {
   Pane() {
-    form = new platform::TForm();
-    form->SetOuterSize(505, 322);
-    memo = new platform::TMemo(form, form);
-    memo->SetAlign(platform::TAlign::alClient);
-    memo->SetWordWrap(true);
-    memo->SetVerticalScrollBarOnly();
     form->Show();
     corvalin_test::pump_messages();
   }
-  ~Pane() { delete form; }
-  Pane(const Pane&) = delete;
-  Pane& operator=(const Pane&) = delete;
 
   ::LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const {
     return ::SendMessageA(native(memo->Handle()), message, wparam, lparam);
-  }
-  std::pair<DWORD, DWORD> selection() const {
-    DWORD start = 0;
-    DWORD end = 0;
-    send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
   }
   void type(const std::string& keys) const {
     for (const char c : keys) send(WM_CHAR, static_cast<unsigned char>(c));
@@ -113,9 +100,6 @@ struct Pane {
     state[VK_SHIFT] = state[VK_CONTROL] = 0;
     ::SetKeyboardState(state);
   }
-
-  platform::TForm* form;
-  platform::TMemo* memo;
 };
 
 TEST(TextPane, EditsChangeTheBytesAsAnEditControlWould) {

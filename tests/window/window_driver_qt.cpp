@@ -70,18 +70,9 @@ std::string system_path(const std::string& path) {
 }
 
 void drop(const std::vector<std::string>& paths) {
-  QWidget* target = main_window();
-  QMimeData mime;
   QList<QUrl> urls;
   for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
-  mime.setUrls(urls);
-  const QPointF at = QRectF(target->rect()).center();
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &move);
-  QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &dropped);
+  test_support::drop_files_on(main_window(), urls);
   QApplication::processEvents();
 }
 
