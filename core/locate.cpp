@@ -79,6 +79,7 @@ LocatedSettings locate_settings(SourceReader& reader) {
       result.message = found_in(reader.head(), 0);
       break;
   }
+  result.facts = reader.facts;
   result.bytes_read = reader.bytes_read();
   return result;
 }

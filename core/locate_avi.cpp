@@ -108,7 +108,8 @@ std::optional<SettingsMessage> search_avi(SourceReader& reader) {
        chunk = walker.chunk_at(ChunkWalker::next(*chunk), end)) {
     if (chunk->list_type == "hdrl") {
       format = read_format(reader, walker, *chunk);
-      if (auto found = search_record(reader, format.extra_begin, format.extra_end)) return found;
+      if (auto found = search_record(reader, format.extra_begin, format.extra_end, format.codec))
+        return found;
     } else if (chunk->list_type == "movi") {
       const auto video = first_video_chunk(walker, chunk->begin + 4, chunk->end, 0);
       if (!video) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "core/byte_source.hpp"
 #include "core/located_settings.hpp"
 #include "core/readf.hpp"
+#include "core/stream_facts.hpp"
 
 namespace corvalin::detail {
 
@@ -31,6 +32,11 @@ class SourceReader {
   // this only bounds the work on files of millions of tiny boxes or elements.
   [[nodiscard]] bool step() { return ++steps_ <= step_budget; }
   static constexpr int step_budget = 4096;
+
+  // The facts of the first sequence parameter set that the walk passed over,
+  // noted by the searches that read NAL units anyway: the stream's parameter
+  // sets cost no read of their own.
+  std::optional<StreamFacts> facts;
 
  private:
   std::size_t take(std::uint64_t offset, char* buffer, std::size_t count);
@@ -82,9 +88,19 @@ inline constexpr std::size_t annexb_limit = 1u << 20;
                                                            std::uint64_t begin, std::uint64_t end,
                                                            int length_size, Codec codec);
 
-// The message in a configuration record (avcC, hvcC) at [begin, end).
+// The message in a configuration record (avcC, hvcC) at [begin, end); its
+// parameter sets are noted when the codec is known.
 [[nodiscard]] std::optional<SettingsMessage> search_record(SourceReader& reader,
-                                                           std::uint64_t begin, std::uint64_t end);
+                                                           std::uint64_t begin, std::uint64_t end,
+                                                           Codec codec);
+
+// Notes in reader.facts, unless it holds facts already, the first sequence
+// parameter set that reads among: the NAL units of Annex B bytes; one NAL unit;
+// a configuration record (avcC, hvcC, or Annex B bytes where a writer put
+// those in its place). Nothing for Codec::unknown.
+void note_annexb_facts(SourceReader& reader, std::string_view bytes, Codec codec);
+void note_nal_facts(SourceReader& reader, std::string_view nal, Codec codec);
+void note_record_facts(SourceReader& reader, std::string_view record, Codec codec);
 
 // The size of the NAL unit lengths in samples that a configuration record
 // (avcC, hvcC) at [begin, end) describes; 4, what muxers write, when the

@@ -175,6 +175,7 @@ std::optional<SettingsMessage> search_unstripped(SourceReader& reader, const Vid
           ? search_sample(joined, 0, whole.size(), length_size(reader, video), video.codec)
           : found_in(whole, 0);
   if (!found) found = found_in(std::string_view(whole).substr(0, stripped), 0);
+  if (!reader.facts) reader.facts = joined.facts;
   if (found) {
     std::uint64_t& at = found->place.offset;
     at = at < stripped ? video.stripped_begin + at : data + (at - stripped);
@@ -206,7 +207,7 @@ std::optional<SettingsMessage> search_block(EbmlWalker& walker, const Element& e
     return search_sample(reader, data, element.end, length_size(reader, video), video.codec);
   }
   // Laced frames or a codec stored otherwise: the block's first bytes as they are.
-  return search_record(reader, data, element.end);
+  return search_record(reader, data, element.end, Codec::unknown);
 }
 
 }  // namespace
@@ -239,7 +240,8 @@ std::optional<SettingsMessage> search_matroska(SourceReader& reader) {
     if (child->id == tracks) read_tracks(walker, *child, video);
     if (video.known && !private_searched) {
       private_searched = true;
-      if (auto found = search_record(reader, video.private_begin, video.private_end)) return found;
+      if (auto found = search_record(reader, video.private_begin, video.private_end, video.codec))
+        return found;
     }
     if (child->id == cluster) {
       // A cluster of unknown size runs into the next one; its children are

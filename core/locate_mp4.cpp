@@ -266,7 +266,8 @@ std::optional<SettingsMessage> search_mp4(SourceReader& reader) {
     if (track && track->has_sample) break;
   }
   if (!track) return std::nullopt;
-  if (auto found = search_record(reader, track->record_begin, track->record_end)) return found;
+  if (auto found = search_record(reader, track->record_begin, track->record_end, track->codec))
+    return found;
   if (track->has_sample) {
     return search_sample(reader, track->first_sample,
                          track->first_sample + track->first_sample_size, track->length_size,

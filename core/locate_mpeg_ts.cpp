@@ -84,6 +84,7 @@ std::optional<SettingsMessage> search_mpeg_ts(SourceReader& reader, std::size_t 
     if (offset + ts_packet <= batch.size() && !complete) break;  // the next unit began
     at += offset;
   }
+  note_annexb_facts(reader, stream, codec);
   std::optional<SettingsMessage> message = find_settings_message(stream);
   if (!message) return std::nullopt;
   // The offset in the rebuilt stream becomes the file offset of that byte.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/settings_message.hpp"
+#include "core/stream_facts.hpp"
 
 namespace corvalin {
 
@@ -23,6 +24,9 @@ struct LocatedSettings {
   // at most settings_text_limit bytes. nullopt when the source holds none
   // where the reader looks.
   std::optional<SettingsMessage> message;
+  // The first sequence parameter set met on the way to the message: in the
+  // configuration record or in the stream in front of the first picture.
+  std::optional<StreamFacts> facts;
   // Bytes the search read from the source; at most locate_read_budget.
   std::uint64_t bytes_read = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/locate_detail.hpp"
+#include "core/parameter_sets.hpp"
 
 namespace corvalin {
 
@@ -75,6 +76,7 @@ std::optional<SettingsMessage> search_annexb(SourceReader& reader, std::uint64_t
       break;
     }
   }
+  note_annexb_facts(reader, stream, codec);
   return found_in(stream, begin);
 }
 
@@ -96,6 +98,7 @@ std::optional<SettingsMessage> search_sample(SourceReader& reader, std::uint64_t
     if (is_picture_nal(codec, head.substr(prefix))) break;
     if (length > 0) {
       const std::string_view nal = reader.read(body, std::min<std::uint64_t>(length, nal_limit));
+      note_nal_facts(reader, nal, codec);
       if (auto found = found_in(nal, body)) return found;
     }
     at = body + length;
@@ -112,10 +115,13 @@ int nal_length_size(SourceReader& reader, Codec codec, std::uint64_t begin, std:
 }
 
 std::optional<SettingsMessage> search_record(SourceReader& reader, std::uint64_t begin,
-                                             std::uint64_t end) {
+                                             std::uint64_t end, Codec codec) {
   constexpr std::size_t record_limit = 256 * 1024;
   if (end <= begin) return std::nullopt;
-  return found_in(reader.read(begin, std::min<std::uint64_t>(end - begin, record_limit)), begin);
+  const std::string_view record =
+      reader.read(begin, std::min<std::uint64_t>(end - begin, record_limit));
+  note_record_facts(reader, record, codec);
+  return found_in(record, begin);
 }
 
 }  // namespace detail

@@ -11,6 +11,7 @@ FileSettings read_settings(ByteSource& source) {
   LocatedSettings located = detail::locate_settings(reader);
   FileSettings result;
   result.source.container = located.container;
+  result.facts = std::move(located.facts);
   if (located.message) {
     result.text = std::move(located.message->text);
     result.source.message = located.message->place;

@@ -10,6 +10,7 @@
 #include "core/locate.hpp"
 #include "core/readf.hpp"
 #include "core/settings_message.hpp"
+#include "core/stream_facts.hpp"
 
 namespace corvalin {
 
@@ -36,6 +37,9 @@ struct SettingsSource {
 struct FileSettings {
   std::string text;
   SettingsSource source;
+  // What the stream's sequence parameter set says (profile, level, bit depth,
+  // chroma format, size, colour); nullopt when the reader met none.
+  std::optional<StreamFacts> facts;
   // Whether text is the file's settings. Without them text is readf's text,
   // whatever it holds: the window shows it, corvalin-cli reports the file.
   [[nodiscard]] bool has_settings() const {

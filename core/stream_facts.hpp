@@ -33,6 +33,10 @@ struct StreamFacts {
   // the parameter set could not be read that far.
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  // The sample aspect ratio from the VUI (--sar); 0:0 when the stream does
+  // not say, as aspect_ratio_idc 0 (unspecified) also says.
+  std::uint32_t sar_width = 0;
+  std::uint32_t sar_height = 0;
   // The VUI's colour description and range, where the stream writes them
   // (ISO/IEC 23091-2 code points).
   std::optional<int> colour_primaries;
