@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "cli/compare_modes.hpp"
-#include "cli/explain_output.hpp"
+#include "cli/load_source.hpp"
 #include "cli/output.hpp"
 #include "cli/output_sink.hpp"
-#include "cli/paste_input.hpp"
 #include "cli/path_quoting.hpp"
-#include "core/io_error.hpp"
-#include "core/re_parse2.hpp"
-#include "core/settings_source.hpp"
+#include "core/loaded_settings.hpp"
+#include "core/render_explain.hpp"
+#include "core/render_settings.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -29,14 +28,19 @@ namespace {
 using corvalin::cli::Format;
 using corvalin::cli::quote_path;
 
-// The settings of one input, or with `explain` its explanation.
-void write_one(corvalin::cli::ByteSink& out, Format format, bool sorted, bool explain,
-               std::string_view source, std::string settings_text) {
+// The settings of one source, or with `explain` their explanation.
+void write_one(corvalin::cli::ByteSink& out, Format format, bool explain,
+               corvalin::LoadedSettings& settings) {
   if (explain) {
-    corvalin::cli::write_explanation(out, format, sorted, source, settings_text);
+    out.write(corvalin::render_explanation(settings, format));
   } else {
-    corvalin::cli::write_settings(out, format, sorted, source, std::move(settings_text));
+    corvalin::render_settings(out, settings, format);
   }
+}
+
+void report(corvalin::cli::StandardOutput& out, const std::string& path, std::string_view what) {
+  out.flush();
+  std::cerr << "corvalin-cli: " << quote_path(path) << ": " << what << std::endl;
 }
 
 // The settings of --paste or of each FILE on standard output, the failures of
@@ -44,35 +48,29 @@ void write_one(corvalin::cli::ByteSink& out, Format format, bool sorted, bool ex
 int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorted, bool explain,
                    bool source, bool fixed_place, const std::vector<std::string>& files) {
   if (files.empty()) {  // --paste
-    std::string settings_text;
-    {
-      const auto pasted = corvalin::cli::PastedText::read_all(0);
-      settings_text = corvalin::re_parse2(pasted.view());
-    }
-    write_one(out, format, sorted, explain, "-", std::move(settings_text));
+    corvalin::LoadedSettings pasted = corvalin::cli::load_pasted(sorted);
+    write_one(out, format, explain, pasted);
     return 0;
   }
 
   int status = 0;
   bool first_output = true;
   for (const std::string& path : files) {
-    corvalin::FileSettings settings;
+    corvalin::LoadedSettings settings;
     try {
-      settings = corvalin::read_settings(path);
+      settings = corvalin::load_file(path, sorted);
     } catch (const std::exception& error) {
-      out.flush();
-      std::cerr << "corvalin-cli: " << quote_path(path) << ": " << error.what() << std::endl;
+      report(out, path, error.what());
       status = 1;
       continue;
     }
     if (source) {
-      out.write(quote_path(path) + ": " + corvalin::describe_source(settings.source) + "\n");
+      out.write(quote_path(path) + ": " + corvalin::describe_source(settings.source().place) +
+                "\n");
       continue;
     }
     if (!settings.has_settings() && !fixed_place) {
-      out.flush();
-      std::cerr << "corvalin-cli: " << quote_path(path) << ": no x264 or x265 settings found"
-                << std::endl;
+      report(out, path, corvalin::no_settings_found);
       status = 1;
       continue;
     }
@@ -80,7 +78,7 @@ int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorte
       out.write((first_output ? "==> " : "\n==> ") + quote_path(path) + " <==\n");
     }
     first_output = false;
-    write_one(out, format, sorted, explain, path, std::move(settings.text));
+    write_one(out, format, explain, settings);
   }
   return status;
 }

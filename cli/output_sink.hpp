@@ -1,6 +1,7 @@
-// Where corvalin-cli's printed bytes go. Every mode writes through a ByteSink;
-// the program's one StandardOutput checks every write, so that output lost to
-// a full disk, an I/O error or a closed descriptor is never taken for success.
+// Where corvalin-cli's printed bytes go. Every mode writes through a ByteSink
+// (core/byte_sink.hpp); the program's one StandardOutput checks every write, so
+// that output lost to a full disk, an I/O error or a closed descriptor is never
+// taken for success.
 #pragma once
 
 #include <cstddef>
@@ -8,22 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/byte_sink.hpp"
+
 namespace corvalin::cli {
 
-class ByteSink {
- public:
-  virtual void write(std::string_view bytes) = 0;
-
- protected:
-  ~ByteSink() = default;
-};
-
-// Collects the bytes; for tests and for output that is built before printing.
-class StringSink final : public ByteSink {
- public:
-  void write(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};
+using corvalin::ByteSink;
+using corvalin::StringSink;
 
 // A write to standard output that failed, with the system's error number.
 class WriteError : public std::runtime_error {

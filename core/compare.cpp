@@ -2,10 +2,12 @@
 
 #include <unordered_map>
 
+#include "core/pane_entry.hpp"
+
 namespace corvalin {
 
 std::optional<KeyedEntry> keyed_entry(std::string_view entry) {
-  std::string_view written = entry.substr(0, entry.find('\0'));
+  std::string_view written = pane_entry(entry);
   const std::size_t last = written.find_last_not_of(' ');
   if (last == std::string_view::npos) return std::nullopt;
   written = written.substr(0, last + 1);

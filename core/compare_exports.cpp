@@ -1,17 +1,54 @@
 #include "core/compare_exports.hpp"
 
+#include "core/json_writer.hpp"
+
 namespace corvalin {
 namespace {
-
-bool shown_row(const CompareRow& row, RowsShown shown) {
-  return shown == RowsShown::all || row.status != CompareStatus::same;
-}
 
 void append_value(std::string& out, const std::optional<KeyedEntry>& side) {
   if (side) out += side->value;
 }
 
+std::optional<std::string_view> json_value(const std::optional<KeyedEntry>& side) {
+  if (!side) return std::nullopt;
+  return side->value;
+}
+
 }  // namespace
+
+bool shown_row(const CompareRow& row, RowsShown shown) {
+  return shown == RowsShown::all || row.status != CompareStatus::same;
+}
+
+std::string compare_as_json(std::span<const CompareRow> rows, std::string_view name_a,
+                            std::string_view name_b, RowsShown shown) {
+  static const char* const status_names[] = {"same", "changed", "only_a", "only_b"};
+  std::string out = "{";
+  json::append_key(out, "a", true);
+  json::append_string(out, name_a);
+  json::append_key(out, "b");
+  json::append_string(out, name_b);
+  json::append_key(out, "rows");
+  out += '[';
+  bool first = true;
+  for (const CompareRow& row : rows) {
+    if (!shown_row(row, shown)) continue;
+    if (!first) out += ',';
+    first = false;
+    out += '{';
+    json::append_key(out, "key", true);
+    json::append_string(out, row.key);
+    json::append_key(out, "a");
+    json::append_string_or_null(out, json_value(row.a));
+    json::append_key(out, "b");
+    json::append_string_or_null(out, json_value(row.b));
+    json::append_key(out, "status");
+    json::append_string(out, status_names[static_cast<int>(row.status)]);
+    out += '}';
+  }
+  out += "]}\n";
+  return out;
+}
 
 std::string compare_as_diff(std::span<const CompareRow> rows, RowsShown shown) {
   std::string out;

@@ -13,6 +13,10 @@ namespace corvalin {
 // Which rows a text holds: only those that differ, or all of them.
 enum class RowsShown { differences, all };
 
+// Whether a text that shows `shown` holds the row: the one filter of every
+// compared text and of the compare window's list.
+[[nodiscard]] bool shown_row(const CompareRow& row, RowsShown shown);
+
 // One LF-ended line per side, each entry as written: "-" and A's entry, "+"
 // and B's; a changed key gives its "-" line, then its "+" line. With
 // RowsShown::all a same row adds " " and A's entry, as a unified diff shows
@@ -24,6 +28,12 @@ enum class RowsShown { differences, all };
 [[nodiscard]] std::string compare_as_excel(std::span<const CompareRow> rows,
                                            std::string_view name_a, std::string_view name_b,
                                            RowsShown shown);
+
+// One object and LF: {"a":name_a,"b":name_b,"rows":[{"key":...,"a":value or
+// null,"b":value or null,"status":"same"|"changed"|"only_a"|"only_b"}]}, bytes
+// as the JSON writer gives them (core/json_writer.hpp).
+[[nodiscard]] std::string compare_as_json(std::span<const CompareRow> rows, std::string_view name_a,
+                                          std::string_view name_b, RowsShown shown);
 
 // "parameter" and the names, TAB-separated, CR LF; then per row its key and one
 // value per source, a source without the key an empty cell. names holds one

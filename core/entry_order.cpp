@@ -1,6 +1,6 @@
 #include "core/entry_order.hpp"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace corvalin {
 namespace {
@@ -23,7 +23,13 @@ bool entry_less(std::string_view a, std::string_view b) {
 }
 
 void sort_entries(std::vector<std::string_view>& entries) {
-  std::stable_sort(entries.begin(), entries.end(), entry_less);
+  std::vector<std::size_t> places(entries.size());
+  for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+  sort_places(std::span(places), [&](std::size_t i) { return entries[i]; });
+  std::vector<std::string_view> sorted;
+  sorted.reserve(entries.size());
+  for (const std::size_t i : places) sorted.push_back(entries[i]);
+  entries = std::move(sorted);
 }
 
 }  // namespace corvalin

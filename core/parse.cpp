@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/large_buffer.hpp"
+#include "core/pane_entry.hpp"
 #include "core/text_ops.hpp"
 #include "core/word_scan.hpp"
 
@@ -156,7 +157,7 @@ SettingsLayout settings_layout(std::string_view settings_text) {
   const std::size_t cut =
       marker_end != npos ? marker_end : std::min(settings_text.size(), cut_without_marker);
   const std::string_view part = settings_text.substr(cut);
-  const std::string_view shown = text_trim_right(part.substr(0, part.find('\0')));
+  const std::string_view shown = text_trim_right(up_to_byte_zero(part));
   // Each item is a piece of the part and the space behind it, the last piece
   // taking an appended space; so the items are consecutive slices of the part
   // (plus that space), up to the piece that is a lone 0x80, whose own

@@ -13,20 +13,20 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "cli/path_quoting.hpp"
 #include "core/byte_source.hpp"
 #include "core/exports.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
+#include "core/render_settings.hpp"
 #include "core/settings_source.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/cli/latin1_as_utf8.hpp"
 
 namespace {
 
-using corvalin::cli::Format;
+using corvalin::Format;
 
 using corvalin_test::latin1_as_utf8;
 
@@ -105,8 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text = corvalin::re_parse2(std::string_view(bytes).substr(0, bytes.find('\0')));
   }
   const std::string source = as_file ? path : "-";
-  corvalin::cli::StringSink out;
-  corvalin::cli::write_settings(out, format, sorted, source, text);
+  corvalin::StringSink out;
+  const corvalin::LoadedSource loaded_source{
+      as_file ? corvalin::LoadedSource::Kind::file : corvalin::LoadedSource::Kind::paste,
+      as_file ? path : std::string(),
+      {}};
+  corvalin::render_settings(out, corvalin::LoadedSettings(loaded_source, text, sorted), format);
 
   const corvalin::ParsedSettings parsed = corvalin::parse(text);
   const std::vector<std::string_view> entries = corvalin::pane_entries(parsed.items, sorted);

@@ -4,9 +4,7 @@
 
 #include "core/compare_exports.hpp"
 #include "core/dropped_file_name.hpp"
-#include "core/pane_entry.hpp"
-#include "core/parse.hpp"
-#include "core/settings_source.hpp"
+#include "core/loaded_settings.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/shell_drop.hpp"
 
@@ -76,13 +74,9 @@ void TCompareForm::SetThisSide(std::string name, std::vector<std::string> entrie
 }
 
 void TCompareForm::LoadOther(const std::string& path) {
-  const corvalin::ParsedSettings parsed = corvalin::parse(corvalin::read_settings(path).text);
-  std::vector<std::string> entries;
-  entries.reserve(parsed.items.size());
-  for (std::size_t i = 0; i < parsed.items.size(); ++i) {
-    entries.emplace_back(corvalin::pane_entry(parsed.items[i]));
-  }
-  other_entries_ = std::move(entries);
+  corvalin::LoadedSettings other = corvalin::load_file(path);
+  other.list_entries();
+  other_entries_ = other.entry_strings();
   other_name_ = std::string(corvalin::dropped_file_name(path, platform::path_separators()));
   ShowRows();
 }
@@ -94,13 +88,17 @@ std::vector<corvalin::CompareRow> TCompareForm::Rows() const {
   return corvalin::compare_entries(a, b);
 }
 
+corvalin::RowsShown TCompareForm::Shown() const {
+  return cb1->Checked() ? corvalin::RowsShown::differences : corvalin::RowsShown::all;
+}
+
 void TCompareForm::ShowRows() {
   SetCaption("Compare - " + this_name_ + " / " + other_name_);
   lv1->SetRedraw(false);
   lv1->SetColumns({{"", 18}, {"Parameter", 150}, {this_name_, 170}, {other_name_, 170}});
   for (const corvalin::CompareRow& row : Rows()) {
+    if (!corvalin::shown_row(row, Shown())) continue;
     const bool differs = row.status != corvalin::CompareStatus::same;
-    if (!differs && cb1->Checked()) continue;
     lv1->AddRow({marker(row.status), std::string(row.key), cell(row.a), cell(row.b)}, differs);
   }
   lv1->SetRedraw(true);
@@ -111,9 +109,8 @@ void TCompareForm::cb1Click(platform::TObject*) {
 }
 
 void TCompareForm::Button1Click(platform::TObject*) {
-  const auto shown = cb1->Checked() ? corvalin::RowsShown::differences : corvalin::RowsShown::all;
   platform::Clipboard().SetAsText(
-      corvalin::compare_as_excel(Rows(), this_name_, other_name_, shown));
+      corvalin::compare_as_excel(Rows(), this_name_, other_name_, Shown()));
 }
 
 void TCompareForm::fd1Drop(platform::TObject*) {

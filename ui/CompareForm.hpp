@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/compare.hpp"
+#include "core/compare_exports.hpp"
 #include "platform/button.hpp"
 #include "platform/check_box.hpp"
 #include "platform/form.hpp"
@@ -45,6 +46,8 @@ class TCompareForm : public platform::TForm {
 
  private:
   [[nodiscard]] std::vector<corvalin::CompareRow> Rows() const;
+  // What "Only differences" asks for.
+  [[nodiscard]] corvalin::RowsShown Shown() const;
   void ShowRows();
 
   std::string this_name_ = "this file";

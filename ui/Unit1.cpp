@@ -4,16 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/byte_sink.hpp"
 #include "core/dropped_file_name.hpp"
 #include "core/entry_order.hpp"
 #include "core/explain.hpp"
-#include "core/exports.hpp"
 #include "core/large_buffer.hpp"
-#include "core/pane_entries.hpp"
-#include "core/pane_entry.hpp"
-#include "core/parse.hpp"
-#include "core/re_parse2.hpp"
-#include "core/settings_source.hpp"
 #include "core/text_ops.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/open_dialog.hpp"
@@ -25,15 +20,8 @@ TForm1* Form1 = nullptr;
 namespace {
 
 std::string base_caption;
-// 1 before any load, so that "Sort List" before the first load reads the clipboard.
-unsigned char load_origin = 1;
-
-// What the entries of the last load were explained as; the status line shows
-// it with the selected entry's preset value.
-corvalin::Explanation explanation;
-
-constexpr unsigned char origin_drop = 0;
-constexpr unsigned char origin_paste = 1;
+// Pasted text before any load, so that "Sort List" before the first load reads the clipboard.
+unit1::LoadOrigin load_origin = unit1::pasted_text;
 
 // Keeps a pane from drawing while it is filled, and gives it its drawing back
 // (one redraw) however the fill ends: a list that refuses an entry halfway
@@ -55,12 +43,16 @@ class RedrawSuspended {
 const std::string& unit1::base_caption() {
   return ::base_caption;
 }
-unsigned char unit1::load_origin() {
+unit1::LoadOrigin unit1::load_origin() {
   return ::load_origin;
 }
 
 TForm1::TForm1() {
   using namespace platform;
+  // The program makes one window; each starts from the unit's start values,
+  // whatever a window before it left there.
+  ::base_caption.clear();
+  ::load_origin = unit1::pasted_text;
 
   MainMenu1 = new TMainMenu(this);
   File1 = new TMenuItem(this, nullptr, "File");
@@ -105,7 +97,9 @@ TForm1::TForm1() {
   lb1->SetAlign(TAlign::alClient);
   lb1->SetColor(TColor::clInactiveBorder);
   lb1->SetItemHeight(13);
-  // The order corvalin-cli --sort prints, so that both show the same list.
+  // The list is given its entries in the order they are loaded in; its sorted
+  // style keeps the order corvalin-cli --sort prints, so that both show the
+  // same list.
   lb1->SetSortOrder(corvalin::entry_less);
   SortList1->SetChecked(false);
   Open1->SetShortCut("Ctrl+O");
@@ -144,7 +138,7 @@ void TForm1::FormActivate(platform::TObject*) {
 }
 
 void TForm1::fd1Drop(platform::TObject*) {
-  load_origin = origin_drop;
+  load_origin = unit1::dropped_file;
   if (fd1->FileCount() <= 0) return;
   const std::string path = fd1->Files()[0];
   // Named before the read, so that a file that fails to load is named too.
@@ -153,48 +147,47 @@ void TForm1::fd1Drop(platform::TObject*) {
   m1->Clear();
   // The fixed place first, as raw x264 streams have it; other containers are
   // searched only when it holds no settings.
-  FillPanes(corvalin::read_settings(path).text);
+  FillPanes(corvalin::load_file(path, loaded_.sorted()));
   AfterLoad(false);
 }
 
 void TForm1::Paste1Click(platform::TObject*) {
-  load_origin = origin_paste;
+  load_origin = unit1::pasted_text;
   m1->Clear();
   lb1->Clear();
-  explanation = {};
+  ClearLoaded();
   StatusBar1->SetSimpleText("");
-  FillPanes(corvalin::re_parse2(platform::Clipboard().AsText()));
+  FillPanes(corvalin::load_paste(platform::Clipboard().AsText(), loaded_.sorted()));
   AfterLoad(true);
 }
 
-void TForm1::FillPanes(std::string_view settings_text) {
-  const corvalin::ParsedSettings parsed = corvalin::parse(settings_text);
+// Nothing loaded, in the present sort state.
+void TForm1::ClearLoaded() {
+  corvalin::LoadedSettings cleared;
+  cleared.set_sorted(loaded_.sorted());
+  loaded_ = std::move(cleared);
+}
+
+// The list is given the entries in their loaded order, which its sorted
+// style keeps, so the explanation's entry indexes are the list's.
+void TForm1::FillPanes(corvalin::LoadedSettings loaded) {
   lb1->Clear();
   m1->Clear();
   // The hint is for the empty window; once settings have reached the panes,
   // an empty pane means a failed load, not an unused window.
   m1->SetPlaceholder("");
-  explanation = {};
+  ClearLoaded();
   StatusBar1->SetSimpleText("");
+  loaded.list_entries();
+  loaded_ = std::move(loaded);
   const RedrawSuspended<platform::TListBox> list_frozen(*lb1);
   const RedrawSuspended<platform::TMemo> text_frozen(*m1);
-  for (std::size_t i = 0; i < parsed.items.size(); ++i) {
-    lb1->Add(corvalin::pane_entry(parsed.items[i]));
-  }
-  m1->SetText(parsed.display);
-  ShowExplanation(settings_text, parsed.items);
-}
-
-// The list holds pane_entries in the order it sorts by, so the explanation's
-// entry indexes are the list's.
-void TForm1::ShowExplanation(std::string_view settings_text,
-                             const corvalin::ParameterItems& items) {
-  const auto entries = corvalin::pane_entries(items, lb1->Sorted());
-  explanation = corvalin::explain(settings_text, entries);
-  for (const corvalin::ChangedParameter& changed : explanation.changed) {
+  for (std::size_t i = 0; i < loaded_.entry_count(); ++i) lb1->Add(loaded_.entry(i));
+  m1->SetText(loaded_.display());
+  for (const corvalin::ChangedParameter& changed : loaded_.explanation().changed) {
     lb1->SetItemMarked(static_cast<int>(changed.entry_index), true);
   }
-  StatusBar1->SetSimpleText(corvalin::explanation_status(explanation));
+  StatusBar1->SetSimpleText(corvalin::explanation_status(loaded_.explanation()));
 }
 
 void TForm1::AfterLoad(bool beep) {
@@ -208,17 +201,21 @@ void TForm1::AfterLoad(bool beep) {
 void TForm1::lb1Click(platform::TObject*) {
   // An empty list answers with "List index out of bounds (0)" and the
   // highlight ends before the focus moves.
-  if (lb1->Count() == 0) (void)lb1->Selected(0);
+  if (loaded_.entry_count() == 0) (void)lb1->Selected(0);
   m1->SetFocus();
-  const std::string entry = lb1->Item(lb1->ItemIndex());
+  const int index = lb1->ItemIndex();
+  // An index without an entry fails as the list's own read does.
+  const std::string entry = index >= 0 && static_cast<std::size_t>(index) < loaded_.entry_count()
+                                ? std::string(loaded_.entry(static_cast<std::size_t>(index)))
+                                : lb1->Item(index);
   // The first occurrence anywhere in the pane, also inside a longer parameter;
   // when there is none, -1 leaves the caret where it stood.
   const corvalin::TextPos found = corvalin::text_find(entry, m1->Text());
   m1->SetSelStart(static_cast<int>(found - 1));
   m1->SetSelLength(static_cast<int>(entry.size()));
   lb1->SetFocus();
-  StatusBar1->SetSimpleText(
-      corvalin::explanation_status(explanation, static_cast<std::size_t>(lb1->ItemIndex()), entry));
+  StatusBar1->SetSimpleText(corvalin::explanation_status(
+      loaded_.explanation(), static_cast<std::size_t>(lb1->ItemIndex()), entry));
 }
 
 void TForm1::Copy1Click(platform::TObject*) {
@@ -227,41 +224,39 @@ void TForm1::Copy1Click(platform::TObject*) {
 }
 
 void TForm1::CopyRightPane1Click(platform::TObject*) {
-  CopyRightPane(&corvalin::items_as_text, false);
+  CopyRightPane(corvalin::Format::text, false);
 }
 
 void TForm1::CopyRtPaneasparam1Click(platform::TObject*) {
-  CopyRightPane(&corvalin::items_as_excel, true);
+  CopyRightPane(corvalin::Format::excel, true);
 }
 
 void TForm1::CopyRtPaneasparam2Click(platform::TObject*) {
-  CopyRightPane(&corvalin::items_as_param, true);
+  CopyRightPane(corvalin::Format::param, true);
 }
 
 // The excel and param commands have always beeped once per entry while
 // building their text and once when it is on the clipboard; the text command
 // is silent. A clipboard that cannot be opened ends the command before the last beep.
-void TForm1::CopyRightPane(ExportFormat format, bool beep_per_entry) {
+void TForm1::CopyRightPane(corvalin::Format format, bool beep_per_entry) {
   lb1->SetFocus();
-  const int count = lb1->Count();
-  std::vector<std::string> entries;
-  entries.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    entries.push_back(lb1->Item(i));
-    if (beep_per_entry) platform::MessageBeep(0);
+  if (beep_per_entry) {
+    for (std::size_t i = 0; i < loaded_.entry_count(); ++i) platform::MessageBeep(0);
   }
-  const std::vector<std::string_view> views(entries.begin(), entries.end());
-  platform::Clipboard().SetAsText(format(views));
+  corvalin::StringSink text;
+  corvalin::render_settings(text, loaded_, format);
+  platform::Clipboard().SetAsText(text.text);
   if (beep_per_entry) platform::MessageBeep(0);
 }
 
 void TForm1::SortList1Click(platform::TObject*) {
   const bool sorted = !SortList1->Checked();
   SortList1->SetChecked(sorted);
+  loaded_.set_sorted(sorted);
   lb1->SetSorted(sorted);
   // A drop reload reads the file from disk afresh; a paste reload goes through
   // the menu item, as if chosen, and reads what the clipboard holds now.
-  if (load_origin == origin_drop) {
+  if (load_origin == unit1::dropped_file) {
     fd1Drop(this);
   } else {
     Paste1->Click();
@@ -302,13 +297,11 @@ void TForm1::ShowCompareForm() {
     CompareForm1 = new TCompareForm();
     CompareForm1->OnDestroy = [this](platform::TObject*) { CompareForm1 = nullptr; };
   }
-  std::vector<std::string> entries;
-  entries.reserve(static_cast<std::size_t>(lb1->Count()));
-  for (int i = 0; i < lb1->Count(); ++i) entries.push_back(lb1->Item(i));
-  const bool from_file = load_origin == origin_drop && fd1->FileCount() > 0;
+  // Named as the caption names it: the file of the last drop, also one that failed to load.
+  const bool from_file = load_origin == unit1::dropped_file && fd1->FileCount() > 0;
   CompareForm1->SetThisSide(from_file ? std::string(corvalin::dropped_file_name(
                                             fd1->Files()[0], platform::path_separators()))
                                       : "pasted text",
-                            std::move(entries));
+                            loaded_.entry_strings());
   CompareForm1->Show();
 }

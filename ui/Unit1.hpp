@@ -2,6 +2,8 @@
 // settings text processing of core/.
 #pragma once
 
+#include "core/loaded_settings.hpp"
+#include "core/render_settings.hpp"
 #include "platform/form.hpp"
 #include "platform/list_box.hpp"
 #include "platform/memo.hpp"
@@ -11,13 +13,7 @@
 #include "ui/CompareForm.hpp"
 #include "ui/FileDrop.hpp"
 
-namespace corvalin {
-class ParameterItems;
-}
-
-#include <span>
 #include <string>
-#include <string_view>
 
 class TForm1 : public platform::TForm {
  public:
@@ -74,15 +70,18 @@ class TForm1 : public platform::TForm {
   // file, read as a drop reads it, on the other.
   void CompareWith(const std::string& path);
 
- private:
-  using ExportFormat = std::string (*)(std::span<const std::string_view>);
+  // What the last load gave, in the list's order: the panes, the copy
+  // commands, the status line and the compare window show it.
+  [[nodiscard]] const corvalin::LoadedSettings& Loaded() const { return loaded_; }
 
-  void FillPanes(std::string_view settings_text);
-  void ShowExplanation(std::string_view settings_text, const corvalin::ParameterItems& items);
+ private:
+  void FillPanes(corvalin::LoadedSettings loaded);
+  void ClearLoaded();
   void AfterLoad(bool beep);
-  void CopyRightPane(ExportFormat format, bool beep_per_entry);
+  void CopyRightPane(corvalin::Format format, bool beep_per_entry);
   void ShowCompareForm();
 
+  corvalin::LoadedSettings loaded_;
   std::string start_file_;
 };
 
@@ -93,6 +92,8 @@ extern TForm1* Form1;
 namespace unit1 {
 // The caption at the window's first activation; empty before it.
 [[nodiscard]] const std::string& base_caption();
-// Source of the last load: 0 a dropped file, 1 pasted text (also before any load).
-[[nodiscard]] unsigned char load_origin();
+// Source of the last load, as the byte the window has always kept.
+enum LoadOrigin : unsigned char { dropped_file = 0, pasted_text = 1 };
+// pasted_text also before any load.
+[[nodiscard]] LoadOrigin load_origin();
 }  // namespace unit1

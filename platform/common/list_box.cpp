@@ -1,4 +1,5 @@
 #include "platform/list_box.hpp"
+#include "platform/common/c_string.hpp"
 
 #include "platform/common/list_box_entry.hpp"
 
@@ -7,7 +8,7 @@ namespace platform {
 // The system's list box stores C strings, so an entry ends at its first byte
 // 0 on every backend.
 void TListBox::Add(std::string_view entry) {
-  backend::add_entry(*this, entry.substr(0, entry.find('\0')));
+  backend::add_entry(*this, c_string_part(entry));
 }
 
 void TListBox::SetSortOrder(TEntryLess less) {

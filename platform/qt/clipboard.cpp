@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "platform/common/c_string.hpp"
 #include "platform/qt/text_mime.hpp"
 
 namespace platform {
@@ -12,7 +13,7 @@ namespace platform {
 std::string TClipboard::AsText() const {
   std::string text =
       qt::text_of(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)).value_or("");
-  text.resize(std::min(text.size(), text.find('\0')));
+  text.resize(c_string_part(text).size());
   return text;
 }
 

@@ -6,7 +6,6 @@
 // place would move half the list every time.
 #include "platform/list_box.hpp"
 
-#include <QAbstractListModel>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -23,7 +22,7 @@
 #include "platform/application.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/qt/control_impl.hpp"
-#include "platform/qt/display_text.hpp"
+#include "platform/qt/list_box_model.hpp"
 
 namespace platform {
 namespace {
@@ -33,76 +32,6 @@ constexpr int default_item_height = 13;
 // by one, each at its place, which keeps the view's selection and scroll
 // position as they are; a larger batch is sorted and merged in at once.
 constexpr std::size_t small_batch = 16;
-
-class EntryModel : public QAbstractListModel {
- public:
-  explicit EntryModel(const QWidget* view) : view_(view) {}
-
-  std::vector<std::string> rows;
-  // Marked rows by position; shorter than rows when the last ones are unmarked.
-  std::vector<bool> marks;
-
-  [[nodiscard]] bool marked(int row) const {
-    return static_cast<std::size_t>(row) < marks.size() && marks[static_cast<std::size_t>(row)];
-  }
-
-  void set_marked(int row, bool on) {
-    const auto at = static_cast<std::size_t>(row);
-    if (at >= marks.size()) {
-      if (!on) return;
-      marks.resize(at + 1);
-    }
-    marks[at] = on;
-    emit dataChanged(index(row), index(row), {Qt::FontRole});
-  }
-
-  [[nodiscard]] int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows.size());
-  }
-
-  [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    if (role == Qt::FontRole && marked(index.row())) {
-      QFont bold = view_->font();
-      bold.setBold(true);
-      return bold;
-    }
-    if (role != Qt::DisplayRole) return {};
-    return qt::to_display(rows[static_cast<std::size_t>(index.row())]);
-  }
-
-  void append(std::vector<std::string>& entries) {
-    const int first = static_cast<int>(rows.size());
-    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
-    if (rows.empty()) {
-      // A fill: the batch becomes the rows without moving millions of entries.
-      rows.swap(entries);
-    } else {
-      std::move(entries.begin(), entries.end(), std::back_inserter(rows));
-    }
-    endInsertRows();
-  }
-
-  // Behind every entry equal to it.
-  void insert_sorted(std::string entry, TListBox::TEntryLess less) {
-    const auto place = std::upper_bound(rows.begin(), rows.end(), entry, less);
-    const int row = static_cast<int>(place - rows.begin());
-    if (static_cast<std::size_t>(row) < marks.size()) marks.insert(marks.begin() + row, false);
-    beginInsertRows({}, row, row);
-    rows.insert(place, std::move(entry));
-    endInsertRows();
-  }
-
-  void replace(std::vector<std::string> entries) {
-    beginResetModel();
-    rows = std::move(entries);
-    marks.clear();
-    endResetModel();
-  }
-
- private:
-  const QWidget* view_;
-};
 
 class ItemDelegate : public QStyledItemDelegate {
  public:
@@ -189,7 +118,7 @@ class ListView : public QListView {
     const int top = top_row();
     const int row = selected_row();
     std::vector<std::string> rows = std::move(model_.rows);
-    std::stable_sort(rows.begin(), rows.end(), owner_->SortOrder());
+    qt::sort_rows(rows, owner_->SortOrder());
     model_.replace(std::move(rows));
     restore(top, row);
   }
@@ -317,7 +246,7 @@ class ListView : public QListView {
       for (auto& entry : batch) model_.insert_sorted(std::move(entry), less);
       return;
     }
-    std::stable_sort(batch.begin(), batch.end(), less);
+    qt::sort_rows(batch, less);
     if (model_.rows.empty()) {
       model_.append(batch);
       return;
@@ -351,7 +280,7 @@ class ListView : public QListView {
   }
 
   TListBox* owner_;
-  EntryModel model_;
+  qt::EntryModel model_;
   ItemDelegate delegate_;
   std::vector<std::string> pending_;
   bool sorted_ = false;

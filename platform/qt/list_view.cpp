@@ -1,6 +1,7 @@
 // The multi-column list as a QTreeView without a tree over a table of byte
 // strings.
 #include "platform/list_view.hpp"
+#include "platform/common/c_string.hpp"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -147,7 +148,7 @@ void TListView::AddRow(const std::vector<std::string>& cells, bool marked) {
   RowModel& model = view_of(*this).model_;
   std::vector<std::string> stored(model.columns.size());
   for (std::size_t c = 0; c < stored.size() && c < cells.size(); ++c) {
-    stored[c] = cells[c].substr(0, cells[c].find('\0'));
+    stored[c] = c_string_part(cells[c]);
   }
   model.append(std::move(stored), marked);
 }

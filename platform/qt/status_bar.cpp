@@ -1,4 +1,5 @@
 #include "platform/status_bar.hpp"
+#include "platform/common/c_string.hpp"
 
 #include <QLabel>
 
@@ -37,7 +38,7 @@ TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent)
 constexpr const char* held_bytes = "corvalin_bytes";
 
 void TStatusBar::SetSimpleText(std::string_view text) {
-  const std::string_view shown = text.substr(0, text.find('\0'));
+  const std::string_view shown = c_string_part(text);
   QLabel& label = label_of(*this);
   label.setProperty(held_bytes, QByteArray(shown.data(), static_cast<qsizetype>(shown.size())));
   label.setText(qt::to_display(shown));

@@ -2,6 +2,7 @@
 // The rows are kept here as well: the control's text read-back is bounded by
 // a buffer, and the marks live only here.
 #include "platform/list_view.hpp"
+#include "platform/common/c_string.hpp"
 
 #include "platform/win32/native.hpp"
 
@@ -126,7 +127,7 @@ void TListView::AddRow(const std::vector<std::string>& cells, bool marked) {
   ListViewImpl& list = impl_of(*this);
   std::vector<std::string> stored(list.columns.size());
   for (std::size_t c = 0; c < stored.size() && c < cells.size(); ++c) {
-    stored[c] = cells[c].substr(0, cells[c].find('\0'));
+    stored[c] = c_string_part(cells[c]);
   }
   const int row = static_cast<int>(list.rows.size());
   LVITEMA item{};

@@ -1,4 +1,5 @@
 #include "platform/memo.hpp"
+#include "platform/common/c_string.hpp"
 
 #include "platform/win32/text_pane.hpp"
 
@@ -32,7 +33,7 @@ std::string TMemo::Text() const {
 
 void TMemo::SetText(const std::string& text) {
   win32::TextPane& memo = pane_of(*this);
-  memo.set_text(std::string_view(text).substr(0, text.find('\0')));
+  memo.set_text(c_string_part(text));
 }
 
 void TMemo::SelectAll() {

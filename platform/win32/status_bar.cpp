@@ -1,4 +1,5 @@
 #include "platform/status_bar.hpp"
+#include "platform/common/c_string.hpp"
 
 #include "platform/win32/native.hpp"
 
@@ -30,7 +31,7 @@ TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent)
 }
 
 void TStatusBar::SetSimpleText(std::string_view text) {
-  const std::string line(text.substr(0, text.find('\0')));
+  const std::string line(c_string_part(text));
   ::SetWindowTextA(impl().hwnd, line.c_str());
 }
 

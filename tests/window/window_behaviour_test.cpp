@@ -99,7 +99,7 @@ class WindowBehaviour : public ::testing::Test {
   std::vector<std::string> errors;    // as the error box shows them
 };
 
-// Needs the start value of the unit's load origin, so it comes first.
+// Needs the start value of the unit's load origin, which every new window starts from.
 TEST_F(WindowBehaviour, SortListBeforeAnyLoadReadsTheClipboard) {
   EXPECT_EQ(int{unit1::load_origin()}, 1);
   window::set_clipboard("");

@@ -1,6 +1,6 @@
-// What write_settings prints, held to the core's own functions over the whole
+// What render_settings writes, held to the core's own functions over the whole
 // list of entries and to nlohmann::json, across many batches of entries.
-#include "cli/output.hpp"
+#include "core/render_settings.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,10 +11,10 @@
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 
-#include "latin1_as_utf8.hpp"
+#include "tests/cli/latin1_as_utf8.hpp"
 
 using namespace std::string_literals;
-using corvalin::cli::Format;
+using corvalin::Format;
 
 namespace {
 
@@ -59,7 +59,7 @@ std::string many_entries(std::size_t count) {
 
 }  // namespace
 
-TEST(Output, EveryFormatGivesTheBytesOfTheWholeList) {
+TEST(RenderSettings, EveryFormatGivesTheBytesOfTheWholeList) {
   const struct {
     const char* name;
     std::string text;
@@ -79,8 +79,10 @@ TEST(Output, EveryFormatGivesTheBytesOfTheWholeList) {
       for (const bool sorted : {false, true}) {
         SCOPED_TRACE(std::string(row.name) + ", format " +
                      std::to_string(static_cast<int>(format)) + (sorted ? ", sorted" : ""));
-        corvalin::cli::StringSink out;
-        corvalin::cli::write_settings(out, format, sorted, "dir/\xe9\n.264", row.text);
+        corvalin::StringSink out;
+        const corvalin::LoadedSettings settings(
+            {corvalin::LoadedSource::Kind::file, "dir/\xe9\n.264", {}}, row.text, sorted);
+        corvalin::render_settings(out, settings, format);
         EXPECT_EQ(out.text, built_whole(format, sorted, "dir/\xe9\n.264", row.text));
       }
     }

@@ -1,0 +1,195 @@
+#include "core/loaded_settings.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "core/entry_order.hpp"
+#include "core/pane_entry.hpp"
+#include "core/re_parse2.hpp"
+
+namespace corvalin {
+namespace {
+
+// Entries go to a visitor in batches of this many.
+constexpr std::size_t batch_size = 4096;
+
+using Visit = std::function<void(std::span<const std::string_view>)>;
+
+std::string_view entry_at(std::string_view items, std::size_t place) {
+  return pane_entry(first_item(items.substr(place)));
+}
+
+// Collects entries and hands them on a batch at a time.
+class Batcher {
+ public:
+  explicit Batcher(const Visit& visit) : visit_(visit) { batch_.reserve(batch_size); }
+  void add(std::string_view entry) {
+    batch_.push_back(entry);
+    if (batch_.size() == batch_size) flush();
+  }
+  void flush() {
+    if (!batch_.empty()) visit_(batch_);
+    batch_.clear();
+  }
+
+ private:
+  const Visit& visit_;
+  std::vector<std::string_view> batch_;
+};
+
+// The entries in parse order: first_item and pane_entry, with the search for
+// byte 0 made once for many items rather than once for each.
+void walk_in_order(std::string_view items, Batcher& out) {
+  std::size_t zero = items.find('\0');
+  for (std::size_t at = 0; at < items.size();) {
+    const std::string_view item = first_item(items.substr(at));
+    if (zero < at + item.size()) {
+      out.add(pane_entry(item));
+      zero = items.find('\0', at + item.size());
+    } else {
+      out.add(item);
+    }
+    at += item.size();
+  }
+}
+
+// The places of the items, in parse order: 4 bytes each where the text allows.
+template <typename Place>
+std::vector<Place> item_places(std::string_view items) {
+  std::vector<Place> places;
+  places.reserve(static_cast<std::size_t>(std::count(items.begin(), items.end(), ' ')));
+  for (std::size_t at = 0; at < items.size(); at += first_item(items.substr(at)).size()) {
+    places.push_back(static_cast<Place>(at));
+  }
+  return places;
+}
+
+template <typename Place>
+std::vector<Place> places_in_order(std::string_view items, bool sorted) {
+  std::vector<Place> places = item_places<Place>(items);
+  if (sorted) {
+    sort_places(std::span(places), [items](Place at) { return entry_at(items, at); });
+  }
+  return places;
+}
+
+template <typename Place>
+void walk_sorted(std::string_view items, Batcher& out) {
+  for (const Place at : places_in_order<Place>(items, true)) out.add(entry_at(items, at));
+}
+
+}  // namespace
+
+LoadedSettings::LoadedSettings(LoadedSource source, std::string settings_text, bool sorted)
+    : source_(std::move(source)),
+      text_(std::move(settings_text)),
+      text_size_(text_.size()),
+      layout_(settings_layout(text_)),
+      sorted_(sorted) {
+  // Without a stop byte the items run to the text's end; the last one takes
+  // its space here, so that every item is a slice of the one buffer.
+  if (layout_.space_appended) text_.push_back(' ');
+}
+
+bool LoadedSettings::has_settings() const {
+  switch (source_.kind) {
+    case LoadedSource::Kind::nothing:
+      return false;
+    case LoadedSource::Kind::file:
+      return source_.place.place() != SettingsSource::Place::not_found;
+    case LoadedSource::Kind::paste:
+      break;
+  }
+  return true;
+}
+
+std::string_view LoadedSettings::source_name() const {
+  return source_.kind == LoadedSource::Kind::paste ? std::string_view("-")
+                                                   : std::string_view(source_.path);
+}
+
+std::string_view LoadedSettings::settings_text() const {
+  return std::string_view(text_).substr(0, text_size_);
+}
+
+std::string_view LoadedSettings::shown() const {
+  return std::string_view(text_).substr(layout_.part, layout_.shown_end - layout_.part);
+}
+
+std::string LoadedSettings::display() const {
+  const std::string_view text = shown();
+  std::string display;
+  display.reserve(text.size() + 1);
+  display.append(text);
+  display.push_back(' ');
+  return display;
+}
+
+std::string_view LoadedSettings::item_bytes() const {
+  const std::size_t end = layout_.items_end + (layout_.space_appended ? 1 : 0);
+  return std::string_view(text_).substr(layout_.part, end - layout_.part);
+}
+
+void LoadedSettings::set_sorted(bool sorted) {
+  if (sorted == sorted_) return;
+  sorted_ = sorted;
+  if (listed_) list_entries();
+}
+
+void LoadedSettings::for_each_batch(const Visit& visit) const {
+  const std::string_view items = item_bytes();
+  Batcher out(visit);
+  if (listed_) {
+    for (const std::size_t place : places_) out.add(entry_at(items, place));
+  } else if (!sorted_) {
+    walk_in_order(items, out);
+  } else if (items.size() <= std::numeric_limits<std::uint32_t>::max()) {
+    walk_sorted<std::uint32_t>(items, out);
+  } else {
+    walk_sorted<std::uint64_t>(items, out);
+  }
+  out.flush();
+}
+
+void LoadedSettings::list_entries() {
+  places_ = places_in_order<std::size_t>(item_bytes(), sorted_);
+  listed_ = true;
+  explanation_ = explain(settings_text(), entries());
+}
+
+std::string_view LoadedSettings::entry(std::size_t index) const {
+  return entry_at(item_bytes(), places_[index]);
+}
+
+std::vector<std::string_view> LoadedSettings::entries() const {
+  std::vector<std::string_view> entries;
+  entries.reserve(places_.size());
+  for (std::size_t i = 0; i < places_.size(); ++i) entries.push_back(entry(i));
+  return entries;
+}
+
+std::vector<std::string> LoadedSettings::entry_strings() const {
+  std::vector<std::string> entries;
+  entries.reserve(places_.size());
+  for (std::size_t i = 0; i < places_.size(); ++i) entries.emplace_back(entry(i));
+  return entries;
+}
+
+LoadedSettings load_file(ByteSource& bytes, std::string path, bool sorted) {
+  FileSettings settings = read_settings(bytes);
+  LoadedSource source{LoadedSource::Kind::file, std::move(path), settings.source};
+  return {std::move(source), std::move(settings.text), sorted};
+}
+
+LoadedSettings load_file(const std::string& path, bool sorted) {
+  FileSettings settings = read_settings(path);
+  return {{LoadedSource::Kind::file, path, settings.source}, std::move(settings.text), sorted};
+}
+
+LoadedSettings load_paste(std::string_view pasted, bool sorted) {
+  return {{LoadedSource::Kind::paste, {}, {}}, re_parse2(pasted), sorted};
+}
+
+}  // namespace corvalin
