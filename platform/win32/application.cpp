@@ -56,10 +56,13 @@ bool form_key_down(const MSG& message) {
 
 }  // namespace
 
-TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>()) {}
+TApplication::TApplication() : TComponent(nullptr), impl_(std::make_unique<Impl>()) {
+  win32::open_main_thread_queue();
+}
 
 TApplication::~TApplication() {
   DestroyComponents();
+  win32::close_main_thread_queue();
 }
 
 void TApplication::Initialize(int& /*argc*/, char** /*argv*/) {

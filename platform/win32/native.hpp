@@ -119,6 +119,13 @@ struct TWinControl::Impl {
   int tab_order = 0;
 };
 
+namespace win32 {
+// The queue behind PostToMainThread, open while the application object lives,
+// on its thread.
+void open_main_thread_queue();
+void close_main_thread_queue();
+}  // namespace win32
+
 struct TApplication::Impl {
   std::vector<TForm*> forms;  // in order of creation; the first is the main form
   // The form that last took the activation from no window or from another of

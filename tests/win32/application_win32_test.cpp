@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/application.hpp"
 #include "platform/form.hpp"
+#include "platform/main_thread.hpp"
 #include "platform/memo.hpp"
 #include "platform/win32/native.hpp"
 
@@ -127,6 +130,32 @@ TEST(Activation, OncePerArrivalFromNoWindowOrAnotherForm) {
   ::SetActiveWindow(window);
   corvalin_test::pump_messages();
   EXPECT_EQ(first_count, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PostToMainThreadWin32, RunsOnTheWindowThreadInOrderAlsoInsideAnotherLoop) {
+  (void)platform::Application();
+  const DWORD window_thread = ::GetCurrentThreadId();
+  std::vector<int> ran;
+  bool all_on_window_thread = true;
+  std::thread worker([&] {
+    for (int i = 0; i < 50; ++i) {
+      platform::PostToMainThread([&, i] {
+        if (::GetCurrentThreadId() != window_thread) all_on_window_thread = false;
+        ran.push_back(i);
+      });
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(ran.empty());
+  // Any loop that dispatches messages runs them, as a message box's does.
+  corvalin_test::pump_messages();
+  ASSERT_EQ(ran.size(), 50u);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(ran[static_cast<std::size_t>(i)], i);
+  EXPECT_TRUE(all_on_window_thread);
 }
 
 }  // namespace
