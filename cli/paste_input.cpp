@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -43,16 +44,15 @@ std::size_t read_block(int fd, char* buffer, std::size_t size) {
   }
 }
 
-// What is left to read when fd is a regular file: room for it all at once.
-std::size_t expected_size(int fd) {
+// Whether fd is a regular file: nothing writes into it, so the bytes behind
+// the paste's end need not be read.
+bool is_regular_file(int fd) {
 #ifdef _WIN32
   (void)fd;
-  return 0;
+  return false;
 #else
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  const off_t at = ::lseek(fd, 0, SEEK_CUR);
-  return at >= 0 && at < status.st_size ? static_cast<std::size_t>(status.st_size - at) : 0;
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 #endif
 }
 
@@ -115,24 +115,45 @@ void PastedText::reserve(std::size_t capacity) {
 
 PastedText PastedText::read_all(int fd) {
   PastedText text;
-  // One byte more than a file holds, so that its end is read without growing.
-  text.reserve(expected_size(fd) + 1);
-  for (;;) {
-    if (text.size_ == text.capacity_) text.reserve(text.capacity_ * 2);
-    char* end = text.data_ + text.size_;
-    const std::size_t got = read_block(fd, end, text.capacity_ - text.size_);
-    if (got == 0) return text;
-    if (const void* zero = std::memchr(end, '\0', got)) {
-      text.size_ += static_cast<std::size_t>(static_cast<const char*>(zero) - end);
-      break;
+  // The buffer follows what arrives, never the size a file claims: a paste
+  // ends at its first byte 0, so a sparse or binary file of gigabytes holds
+  // a few bytes of text.
+  try {
+    text.reserve(huge_page);
+    for (;;) {
+      if (text.size_ == text.capacity_) text.reserve(text.capacity_ * 2);
+      char* end = text.data_ + text.size_;
+      const std::size_t got = read_block(fd, end, text.capacity_ - text.size_);
+      if (got == 0) return text;
+      if (const void* zero = std::memchr(end, '\0', got)) {
+        text.size_ += static_cast<std::size_t>(static_cast<const char*>(zero) - end);
+        break;
+      }
+      text.size_ += got;
     }
-    text.size_ += got;
+  } catch (const std::bad_alloc&) {
+    throw NotEnoughMemory(text.size_);
   }
-  // The rest of the input is read and dropped.
+  if (is_regular_file(fd)) return text;
+  // The rest of a pipe is read and dropped, so that its writer is never cut off.
   const auto scratch = std::make_unique_for_overwrite<char[]>(huge_page);
   while (read_block(fd, scratch.get(), huge_page) > 0) {
   }
   return text;
+}
+
+std::string read_stream_start(int fd, std::size_t limit) {
+  std::string bytes;
+  std::size_t size = 0;
+  while (size < limit) {
+    // Grown as bytes arrive: a short stream costs what it holds.
+    if (size == bytes.size()) bytes.resize(std::min(limit, std::max(bytes.size() * 2, huge_page)));
+    const std::size_t got = read_block(fd, bytes.data() + size, bytes.size() - size);
+    if (got == 0) break;
+    size += got;
+  }
+  bytes.resize(size);
+  return bytes;
 }
 
 }  // namespace corvalin::cli
