@@ -27,7 +27,7 @@ void TMemo::Clear() {
 }
 
 std::string TMemo::Text() const {
-  return pane_of(*this).text;
+  return pane_of(*this).model().text();
 }
 
 void TMemo::SetText(const std::string& text) {
@@ -44,7 +44,7 @@ void TMemo::CopyToClipboard() {
 }
 
 int TMemo::SelStart() const {
-  return static_cast<int>(pane_of(*this).sel_start());
+  return static_cast<int>(pane_of(*this).model().sel_start());
 }
 
 void TMemo::SetSelStart(int offset) {
@@ -58,7 +58,7 @@ void TMemo::SetSelLength(int count) {
 }
 
 int TMemo::SelLength() const {
-  const win32::TextPane& memo = pane_of(*this);
+  const TextEditModel& memo = pane_of(*this).model();
   return static_cast<int>(memo.sel_end() - memo.sel_start());
 }
 
