@@ -31,7 +31,15 @@ class TMenuItem : public TComponent {
   [[nodiscard]] Impl& impl() const { return *impl_; }
 
  private:
+  // The backend shows the mark or the keys anew (platform/common/menu.cpp
+  // keeps them).
+  void ShowChecked();
+  void ShowShortCut();
+
   std::unique_ptr<Impl> impl_;
+  std::string caption_;
+  std::string shortcut_;
+  bool checked_ = false;
 };
 
 class TMainMenu : public TComponent {

@@ -8,11 +8,11 @@
 
 namespace platform {
 
-inline constexpr int GWL_WNDPROC = -4;
+inline constexpr int window_proc_index = -4;
 
-// index GWL_WNDPROC: the window's current procedure, as a LONG_PTR.
+// index window_proc_index: the window's current procedure, as a LONG_PTR.
 LONG_PTR GetWindowLongA(HWND window, int index);
-// index GWL_WNDPROC: installs the procedure; returns the former one.
+// index window_proc_index: installs the procedure; returns the former one.
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value);
 // Runs procedure for the message and returns its result.
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# The Windows builds, made here with mingw-w64: Corvalin.exe for i686 (the
-# 32-bit target; this machine cannot run it, so its imports are checked) and
-# for x86_64, whose tests (core, Win32 backend, drop receiver, main window)
-# run under Wine on a virtual X display. Installs what is missing; exits
+# The Windows builds, made here with mingw-w64: every target for i686 (the
+# 32-bit target; this machine cannot run its programs, so they are only built
+# and Corvalin.exe's imports are checked) and for x86_64, whose tests (core,
+# Win32 backend, drop receiver, main window) run under Wine on a virtual X
+# display. Installs what is missing; exits
 # non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh windows
 jobs=$(nproc)
 
-# The 32-bit build makes the program only: its tests could not run here.
+# The 32-bit build makes everything, tests included, so that code which only
+# the 32-bit headers break (their macros differ) fails here; its tests cannot
+# run on this machine.
 echo "::: build win32 (i686)"
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j"$jobs" --target corvalin
+cmake --build --preset win32 -j"$jobs"
 echo "::: build win64 (x86_64)"
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j"$jobs"

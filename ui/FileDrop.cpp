@@ -47,14 +47,14 @@ void TFileDrop::SetDropControl(TWinControl* control) {
 void TFileDrop::HookWindow() {
   DropWindow = drop_control_->Handle();
   NewWndProc = MakeObjectInstance([this](TMessage& message) { WndProc(message); });
-  PrevWndProc = reinterpret_cast<WNDPROC>(GetWindowLongA(DropWindow, GWL_WNDPROC));
-  SetWindowLongA(DropWindow, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(NewWndProc));
+  PrevWndProc = reinterpret_cast<WNDPROC>(GetWindowLongA(DropWindow, window_proc_index));
+  SetWindowLongA(DropWindow, window_proc_index, reinterpret_cast<LONG_PTR>(NewWndProc));
   hooked_ = true;
 }
 
 void TFileDrop::UnhookWindow() {
   if (!hooked_) return;
-  SetWindowLongA(DropWindow, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(PrevWndProc));
+  SetWindowLongA(DropWindow, window_proc_index, reinterpret_cast<LONG_PTR>(PrevWndProc));
   FreeObjectInstance(NewWndProc);
   NewWndProc = nullptr;
   hooked_ = false;

@@ -1,6 +1,5 @@
 #include "platform/qt/menu_impl.hpp"
 
-#include "platform/application.hpp"
 #include "platform/form.hpp"
 #include "platform/qt/display_text.hpp"
 
@@ -15,17 +14,14 @@ QString menu_text(const std::string& caption) {
 }  // namespace
 
 TMenuItem::TMenuItem(TComponent* owner, TMenuItem* parent, const std::string& caption)
-    : TComponent(owner), impl_(std::make_unique<Impl>()) {
-  impl_->caption = caption;
+    : TComponent(owner), impl_(std::make_unique<Impl>()), caption_(caption) {
   auto* action = new QAction(menu_text(caption));
   impl_->action = action;
   QObject::connect(action, &QAction::triggered, [this] {
     // Qt flips a checkable action's mark on its own; the mark here is the
     // program's to set, from the handler.
-    impl_->action->setChecked(impl_->checked);
-    Application().Dispatch(this, [this] {
-      if (OnClick) OnClick(this);
-    });
+    impl_->action->setChecked(checked_);
+    Click();
   });
   if (parent) {
     Impl& above = parent->impl();
@@ -42,33 +38,13 @@ TMenuItem::~TMenuItem() {
   delete impl_->menu.data();
 }
 
-std::string TMenuItem::Caption() const {
-  return impl_->caption;
-}
-
-bool TMenuItem::Checked() const {
-  return impl_->checked;
-}
-
-void TMenuItem::SetChecked(bool on) {
-  impl_->checked = on;
+void TMenuItem::ShowChecked() {
   impl_->action->setCheckable(true);
-  impl_->action->setChecked(on);
+  impl_->action->setChecked(checked_);
 }
 
-void TMenuItem::SetShortCut(const std::string& keys) {
-  impl_->shortcut = keys;
-  impl_->action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-}
-
-std::string TMenuItem::ShortCut() const {
-  return impl_->shortcut;
-}
-
-void TMenuItem::Click() {
-  Application().Dispatch(this, [this] {
-    if (OnClick) OnClick(this);
-  });
+void TMenuItem::ShowShortCut() {
+  impl_->action->setShortcut(QKeySequence(QString::fromLatin1(shortcut_)));
 }
 
 TMainMenu::TMainMenu(TForm* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) {

@@ -13,9 +13,6 @@
 namespace platform {
 
 struct TMenuItem::Impl {
-  std::string caption;
-  std::string shortcut;
-  bool checked = false;
   QPointer<QAction> action;
   QPointer<QMenu> menu;  // created with the first item inside
 };

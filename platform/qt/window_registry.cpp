@@ -155,13 +155,13 @@ void DragFinish(HDROP drop) {
 
 LONG_PTR GetWindowLongA(HWND window, int index) {
   const Window* found = find(window);
-  if (!found || index != GWL_WNDPROC) return 0;
+  if (!found || index != window_proc_index) return 0;
   return reinterpret_cast<LONG_PTR>(found->procedure);
 }
 
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
   Window* found = find(window);
-  if (!found || index != GWL_WNDPROC) return 0;
+  if (!found || index != window_proc_index) return 0;
   const WNDPROC former = found->procedure;
   found->procedure = reinterpret_cast<WNDPROC>(value);
   return reinterpret_cast<LONG_PTR>(former);

@@ -28,7 +28,7 @@ void TMemo::Clear() {
 }
 
 std::string TMemo::Text() const {
-  return pane_of(*this).text;
+  return pane_of(*this).model().text();
 }
 
 void TMemo::SetText(const std::string& text) {
@@ -45,7 +45,7 @@ void TMemo::CopyToClipboard() {
 }
 
 int TMemo::SelStart() const {
-  return static_cast<int>(pane_of(*this).sel_start());
+  return static_cast<int>(pane_of(*this).model().sel_start());
 }
 
 void TMemo::SetSelStart(int offset) {
@@ -59,7 +59,7 @@ void TMemo::SetSelLength(int count) {
 }
 
 int TMemo::SelLength() const {
-  const win32::TextPane& memo = pane_of(*this);
+  const TextEditModel& memo = pane_of(*this).model();
   return static_cast<int>(memo.sel_end() - memo.sel_start());
 }
 

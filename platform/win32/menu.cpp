@@ -11,9 +11,6 @@ struct TMenuItem::Impl {
   std::vector<TMenuItem*> children;
   TMainMenu* menu = nullptr;  // the bar that holds this item, for bar entries
   UINT id = 0;
-  std::string caption;
-  std::string shortcut;
-  bool checked = false;
 };
 
 struct TMainMenu::Impl {
@@ -39,10 +36,10 @@ std::string without_access_keys(const std::string& caption) {
 
 void append(HMENU into, TMenuItem* item) {
   const TMenuItem::Impl& impl = item->impl();
-  std::string text = without_access_keys(impl.caption);
-  if (!impl.shortcut.empty()) text += "\t" + impl.shortcut;
+  std::string text = without_access_keys(item->Caption());
+  if (!item->ShortCut().empty()) text += "\t" + item->ShortCut();
   if (impl.children.empty()) {
-    ::AppendMenuA(into, MF_STRING | (impl.checked ? MF_CHECKED : MF_UNCHECKED), impl.id,
+    ::AppendMenuA(into, MF_STRING | (item->Checked() ? MF_CHECKED : MF_UNCHECKED), impl.id,
                   text.c_str());
     return;
   }
@@ -62,7 +59,7 @@ void rebuild(TMainMenu* menu) {
 
 TMenuItem* find_shortcut(const std::vector<TMenuItem*>& items, const std::string& keys) {
   for (TMenuItem* item : items) {
-    if (item->impl().shortcut == keys) return item;
+    if (item->ShortCut() == keys) return item;
     if (TMenuItem* found = find_shortcut(item->impl().children, keys)) return found;
   }
   return nullptr;
@@ -79,10 +76,9 @@ TMenuItem* find(const std::vector<TMenuItem*>& items, UINT id) {
 }  // namespace
 
 TMenuItem::TMenuItem(TComponent* owner, TMenuItem* parent, const std::string& caption)
-    : TComponent(owner), impl_(std::make_unique<Impl>()) {
+    : TComponent(owner), impl_(std::make_unique<Impl>()), caption_(caption) {
   impl_->parent = parent;
   impl_->id = next_id++;
-  impl_->caption = caption;
   if (parent) {
     parent->impl_->children.push_back(this);
     rebuild(menu_of(parent));
@@ -97,36 +93,16 @@ TMenuItem::~TMenuItem() {
   for (TMenuItem* child : impl_->children) child->impl_->parent = nullptr;
 }
 
-std::string TMenuItem::Caption() const {
-  return impl_->caption;
-}
-
-bool TMenuItem::Checked() const {
-  return impl_->checked;
-}
-
-void TMenuItem::SetChecked(bool on) {
-  impl_->checked = on;
+void TMenuItem::ShowChecked() {
   TMainMenu* menu = menu_of(this);
   if (menu && menu->impl().form) {
     ::CheckMenuItem(::GetMenu(win32::native(menu->impl().form->Handle())), impl_->id,
-                    MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+                    MF_BYCOMMAND | (checked_ ? MF_CHECKED : MF_UNCHECKED));
   }
 }
 
-void TMenuItem::SetShortCut(const std::string& keys) {
-  impl_->shortcut = keys;
+void TMenuItem::ShowShortCut() {
   rebuild(menu_of(this));
-}
-
-std::string TMenuItem::ShortCut() const {
-  return impl_->shortcut;
-}
-
-void TMenuItem::Click() {
-  Application().Dispatch(this, [this] {
-    if (OnClick) OnClick(this);
-  });
 }
 
 TMainMenu::TMainMenu(TForm* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) {

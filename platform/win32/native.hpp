@@ -1,8 +1,8 @@
 // What the Win32 backend's sources share: the system header, the conversions
 // between our opaque handle types and the system's, and the internals of the
 // platform classes. The platform headers come first on purpose: <windows.h>
-// defines TRUE, FALSE, WM_DROPFILES and (on 32-bit) GWL_WNDPROC as macros,
-// which would break the declarations of the same names in namespace platform.
+// defines TRUE, FALSE and WM_DROPFILES as macros, which would break the
+// declarations of the same names in namespace platform.
 #pragma once
 
 #include <string>

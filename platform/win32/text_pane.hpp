@@ -1,5 +1,8 @@
-// The left pane's window on Windows: the backend's own edit field, with the
-// bytes, the selection, the screen lines and one step of undo.
+// The left pane's window on Windows: the backend's own edit field, a view of
+// an editing model (platform/common/text_edit_model.hpp: the bytes, the
+// selection and one step of undo) laid out in screen lines (text_layout.hpp).
+// text_pane.cpp lays out, scrolls and maps points to offsets,
+// text_pane_paint.cpp paints and text_pane_messages.cpp answers the messages.
 //
 // The pane is the backend's own window rather than the system's EDIT: that
 // control lays out one long wrapped line in far worse than linear time (a
@@ -12,19 +15,19 @@
 // clipboard keys, one step of undo and the context menu.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "platform/common/text_edit_model.hpp"
 #include "platform/win32/native.hpp"
 #include "platform/win32/text_layout.hpp"
 
 namespace platform::win32 {
 
-struct TextPane : TWinControl::Impl {
+class TextPane : public TWinControl::Impl {
+ public:
   bool takes_focus() const override { return true; }
   bool handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result) override;
 
@@ -34,19 +37,17 @@ struct TextPane : TWinControl::Impl {
   void set_placeholder(std::string_view hint);
   void show_vertical_scroll_bar();
 
-  // The selection as the edit control reports it: lower end first.
-  [[nodiscard]] std::size_t sel_start() const { return std::min(anchor, caret); }
-  [[nodiscard]] std::size_t sel_end() const { return std::max(anchor, caret); }
-  [[nodiscard]] std::string_view selected() const {
-    return std::string_view(text).substr(sel_start(), sel_end() - sel_start());
-  }
-
+  [[nodiscard]] const TextEditModel& model() const { return model_; }
   void set_text(std::string_view bytes);
-  void select(std::size_t new_anchor, std::size_t new_caret);
-  // Replaces the selection with bytes, the caret behind them; the text as it
-  // was becomes the one step of undo.
-  void replace_selection(std::string_view bytes);
-  void undo();
+
+ private:
+  // After the model's caret or selection moved: shown, and in view.
+  void select(std::size_t anchor, std::size_t caret);
+  void move_caret(std::size_t to, bool extend);
+  void caret_moved();
+  // After the model's text changed (edited true): laid out again, the caret
+  // in view.
+  void edited(bool changed);
   void copy() const;
   void cut();
   void paste();
@@ -71,32 +72,27 @@ struct TextPane : TWinControl::Impl {
   void paint(HDC dc) const;
   void draw_line(HDC dc, std::size_t line, int y, const RECT& client) const;
   void key_down(::WPARAM key);
-  void character(char c);
-  void move_caret(std::size_t to, bool extend);
   void context_menu(int x, int y);
+  void scroll_bar(WORD request);
+  void mouse(::UINT message, ::WPARAM wparam, ::LPARAM lparam);
 
-  std::string text;
-  std::size_t anchor = 0;
-  std::size_t caret = 0;
-  std::string undo_text;
-  std::pair<std::size_t, std::size_t> undo_selection{0, 0};
-  bool can_undo = false;
+  TextEditModel model_;
 
-  std::vector<std::size_t> starts{0};  // of the screen lines
-  std::size_t top_line = 0;
-  long long scroll_x = 0;  // pixels scrolled to the right, without wrapping
-  long long goal_x = -1;   // where Up and Down aim, -1 for the caret's own x
-  int wheel_rest = 0;
-  bool dragging = false;
+  std::vector<std::size_t> starts_{0};  // of the screen lines
+  std::size_t top_line_ = 0;
+  long long scroll_x_ = 0;  // pixels scrolled to the right, without wrapping
+  long long goal_x_ = -1;   // where Up and Down aim, -1 for the caret's own x
+  int wheel_rest_ = 0;
+  bool dragging_ = false;
 
-  HFONT font = nullptr;
-  ByteWidths widths{};
-  int line_height = 13;
-  int laid_out_width = -1;
+  HFONT font_ = nullptr;
+  ByteWidths widths_{};
+  int line_height_ = 13;
+  int laid_out_width_ = -1;
 
-  bool word_wrap = true;
-  bool vertical_scroll_bar = false;
-  std::string placeholder;
+  bool word_wrap_ = true;
+  bool vertical_scroll_bar_ = false;
+  std::string placeholder_;
 };
 
 }  // namespace platform::win32

@@ -70,14 +70,15 @@ TEST(WindowProc, MessagesGoToTheCurrentProcedure) {
   TForm form;
   const HWND window = form.Handle();
   EXPECT_EQ(form.Handle(), window);
-  const LONG_PTR original = GetWindowLongA(window, GWL_WNDPROC);
+  const LONG_PTR original = GetWindowLongA(window, window_proc_index);
   EXPECT_NE(original, 0);
   EXPECT_EQ(SendMessageA(window, 0x0010, 1, 2), 0) << "the default procedure answers 0";
 
   Recorder recorder;
   recorder.answer = 7;
-  EXPECT_EQ(SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(recorder.procedure)),
-            original);
+  EXPECT_EQ(
+      SetWindowLongA(window, window_proc_index, reinterpret_cast<LONG_PTR>(recorder.procedure)),
+      original);
   EXPECT_EQ(SendMessageA(window, 0x0100, 3, -4), 7);
   ASSERT_EQ(recorder.messages.size(), 1u);
   EXPECT_EQ(recorder.messages[0].Msg, 0x0100u);
@@ -85,7 +86,7 @@ TEST(WindowProc, MessagesGoToTheCurrentProcedure) {
   EXPECT_EQ(recorder.messages[0].LParam, -4);
   EXPECT_EQ(CallWindowProcA(reinterpret_cast<WNDPROC>(original), window, 0x0100, 0, 0), 0);
 
-  SetWindowLongA(window, GWL_WNDPROC, original);
+  SetWindowLongA(window, window_proc_index, original);
   EXPECT_EQ(SendMessageA(window, 0x0100, 0, 0), 0);
   EXPECT_EQ(recorder.messages.size(), 1u);
 }
@@ -106,8 +107,8 @@ TEST(WindowProc, AHandleOutlivingItsWindowFindsNothing) {
   }
   TForm next;
   EXPECT_NE(next.Handle(), window);
-  EXPECT_EQ(GetWindowLongA(window, GWL_WNDPROC), 0);
-  EXPECT_EQ(SetWindowLongA(window, GWL_WNDPROC, 0), 0);
+  EXPECT_EQ(GetWindowLongA(window, window_proc_index), 0);
+  EXPECT_EQ(SetWindowLongA(window, window_proc_index, 0), 0);
   EXPECT_EQ(SendMessageA(window, 0x0100, 0, 0), 0);
 }
 
@@ -134,8 +135,8 @@ TEST(ShellDrop, FileManagerDropAnywhereOnTheFormReachesItsProcedure) {
     drops.push_back(paths);
   });
   const HWND handle = form.Handle();
-  const LONG_PTR original = GetWindowLongA(handle, GWL_WNDPROC);
-  SetWindowLongA(handle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(receiver));
+  const LONG_PTR original = GetWindowLongA(handle, window_proc_index);
+  SetWindowLongA(handle, window_proc_index, reinterpret_cast<LONG_PTR>(receiver));
 
   const auto files = test_support::uri_list("file:///tmp/a.264\r\nfile:///tmp/b%20c.265\r\n");
   const QPoint on_memo(100, 100);
@@ -179,6 +180,6 @@ TEST(ShellDrop, FileManagerDropAnywhereOnTheFormReachesItsProcedure) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(drops.empty());
   EXPECT_EQ(memo.Text(), "");
-  SetWindowLongA(handle, GWL_WNDPROC, original);
+  SetWindowLongA(handle, window_proc_index, original);
   FreeObjectInstance(receiver);
 }

@@ -40,7 +40,7 @@ struct FormerProcedure {
 class FileDrop : public testing::Test {
  protected:
   FileDrop() {
-    SetWindowLongA(window(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(former.procedure));
+    SetWindowLongA(window(), window_proc_index, reinterpret_cast<LONG_PTR>(former.procedure));
     fd->OnDrop = [this](TObject* sender) {
       EXPECT_EQ(sender, fd);
       drops.push_back(fd->Files());
@@ -49,7 +49,7 @@ class FileDrop : public testing::Test {
   }
 
   HWND window() { return form.Handle(); }
-  LONG_PTR procedure() { return GetWindowLongA(window(), GWL_WNDPROC); }
+  LONG_PTR procedure() { return GetWindowLongA(window(), window_proc_index); }
   LRESULT drop(std::vector<std::string> paths) {
     return SendMessageA(window(), WM_DROPFILES,
                         reinterpret_cast<WPARAM>(qt::make_drop(std::move(paths))), 0);
@@ -194,7 +194,7 @@ TEST_F(FileDrop, ReleasingGivesTheWindowBackAndDestructionRestoresNothingTwice) 
   EXPECT_EQ(procedure(), reinterpret_cast<LONG_PTR>(former.procedure));
 
   FormerProcedure later;  // someone else subclasses the window afterwards
-  SetWindowLongA(window(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(later.procedure));
+  SetWindowLongA(window(), window_proc_index, reinterpret_cast<LONG_PTR>(later.procedure));
   const int calls = qt::drag_accept_calls();
   fd->SetEnableDrop(true);  // Released: nothing happens
   EXPECT_FALSE(fd->EnableDrop());
@@ -202,7 +202,7 @@ TEST_F(FileDrop, ReleasingGivesTheWindowBackAndDestructionRestoresNothingTwice) 
   fd = nullptr;
   EXPECT_EQ(procedure(), reinterpret_cast<LONG_PTR>(later.procedure));
   EXPECT_EQ(qt::drag_accept_calls(), calls);
-  SetWindowLongA(window(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(former.procedure));
+  SetWindowLongA(window(), window_proc_index, reinterpret_cast<LONG_PTR>(former.procedure));
 }
 
 TEST_F(FileDrop, DestructionWhileHookedRestoresTheWindow) {
@@ -215,14 +215,14 @@ TEST_F(FileDrop, DestructionWhileHookedRestoresTheWindow) {
 
 TEST_F(FileDrop, MovingToAnotherControlLeavesNothingInTheFormerWindow) {
   TForm other;
-  const LONG_PTR others_own = GetWindowLongA(other.Handle(), GWL_WNDPROC);
+  const LONG_PTR others_own = GetWindowLongA(other.Handle(), window_proc_index);
   fd->SetDropControl(&form);
   fd->SetDropControl(&other);
   EXPECT_EQ(procedure(), reinterpret_cast<LONG_PTR>(former.procedure));
   EXPECT_FALSE(qt::accepts_drops(window()));
   EXPECT_TRUE(qt::accepts_drops(other.Handle()));
   EXPECT_TRUE(fd->EnableDrop());
-  EXPECT_NE(GetWindowLongA(other.Handle(), GWL_WNDPROC), others_own);
+  EXPECT_NE(GetWindowLongA(other.Handle(), window_proc_index), others_own);
 
   drop({"/to-the-former"});
   EXPECT_TRUE(drops.empty());
@@ -233,7 +233,7 @@ TEST_F(FileDrop, MovingToAnotherControlLeavesNothingInTheFormerWindow) {
   EXPECT_EQ(drops[0], (std::vector<std::string>{"/new"}));
 
   fd->SetDropControl(nullptr);
-  EXPECT_EQ(GetWindowLongA(other.Handle(), GWL_WNDPROC), others_own);
+  EXPECT_EQ(GetWindowLongA(other.Handle(), window_proc_index), others_own);
 }
 
 // The main window's set-up: the receiver owned by the window, files dropped

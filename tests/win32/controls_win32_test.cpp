@@ -12,6 +12,7 @@
 #include "platform/list_box.hpp"
 #include "platform/memo.hpp"
 #include "platform/menu.hpp"
+#include "platform/open_dialog.hpp"
 #include "platform/panel.hpp"
 #include "platform/status_bar.hpp"
 #include "platform/win32/native.hpp"
@@ -321,3 +322,14 @@ TEST(Menu, CheckMarkAndCommandThroughTheRealMenu) {
 }
 
 }  // namespace
+
+TEST(OpenDialogWin32, FilterIsVideoStreamsThenAllFiles) {
+  const std::string text = platform::dialog_filter_text(platform::stream_file_filters());
+  const std::string all = "All files\0*.*\0\0"s;
+  ASSERT_GT(text.size(), all.size());
+  EXPECT_EQ(text.substr(text.size() - all.size()), all);
+  EXPECT_EQ(text.substr(0, 14), "Video streams\0"s);
+  EXPECT_NE(text.find("*.264;"), std::string::npos);
+  EXPECT_NE(text.find(";*.mkv;"), std::string::npos);
+  EXPECT_EQ(platform::dialog_filter_text({}), "\0"s);
+}

@@ -31,7 +31,7 @@ class FileDropBehaviour : public ::testing::Test {
   }
 
   platform::LONG_PTR procedure() const {
-    return platform::GetWindowLongA(form->Handle(), platform::GWL_WNDPROC);
+    return platform::GetWindowLongA(form->Handle(), platform::window_proc_index);
   }
 
   platform::TForm* form = nullptr;

@@ -1,0 +1,211 @@
+// The compare window's behaviour on every backend, and the File menu's ways
+// of opening files: the window opened through the main window's commands, and
+// what it shows read from the backend's widgets (compare_driver.hpp). Error
+// boxes go through the application's exception hook, so nothing blocks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compare_driver.hpp"
+#include "platform/application.hpp"
+#include "platform/sound.hpp"
+#include "ui/Unit1.hpp"
+#include "window_driver.hpp"
+
+using namespace std::string_literals;
+
+namespace {
+
+namespace window = corvalin_test::window;
+namespace compare = corvalin_test::compare;
+using Texts = std::vector<std::string>;
+
+std::string fixture(const std::string& name) {
+  return window::system_path(CORVALIN_FIXTURES "/"s + name);
+}
+
+const Texts preset_rows = {"*|ref|3|5", "*|subme|7|8", "*|trellis|1|2", "*|direct|1|3",
+                           "*|rc_lookahead|40|50"};
+
+// The exception hook and the beep hook, for tests that make their own windows.
+class Hooked : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetMessageBeepHook([](platform::UINT) {});
+    platform::Application().OnException = [this](platform::TObject*, const std::exception& e) {
+      messages.push_back(e.what());
+      errors.push_back(platform::error_box_text(e.what()));
+    };
+  }
+  void TearDown() override {
+    delete Form1;
+    Form1 = nullptr;
+    platform::Application().OnException = nullptr;
+    platform::SetMessageBeepHook(nullptr);
+  }
+
+  Texts messages;  // as raised
+  Texts errors;    // as the error box shows them
+};
+
+class CompareBehaviour : public Hooked {
+ protected:
+  void SetUp() override {
+    Hooked::SetUp();
+    compare::create_main();
+    compare::show_main();
+  }
+
+  // The main window on x264-medium.264, compared with `other`.
+  static void open_medium_against(const std::string& other) {
+    Form1->OpenFile(fixture("x264-medium.264"));
+    Form1->CompareWith(fixture(other));
+  }
+};
+
+}  // namespace
+
+TEST_F(CompareBehaviour, TwoFixturesShowTheDifferingKeysMarked) {
+  open_medium_against("x264-slow.264");
+  EXPECT_TRUE(compare::visible(compare::form()));
+  EXPECT_EQ(compare::rows(), preset_rows);
+  EXPECT_EQ(compare::marked(), std::vector<bool>(preset_rows.size(), true));
+  EXPECT_EQ(compare::headings(), (Texts{"", "Parameter", "x264-medium.264", "x264-slow.264"}));
+  EXPECT_EQ(compare::caption(), "Compare - x264-medium.264 / x264-slow.264");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CompareBehaviour, OnlyDifferencesTogglesTheSameRows) {
+  open_medium_against("x264-slow.264");
+  EXPECT_TRUE(compare::only_differences());
+  compare::click_only_differences();
+  EXPECT_FALSE(compare::only_differences());
+  const Texts all = compare::rows();
+  ASSERT_EQ(all.size(), window::entries().size());
+  EXPECT_EQ(all[0], "|cabac|1|1");
+  EXPECT_EQ(all[1], "*|ref|3|5");
+  const std::vector<bool> marks = compare::marked();
+  EXPECT_FALSE(marks[0]);
+  EXPECT_TRUE(marks[1]);
+  compare::click_only_differences();
+  EXPECT_TRUE(compare::only_differences());
+  EXPECT_EQ(compare::rows(), preset_rows);
+}
+
+TEST_F(CompareBehaviour, CopyPutsTheSpreadsheetRowsOfWhatIsShown) {
+  open_medium_against("x264-slow.264");
+  compare::click_copy();
+  EXPECT_EQ(window::clipboard(),
+            "parameter\tx264-medium.264\tx264-slow.264\r\nref\t3\t5\r\nsubme\t7\t8\r\n"
+            "trellis\t1\t2\r\ndirect\t1\t3\r\nrc_lookahead\t40\t50\r\n");
+  compare::click_only_differences();
+  compare::click_copy();
+  const std::string all = window::clipboard();
+  EXPECT_EQ(all.substr(0, all.find("\r\nref")),
+            "parameter\tx264-medium.264\tx264-slow.264\r\ncabac\t1\t1");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CompareBehaviour, PastedSettingsAgainstADroppedFile) {
+  window::set_clipboard("--preset slow --wpp --ctu 32");
+  window::choose("Edit", "Paste in x264/x265 SEI parameters");
+  Form1->CompareWith(fixture("x265-default.265"));
+  EXPECT_EQ(compare::headings()[2], "pasted text");
+  window::drop_on(compare::form(), {fixture("x264-medium.264")});
+  EXPECT_EQ(compare::headings()[3], "x264-medium.264");
+  const Texts rows = compare::rows();
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[0], "-|preset|slow|");
+  EXPECT_EQ(rows[1], "-|wpp|yes|");
+  EXPECT_EQ(rows[3], "+|cabac||1");
+}
+
+TEST_F(CompareBehaviour, ADropOnTheCompareWindowIsTheOtherSide) {
+  // The same stream in another container: nothing differs.
+  open_medium_against("x264-medium.mkv");
+  EXPECT_EQ(compare::rows(), Texts{});
+  window::drop_on(compare::form(), {fixture("x264-slow.264")});
+  EXPECT_EQ(compare::rows(), preset_rows);
+  EXPECT_EQ(compare::headings()[3], "x264-slow.264");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CompareBehaviour, AFileThatFailsLeavesTheRowsAndShowsTheError) {
+  open_medium_against("x264-slow.264");
+  // Called directly, the failure goes to the caller.
+  EXPECT_THROW(Form1->CompareWith(fixture("no-such-file.264")), std::exception);
+  EXPECT_EQ(compare::rows(), preset_rows);
+  window::drop_on(compare::form(), {fixture("no-such-file.264")});
+  EXPECT_EQ(messages, Texts{"File not found"});
+  EXPECT_EQ(errors, Texts{"File not found."});
+  EXPECT_EQ(compare::rows(), preset_rows);
+  EXPECT_EQ(compare::headings()[3], "x264-slow.264");
+}
+
+TEST_F(CompareBehaviour, TabReachesEveryControlAndEscClosesOnlyTheCompareWindow) {
+  Form1->CompareWith(fixture("x265-default.265"));
+  EXPECT_EQ(compare::tab_order(), (Texts{"check box", "button", "list", "check box"}));
+  compare::press_escape(compare::form());
+  EXPECT_FALSE(compare::visible(compare::form()));
+  EXPECT_TRUE(compare::visible(*Form1));
+  // The main window does not close on Esc.
+  compare::press_escape(*Form1);
+  EXPECT_TRUE(compare::visible(*Form1));
+}
+
+TEST_F(CompareBehaviour, FileMenuHoldsOpenAndCompareWithOnly) {
+  EXPECT_EQ(compare::menu_bar(), (Texts{"File", "Edit", "Options", "Exit"}));
+  EXPECT_EQ(compare::menu_items("File"), (Texts{"Open...", "Compare With..."}));
+  EXPECT_EQ(compare::shortcut("File", "Open..."), "Ctrl+O");
+  EXPECT_EQ(compare::shortcut("File", "Compare With..."), "");
+  EXPECT_FALSE(compare::has_drop_down("Exit"));
+}
+
+TEST_F(CompareBehaviour, OpenFileLoadsLikeADropAndSortListReadsItAgain) {
+  Form1->OpenFile(fixture("x265-default.265"));
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
+  const Texts entries = window::entries();
+  ASSERT_EQ(entries.size(), 159u);
+  EXPECT_EQ(entries[0], "cpuid=1111039 ");
+  EXPECT_EQ(int{unit1::load_origin()}, 0);
+  window::choose("Options", "Sort List");
+  EXPECT_EQ(window::entries().size(), 159u);
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
+  // Called directly, the failure goes to the caller; the file is named as a drop names it.
+  EXPECT_THROW(Form1->OpenFile(fixture("no-such-file.264")), std::exception);
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - no-such-file.264");
+}
+
+using OpenAtStart = Hooked;
+
+TEST_F(OpenAtStart, TheCommandLineFileLoadsAtActivationLikeADrop) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string caption;
+    std::size_t count;
+    Texts errors;
+  } cases[] = {
+      {"x265 stream", "x265-default.265", "Corvalin 0.5 - x265-default.265", 159, {}},
+      {"x264 stream", "x264-medium.264", "Corvalin 0.5 - x264-medium.264", 47, {}},
+      {"missing file",
+       "no-such-file.264",
+       "Corvalin 0.5 - no-such-file.264",
+       0,
+       {"File not found."}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    errors.clear();
+    compare::create_main();
+    Form1->OpenAtStart(fixture(row.file));
+    EXPECT_EQ(window::entries().size(), 0u);
+    compare::show_main();
+    EXPECT_EQ(window::caption(), row.caption);
+    EXPECT_EQ(window::entries().size(), row.count);
+    EXPECT_EQ(errors, row.errors);
+    delete Form1;
+    Form1 = nullptr;
+  }
+}
