@@ -13,10 +13,8 @@ minimum=$(sed -n 's/^set(CORVALIN_WINDOWS_MINIMUM_VERSION \([0-9.]*\))/\1/p' CMa
 [[ -n "$minimum" ]] || { echo "check-windows-imports: no CORVALIN_WINDOWS_MINIMUM_VERSION" >&2; exit 2; }
 status=0
 for exe in "$@"; do
-  case $(file -b "$exe") in
-    *x86-64*) objdump=x86_64-w64-mingw32-objdump ;;
-    *) objdump=i686-w64-mingw32-objdump ;;
-  esac
+  objdump=i686-w64-mingw32-objdump
+  x86_64-w64-mingw32-objdump -f "$exe" | grep -q 'pei-x86-64' && objdump=x86_64-w64-mingw32-objdump
   headers=$("$objdump" -p "$exe")
   # "DLL FUNCTION" for every import by name; an import by ordinal has no name
   # to look up and fails.
