@@ -97,7 +97,7 @@ if [[ "${1:-}" == --inside-x ]]; then
 fi
 
 scripts/install-deps.sh windows installer
-value() { sed -n "s/^$1//p" CMakeLists.txt; }
+value() { sed -n "s/^$1/p" CMakeLists.txt; }
 version=$(value 'project(Corvalin VERSION \([0-9.]*\).*/\1')
 windows_minimum=$(value 'set(CORVALIN_WINDOWS_MINIMUM_VERSION \([0-9.]*\))/\1')
 windows_minimum_name=$(value 'set(CORVALIN_WINDOWS_MINIMUM_NAME "\(.*\)")/\1')
