@@ -2,6 +2,7 @@
 
 #include "core/io_error.hpp"
 #include "core/read_only_file.hpp"
+#include "core/utf16.hpp"
 
 namespace corvalin::detail {
 namespace {
@@ -14,13 +15,33 @@ HANDLE as_handle(std::intptr_t value) {
   throw IoError(static_cast<int>(::GetLastError()));
 }
 
+// The path as CreateFileW takes it. From MAX_PATH characters on, the plain
+// form fails with ERROR_PATH_NOT_FOUND wherever long paths are not enabled
+// system-wide; the "\\?\" form reaches 32,767 characters, but the system then
+// takes it as written, so it is made absolute and normalised ("/" to "\",
+// "." and ".." resolved) first.
+std::wstring system_path(const std::string& path) {
+  std::wstring wide = to_wide(path);
+  if (wide.size() < MAX_PATH || wide.starts_with(L"\\\\?\\")) return wide;
+  std::wstring full(::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+  if (full.empty()) return wide;
+  full.resize(
+      ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  if (full.starts_with(L"\\\\")) {
+    // "\\server\share\..." and "\\.\device" keep their own meaning.
+    return full.starts_with(L"\\\\.\\") ? full : L"\\\\?\\UNC" + full.substr(1);
+  }
+  return L"\\\\?\\" + full;
+}
+
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   // Read access only: asking for write access as well would refuse read-only
   // files and media although nothing is ever written.
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) fail();
   // A pipe or console would block the window's thread on the read.
   if (::GetFileType(file) != FILE_TYPE_DISK) {

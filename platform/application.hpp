@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/object.hpp"
 
@@ -35,6 +36,11 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   void Initialize(int& argc, char** argv);
+  // The command line's arguments after the program's name, once Initialize
+  // has let the toolkit take its own options off: on Windows UTF-8 from the
+  // system's UTF-16 command line (argv would hold "?" for other scripts),
+  // elsewhere the bytes argv holds.
+  [[nodiscard]] std::vector<std::string> Arguments() const;
   // The default title (title_from_program_path of the program file).
   [[nodiscard]] std::string Title() const;
   // The first form created becomes the main form.

@@ -15,7 +15,8 @@ class TForm : public TWinControl {
   TForm();
   ~TForm() override;
 
-  // The title-bar text, 8-bit; setting the text it already has changes nothing.
+  // The title-bar text, 8-bit (UTF-8 on Windows, where it names files as the
+  // paths do); setting the text it already has changes nothing.
   [[nodiscard]] std::string Caption() const;
   void SetCaption(const std::string& caption);
 

@@ -21,12 +21,12 @@ struct TFileFilter {
 [[nodiscard]] const std::vector<TFileFilter>& stream_file_filters();
 
 // The filters in the form the backend's dialog takes: on Win32 the
-// lpstrFilter of GetOpenFileNameA ("name\0patterns\0...\0\0"), on Qt the
+// lpstrFilter of GetOpenFileNameW ("name\0patterns\0...\0\0"), on Qt the
 // name filter of QFileDialog ("name (*.a *.b);;...").
 [[nodiscard]] std::string dialog_filter_text(const std::vector<TFileFilter>& filters);
 
 // Shows the dialog modal to owner with the title and stream_file_filters; the
-// chosen path (8-bit, as the drop gives paths), or nullopt when the user
+// chosen path (8-bit, as the drop gives paths: UTF-8 on Windows), or nullopt when the user
 // cancels.
 [[nodiscard]] std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title);
 

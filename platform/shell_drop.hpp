@@ -17,8 +17,9 @@ void DragAcceptFiles(HWND window, BOOL accept);
 // index drop_query_count: the number of dropped items. Otherwise, with no
 // buffer or size 0: the length in bytes of that item's path without its
 // terminating 0; with a buffer: copies at most size - 1 bytes of the path and a
-// terminating 0, and returns the bytes copied. Paths are 8-bit, the bytes the
-// file system has.
+// terminating 0, and returns the bytes copied. Paths are 8-bit: on Linux the
+// bytes the file system has, on Windows UTF-8 (core/utf16.hpp) made from the
+// system's UTF-16, so that every name the shell can drop arrives whole.
 UINT DragQueryFileA(HDROP drop, UINT index, char* buffer, UINT size);
 
 // Releases the drop handle; it is not used afterwards.

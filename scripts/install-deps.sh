@@ -10,7 +10,7 @@ declare -A groups=(
   [fuzz]="clang libclang-rt-14-dev"
   [windows]="mingw-w64 wine64 wine xvfb xauth"
   [fixtures]="x264 x265 ffmpeg mkvtoolnix mediainfo hyperfine"
-  [deb]="dpkg-dev lintian appstream desktop-file-utils"
+  [deb]="dpkg-dev lintian appstream desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl"
   [installer]="nsis zip x11-utils"
   [icons]="librsvg2-bin icoutils"
 )

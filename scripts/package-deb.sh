@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: builds the optimised program (build/app), makes
 # corvalin_VERSION_amd64.deb there with cpack, checks it with lintian,
-# desktop-file-validate and appstreamcli, installs it with apt-get, runs the
+# desktop-file-validate and appstreamcli, installs it with apt-get, checks
+# that the system's MIME database now names raw H.264/HEVC streams (xdg-mime)
+# and that the launcher entry offers them, runs the
 # installed corvalin-cli on a fixture and the installed corvalin on Qt's
 # offscreen platform, and removes the package again. Installs what is
 # missing; exits non-zero on any failure.
@@ -47,15 +49,35 @@ cleanup() {
 }
 trap cleanup EXIT
 dpkg-deb -x "$deb" "$unpacked"
-desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
+# Silence is clean: a warning or a hint fails as an error does.
+validation=$(desktop-file-validate "$unpacked"/usr/share/applications/*.desktop 2>&1) ||
+  fail "desktop-file-validate: $validation"
+[[ -z "$validation" ]] || fail "desktop-file-validate: $validation"
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 
 echo "::: install"
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q "./$deb" >/dev/null
 for file in /usr/bin/corvalin /usr/bin/corvalin-cli /usr/share/man/man1/corvalin-cli.1.gz \
-  /usr/share/icons/hicolor/256x256/apps/corvalin.png; do
+  /usr/share/icons/hicolor/256x256/apps/corvalin.png /usr/share/man/man1/corvalin.1.gz \
+  /usr/share/mime/packages/io.github.corvalin.Corvalin.xml; do
   [[ -f "$file" ]] || fail "$file is not installed"
 done
+
+echo "::: raw streams in the MIME database"
+# The package's trigger rebuilt the database; xdg-mime reads it as a file
+# manager does, by the name's extension.
+entry=/usr/share/applications/io.github.corvalin.Corvalin.desktop
+streams=$(mktemp -d)
+for pair in 264:video/h264 h264:video/h264 avc:video/h264 265:video/h265 h265:video/h265 \
+  hevc:video/h265; do
+  file="$streams/clip.${pair%%:*}"
+  cp tests/fixtures/x264-medium.264 "$file"
+  type=$(XDG_CURRENT_DESKTOP= xdg-mime query filetype "$file")
+  [[ "$type" == "${pair#*:}" ]] || fail "xdg-mime calls a .${pair%%:*} file $type, not ${pair#*:}"
+  grep -q "^MimeType=.*${pair#*:};" "$entry" || fail "$entry does not offer ${pair#*:}"
+done
+rm -r "$streams"
+echo "xdg-mime: .264 .h264 .avc are video/h264, .265 .h265 .hevc video/h265; the launcher offers both"
 
 echo "::: installed corvalin-cli"
 fixture=tests/fixtures/x264-medium.264

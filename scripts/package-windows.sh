@@ -4,10 +4,14 @@
 #   Corvalin-VERSION-setup.exe       installer with the 32-bit program
 #   Corvalin-VERSION-x64-setup.exe   installer with the 64-bit program
 #   Corvalin-VERSION-win32.zip, Corvalin-VERSION-win64.zip   portable copies
-# Then, under Wine on a virtual display, installs the 64-bit installer
-# silently, checks its files and registry entries, starts the installed
-# program and closes its window, uninstalls silently and checks that all of
-# it went. (This machine runs no 32-bit Windows programs: the 32-bit
+# Each program file's imports are checked against the Windows version its
+# header declares (scripts/check-windows-imports.sh). The packages are made
+# twice and must be byte-identical: every time stamp in them is the commit's
+# (SOURCE_DATE_EPOCH). Then, under Wine on a virtual display, installs the
+# 64-bit installer silently, checks its files and registry entries, starts
+# the installed program and closes its window, uninstalls silently and checks
+# that all of it went: no file, and no registry key that was not there
+# before. (This machine runs no 32-bit Windows programs: the 32-bit
 # installer is the same script with the other program file.) Installs what is
 # missing; exits non-zero on any failure.
 #   scripts/package-windows.sh
@@ -30,6 +34,15 @@ if [[ "${1:-}" == --inside-x ]]; then
   shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Corvalin.lnk"
   uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvalin'
   registry_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | grep -F "$2"; }
+  # The names of all keys under HKLM\Software, one per line.
+  registry_keys() {
+    local file=$WINEPREFIX/drive_c/registry-keys.reg
+    wine reg export 'HKLM\Software' 'C:\registry-keys.reg' /y >/dev/null 2>&1
+    iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | grep '^\[' | sort
+    rm -f "$file"
+  }
+  keys_before=$(registry_keys)
+  [[ -n "$keys_before" ]] || fail "reg export gave no keys"
 
   echo "::: install silently"
   wine "$setup" /S
@@ -38,6 +51,7 @@ if [[ "${1:-}" == --inside-x ]]; then
   done
   cmp "$dir/Corvalin.exe" "$built_exe" || fail "the installed Corvalin.exe is not the build's"
   [[ -f "$shortcut" ]] || fail "no Start-menu entry"
+  grep -q "To uninstall" "$dir/README.txt" || fail "the installed README.txt does not say how to uninstall"
   registry_value "$uninstall_key" DisplayVersion | grep -q "$version" ||
     fail "no Add/Remove Programs entry for $version"
   registry_value 'HKLM\Software\Classes\.mkv\OpenWithProgids' Corvalin.VideoStream >/dev/null ||
@@ -76,43 +90,82 @@ if [[ "${1:-}" == --inside-x ]]; then
   ! registry_value "$uninstall_key" DisplayVersion >/dev/null || fail "the Add/Remove Programs entry is still there"
   ! registry_value 'HKLM\Software\Classes\.mkv\OpenWithProgids' Corvalin.VideoStream >/dev/null ||
     fail ".mkv still offers Corvalin"
-  echo "uninstalled: files, Start-menu entry and registry entries are gone"
+  left=$(comm -13 <(echo "$keys_before") <(registry_keys))
+  [[ -z "$left" ]] || fail "registry keys the installer made are still there:"$'\n'"$left"
+  echo "uninstalled: files, Start-menu entry, registry entries and keys are gone"
   exit 0
 fi
 
 scripts/install-deps.sh windows installer
-version=$(sed -n 's/^project(Corvalin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+value() { sed -n "s/^$1/p" CMakeLists.txt; }
+version=$(value 'project(Corvalin VERSION \([0-9.]*\).*/\1')
+windows_minimum=$(value 'set(CORVALIN_WINDOWS_MINIMUM_VERSION \([0-9.]*\))/\1')
+windows_minimum_name=$(value 'set(CORVALIN_WINDOWS_MINIMUM_NAME "\(.*\)")/\1')
 out=build/windows-packages
 rm -rf "$out"
 mkdir -p "$out"
+# Every time stamp in the packages: the commit's time (or the caller's).
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH TZ=UTC
 
-readme="$out/README.txt"
-sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' data/windows/README.txt >"$readme"
-
-for target in win32:x86 win64:x64; do
-  preset=${target%%:*}
-  arch=${target#*:}
-  echo "::: $preset: Corvalin.exe, portable zip and installer"
+for preset in win32 win64; do
+  echo "::: $preset: Corvalin.exe"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$(nproc)" --target corvalin
-  exe="build/$preset/ui/Corvalin.exe"
-
-  folder="$out/Corvalin-$version-$preset"
-  mkdir -p "$folder"
-  cp "$exe" "$readme" "$folder/"
-  (cd "$out" && zip -q -X -r "Corvalin-$version-$preset.zip" "Corvalin-$version-$preset")
-  rm -r "$folder"
-
-  setup_name="Corvalin-$version-setup.exe"
-  [[ $arch == x86 ]] || setup_name="Corvalin-$version-$arch-setup.exe"
-  makensis -V2 -NOCD -DVERSION="$version" -DARCH="$arch" -DEXE="$exe" -DREADME="$readme" \
-    -DICON=data/windows/corvalin.ico -DOUTFILE="$out/$setup_name" data/windows/installer.nsi
 done
-ls -l "$out"/*.exe "$out"/*.zip
+echo "::: the Windows version each program file needs"
+scripts/check-windows-imports.sh build/win32/ui/Corvalin.exe build/win64/ui/Corvalin.exe
+
+# The README for the portable zip (KIND PORTABLE) or the installer (INSTALLED),
+# with Windows line ends.
+readme() {
+  sed -e "/^@$(if [[ $1 == PORTABLE ]]; then echo INSTALLED; else echo PORTABLE; fi)@/d" \
+    -e "s/^@$1@//" -e "s/@VERSION@/$version/g" -e "s/@WINDOWS_MINIMUM_NAME@/$windows_minimum_name/g" \
+    -e 's/$/\r/' data/windows/README.txt
+}
+
+# The zips and installers into folder $1, from copies whose times are fixed.
+make_packages() {
+  local to=$1 stage
+  stage=$(mktemp -d)
+  mkdir -p "$to"
+  for target in win32:x86 win64:x64; do
+    local preset=${target%%:*} arch=${target#*:}
+    local name="Corvalin-$version-$preset"
+    mkdir -p "$stage/$name" "$stage/$name-installed"
+    cp "build/$preset/ui/Corvalin.exe" "$stage/$name/"
+    readme PORTABLE >"$stage/$name/README.txt"
+    readme INSTALLED >"$stage/$name-installed/README.txt"
+    touch -d "@$SOURCE_DATE_EPOCH" "$stage/$name" "$stage/$name"/* "$stage/$name-installed"/*
+    # -X: no owner or extra time fields; the files named in a fixed order.
+    (cd "$stage" && zip -q -X "$OLDPWD/$to/$name.zip" "$name/" "$name/Corvalin.exe" "$name/README.txt")
+
+    local setup_name="Corvalin-$version-setup.exe"
+    [[ $arch == x86 ]] || setup_name="Corvalin-$version-$arch-setup.exe"
+    makensis -V2 -NOCD -DVERSION="$version" -DARCH="$arch" -DEXE="$stage/$name/Corvalin.exe" \
+      -DREADME="$stage/$name-installed/README.txt" -DICON=data/windows/corvalin.ico \
+      -DOUTFILE="$to/$setup_name" -DWINDOWS_MINIMUM="$windows_minimum" \
+      -DWINDOWS_MINIMUM_NAME="$windows_minimum_name" data/windows/installer.nsi
+  done
+  rm -rf "$stage"
+}
+
+echo "::: zips and installers, twice"
+make_packages "$out"
+make_packages "$out/again"
+for file in "$out"/*.exe "$out"/*.zip; do
+  cmp "$file" "$out/again/${file##*/}" ||
+    fail "${file##*/} differs between two builds from the same sources"
+done
+rm -r "$out/again"
+sha256sum "$out"/*.exe "$out"/*.zip
+echo "the two builds are byte-identical"
 
 echo "::: the 64-bit installer under Wine"
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-setup-wine.XXXXXX")
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer prompts, and no menu builder: Wine would put
+# launcher files for the Start-menu entry into the home folder.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"

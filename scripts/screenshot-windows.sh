@@ -12,7 +12,7 @@ cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j"$(nproc)" --target window_shot_win32
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-shot-wine.XXXXXX")
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 work=$(mktemp -d)
 cleanup() {
   wineserver -k 2>/dev/null || true

@@ -35,7 +35,8 @@ done
 
 echo "::: tests under Wine (win64)"
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-wine.XXXXXX")
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu builder: it would write launcher files into the home folder.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"

@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
   platform::Application().Initialize(argc, argv);
   Form1 = new TForm1();
   // The toolkit has taken its own options off the command line by now.
-  if (argc > 1) Form1->OpenAtStart(argv[1]);
+  const std::vector<std::string> files = platform::Application().Arguments();
+  if (!files.empty()) Form1->OpenAtStart(files.front());
   platform::Application().Run();
   return 0;
 }

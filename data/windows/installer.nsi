@@ -1,10 +1,14 @@
 ; The Windows installer of Corvalin, built by scripts/package-windows.sh:
 ;   makensis -DVERSION=0.5 -DARCH=x86|x64 -DEXE=path -DREADME=path
-;            -DICON=path -DOUTFILE=path installer.nsi
+;            -DICON=path -DOUTFILE=path -DWINDOWS_MINIMUM=6.0
+;            "-DWINDOWS_MINIMUM_NAME=Windows Vista" installer.nsi
 ; Installs Corvalin.exe under Program Files with a Start-menu entry and an
 ; uninstaller listed in Add/Remove Programs, and offers the program under
 ; "Open with" for video streams without taking any default association.
-; Everything it writes, the uninstaller removes.
+; Everything it writes, the uninstaller removes: a registry key it made is
+; deleted once nothing of another program is left in it. On a Windows older
+; than the program needs it says so and stops before writing anything.
+; The same inputs (with the same file times) give the same bytes.
 Unicode true
 !macro Require NAME
   !ifndef ${NAME}
@@ -17,6 +21,8 @@ Unicode true
 !insertmacro Require README
 !insertmacro Require ICON
 !insertmacro Require OUTFILE
+!insertmacro Require WINDOWS_MINIMUM
+!insertmacro Require WINDOWS_MINIMUM_NAME
 
 !define APP Corvalin
 !define PROGID "Corvalin.VideoStream"
@@ -76,8 +82,12 @@ VIAddVersionKey /LANG=1033 LegalCopyright "Copyright 2026 The Corvalin developer
   WriteRegStr HKLM "${APP_KEY}\SupportedTypes" "${EXT}" ""
   WriteRegStr HKLM "Software\Classes\${EXT}\OpenWithProgids" "${PROGID}" ""
 !macroend
+; The keys go too when they held only Corvalin's entry; /ifempty keeps a key
+; that still has a subkey or a value (another program's, the default one).
 !macro WithdrawFrom EXT
   DeleteRegValue HKLM "Software\Classes\${EXT}\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty HKLM "Software\Classes\${EXT}\OpenWithProgids"
+  DeleteRegKey /ifempty HKLM "Software\Classes\${EXT}"
 !macroend
 
 ; Tells Explorer that the "Open with" lists changed.
@@ -86,7 +96,23 @@ VIAddVersionKey /LANG=1033 LegalCopyright "Copyright 2026 The Corvalin developer
   System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)'
 !macroend
 
+!include "WinVer.nsh"
+!searchparse "${WINDOWS_MINIMUM}" "" MINIMUM_MAJOR "." MINIMUM_MINOR
+
 Function .onInit
+  ${WinVerGetMajor} $0
+  ${WinVerGetMinor} $1
+  StrCpy $2 0
+  ${If} $0 < ${MINIMUM_MAJOR}
+    StrCpy $2 1
+  ${ElseIf} $0 = ${MINIMUM_MAJOR}
+  ${AndIf} $1 < ${MINIMUM_MINOR}
+    StrCpy $2 1
+  ${EndIf}
+  ${If} $2 = 1
+    MessageBox MB_ICONSTOP|MB_OK "${APP} ${VERSION} needs ${WINDOWS_MINIMUM_NAME} or later." /SD IDOK
+    Abort
+  ${EndIf}
   SetShellVarContext all
 !if ${ARCH} == x64
   SetRegView 64
@@ -108,6 +134,7 @@ Section "Corvalin"
   CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\${APP}.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${APP}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Comments" "Needs ${WINDOWS_MINIMUM_NAME} or later"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Corvalin developers"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${APP}.exe,0"

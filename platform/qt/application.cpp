@@ -53,6 +53,12 @@ void TApplication::Initialize(int& argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   qt::install_drop_target();
   impl_->title = title_from_program_path(program_path());
+  // QApplication has taken its own options (-platform, -style) off argv.
+  impl_->arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::vector<std::string> TApplication::Arguments() const {
+  return impl_->arguments;
 }
 
 std::string TApplication::Title() const {

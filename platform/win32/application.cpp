@@ -2,17 +2,21 @@
 
 #include "platform/win32/native.hpp"
 
+#include <shellapi.h>
+
+#include "core/utf16.hpp"
+
 namespace platform {
 namespace {
 
 std::string program_path() {
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
-        ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
-      return path;
+      return corvalin::from_wide(path);
     }
     path.resize(path.size() * 2);
   }
@@ -71,6 +75,18 @@ void TApplication::Initialize(int& /*argc*/, char** /*argv*/) {
   ::SetProcessDPIAware();
 }
 
+std::vector<std::string> TApplication::Arguments() const {
+  // The C runtime's argv is in the ANSI code page, "?" for a name in any
+  // other script; the system's own command line is UTF-16.
+  int count = 0;
+  ::LPWSTR* const wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (!wide) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(corvalin::from_wide(wide[i]));
+  ::LocalFree(wide);
+  return arguments;
+}
+
 std::string TApplication::Title() const {
   static const std::string title = title_from_program_path(program_path());
   return title;
@@ -112,7 +128,9 @@ void TApplication::ShowException(const std::exception& error) {
   const ::HWND owner = main_form && ::IsWindowVisible(win32::native(main_form->Handle()))
                            ? win32::native(main_form->Handle())
                            : nullptr;
-  ::MessageBoxA(owner, error_box_text(error.what()).c_str(), Title().c_str(), MB_ICONERROR | MB_OK);
+  // Messages name files as the caption does: UTF-8, shown with the wide call.
+  ::MessageBoxW(owner, corvalin::to_wide(error_box_text(error.what())).c_str(),
+                corvalin::to_wide(Title()).c_str(), MB_ICONERROR | MB_OK);
   if (focus && ::IsWindow(focus)) ::SetFocus(focus);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/win32/native.hpp"
 
+#include "core/utf16.hpp"
+
 namespace platform {
 namespace {
 
@@ -91,16 +93,24 @@ TForm::~TForm() {
   if (application.active_form == this) application.active_form = nullptr;
 }
 
+// The caption names files, so it is UTF-8 and reaches the system as UTF-16.
+// The form's window procedure is an ANSI one: SetWindowTextW and
+// GetWindowTextW would pass the text through it converted to the ANSI code
+// page, "?" for every other character. The default procedure's wide entry
+// keeps and draws the title as given.
 std::string TForm::Caption() const {
   const ::HWND window = impl().hwnd;
-  std::string caption(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-  caption.resize(static_cast<std::size_t>(
-      ::GetWindowTextA(window, caption.data(), static_cast<int>(caption.size()))));
-  return caption;
+  std::wstring caption(
+      static_cast<std::size_t>(::DefWindowProcW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  caption.resize(static_cast<std::size_t>(::DefWindowProcW(
+      window, WM_GETTEXT, caption.size(), reinterpret_cast<::LPARAM>(caption.data()))));
+  return corvalin::from_wide(caption);
 }
 
 void TForm::SetCaption(const std::string& caption) {
-  if (Caption() != caption) ::SetWindowTextA(impl().hwnd, caption.c_str());
+  if (Caption() == caption) return;
+  const std::wstring wide = corvalin::to_wide(caption);
+  ::DefWindowProcW(impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<::LPARAM>(wide.c_str()));
 }
 
 void TForm::SetOuterSize(int width, int height) {

@@ -4,6 +4,8 @@
 
 #include <commdlg.h>
 
+#include "core/utf16.hpp"
+
 namespace platform {
 
 std::string dialog_filter_text(const std::vector<TFileFilter>& filters) {
@@ -19,21 +21,24 @@ std::string dialog_filter_text(const std::vector<TFileFilter>& filters) {
 }
 
 std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title) {
-  const std::string filter = dialog_filter_text(stream_file_filters());
+  // The wide dialog: the ANSI one gives "?" for every character outside the
+  // ANSI code page. The path comes back as UTF-8, as a drop gives it.
+  const std::wstring filter = corvalin::to_wide(dialog_filter_text(stream_file_filters()));
+  const std::wstring wide_title = corvalin::to_wide(title);
   // Long paths are up to 32,767 characters.
-  std::string path(32768, '\0');
-  OPENFILENAMEA dialog{};
+  std::wstring path(32768, L'\0');
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner ? win32::native(owner->Handle()) : nullptr;
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = static_cast<DWORD>(path.size());
-  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrTitle = wide_title.c_str();
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-  if (!::GetOpenFileNameA(&dialog)) return std::nullopt;
-  path.resize(path.find('\0'));
-  return path;
+  if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
+  path.resize(path.find(L'\0'));
+  return corvalin::from_wide(path);
 }
 
 }  // namespace platform

@@ -4,6 +4,11 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "core/utf16.hpp"
+
 namespace platform {
 
 void DragAcceptFiles(HWND window, BOOL accept) {
@@ -11,8 +16,19 @@ void DragAcceptFiles(HWND window, BOOL accept) {
 }
 
 UINT DragQueryFileA(HDROP drop, UINT index, char* buffer, UINT size) {
-  // The system would copy into a buffer of size 0; the contract asks for the length.
-  return ::DragQueryFileA(reinterpret_cast<::HDROP>(drop), index, size ? buffer : nullptr, size);
+  // The wide call: the ANSI one turns every character outside the ANSI code
+  // page into "?", which names no file.
+  const auto handle = reinterpret_cast<::HDROP>(drop);
+  if (index == drop_query_count) return ::DragQueryFileW(handle, index, nullptr, 0);
+  std::wstring wide(::DragQueryFileW(handle, index, nullptr, 0), L'\0');
+  if (wide.empty()) return 0;
+  wide.resize(::DragQueryFileW(handle, index, wide.data(), static_cast<UINT>(wide.size() + 1)));
+  const std::string path = corvalin::from_wide(wide);
+  if (!buffer || size == 0) return static_cast<UINT>(path.size());
+  const std::size_t copied = std::min<std::size_t>(path.size(), size - 1);
+  std::memcpy(buffer, path.data(), copied);
+  buffer[copied] = '\0';
+  return static_cast<UINT>(copied);
 }
 
 void DragFinish(HDROP drop) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "corvalin/build_info.hpp"
 #include "platform/win32/resource_ids.hpp"
 
 namespace {
@@ -104,3 +106,25 @@ TEST_F(ProgramFile, VersionInformationNamesProductAndVersion) {
 }
 
 }  // namespace
+
+// The header declares the Windows the program needs (its imports decide,
+// scripts/check-windows-imports.sh), the one that build_info names, and no
+// link time, so that the same sources give the same bytes.
+TEST_F(ProgramFile, HeaderDeclaresTheMinimumWindowsAndNoLinkTime) {
+  // As a data file the module is the file's bytes from offset 0; the flag
+  // bits of the handle are not part of the address.
+  const auto* base =
+      reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(module) & ~std::uintptr_t{3});
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  ASSERT_EQ(nt->Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+  const std::string declared = std::to_string(nt->OptionalHeader.MajorSubsystemVersion) + "." +
+                               std::to_string(nt->OptionalHeader.MinorSubsystemVersion);
+  EXPECT_EQ(declared, corvalin::build_info::windows_minimum_version);
+  EXPECT_EQ(nt->OptionalHeader.MajorOperatingSystemVersion,
+            nt->OptionalHeader.MajorSubsystemVersion);
+  EXPECT_EQ(nt->OptionalHeader.MinorOperatingSystemVersion,
+            nt->OptionalHeader.MinorSubsystemVersion);
+  EXPECT_EQ(nt->FileHeader.TimeDateStamp, 0u);
+}

@@ -56,11 +56,12 @@ TEST_F(FileDropBehaviour, DropsReachOnDropWithTheirPathsInOrder) {
   EXPECT_TRUE(window::accepts_drops(*form));
   EXPECT_NE(procedure(), original);
 
-  // A path longer than the first name buffer, one with bytes beyond ASCII,
-  // and one twice.
+  // A path longer than the first name buffer, one beyond ASCII (UTF-8, as
+  // paths are on Windows too), and one twice.
   const Paths three = {window::system_path("/clips/a.264"),
                        window::system_path("/clips/" + std::string(200, 'l') + ".264"),
-                       window::system_path("/caf\xe9/b.264"), window::system_path("/clips/a.264")};
+                       window::system_path("/caf\xC3\xA9/b.264"),
+                       window::system_path("/clips/a.264")};
   window::drop_on(*form, three);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], three);

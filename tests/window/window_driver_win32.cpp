@@ -159,10 +159,11 @@ Selection pane_selection() {
   return {static_cast<int>(start), static_cast<int>(end), static_cast<int>(end)};
 }
 
+// The title as the system keeps it, read without a message to the window.
 std::string caption() {
-  char text[512] = {};
-  ::GetWindowTextA(main_window(), text, sizeof text);
-  return text;
+  wchar_t text[1024] = {};
+  ::InternalGetWindowText(main_window(), text, 1024);
+  return system_utf8(text);
 }
 
 std::string status() {
