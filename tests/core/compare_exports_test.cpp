@@ -81,12 +81,12 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 }  // namespace
 
 TEST(CompareExports, NoByteOfAValueLeavesItsLineOrCellAndEachComesBack) {
-  // A key and a value around every byte; byte 0 ends an entry as written, so
-  // it goes in the value only.
+  // A key and a value around every byte; byte 0 ends an entry as written and
+  // "=" ends a key, so these go in the value only.
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     const std::string odd(1, static_cast<char>(byte));
-    const std::string key = byte == 0 ? "ky" : "k" + odd + "y";
+    const std::string key = byte == 0 || byte == '=' ? "ky" : "k" + odd + "y";
     const std::string value = "a=1\r\nb=2 c=3\td=4" + odd + "\\n";
     const std::string entry = key + "=" + value + " ";
     const std::string other = key + "=x ";
