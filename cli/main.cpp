@@ -67,8 +67,8 @@ int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorte
   for (const std::string& path : files) {
     corvalin::LoadedSettings settings;
     try {
-      settings =
-          path == "-" ? corvalin::cli::load_standard_input(sorted) : corvalin::load_file(path, sorted);
+      settings = path == "-" ? corvalin::cli::load_standard_input(sorted)
+                             : corvalin::load_file(path, sorted);
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& error) {

@@ -113,8 +113,8 @@ TEST(EscapedOutput, EveryByteOfAValueComesBackFromEachLineAndCell) {
     const auto shown_as = [&](const std::string& line, std::string_view prefix,
                               std::string_view suffix) {
       if (!line.starts_with(prefix) || !line.ends_with(suffix)) return false;
-      const auto bytes = corvalin::unescaped(
-          std::string_view(line).substr(prefix.size(), line.size() - prefix.size() - suffix.size()));
+      const auto bytes = corvalin::unescaped(std::string_view(line).substr(
+          prefix.size(), line.size() - prefix.size() - suffix.size()));
       return bytes && latin1_as_utf8(*bytes) == entry;
     };
     SCOPED_TRACE(entry);
@@ -153,8 +153,8 @@ TEST(EscapedOutput, ValuesWithLineBreaksAndTabsForgeNoRowsOrLines) {
   ASSERT_EQ(lines.status, 0) << lines.err;
   EXPECT_TRUE(lines.out.starts_with("a=1\\r\\nb=2\nc=3\\td=4\npad=")) << lines.out.substr(0, 40);
 
-  const CliRun table = run("--table " + quoted(forging) + " " + quoted(medium) + " " +
-                           quoted(forging));
+  const CliRun table =
+      run("--table " + quoted(forging) + " " + quoted(medium) + " " + quoted(forging));
   ASSERT_EQ(table.status, 0);
   expect_rows_of(table.out, 4);
   EXPECT_NE(table.out.find("\r\na\t1\\r\\nb=2\t\t1\\r\\nb=2\r\n"), std::string::npos);

@@ -91,12 +91,12 @@ TEST_F(StandardInput, DashAsAFileReadsAStreamPipedIn) {
     const std::string path = fixtures + "/" + row.file;
     // Through a pipe, as a program writing a stream gives it.
     const std::string piped = "cat " + quoted(path) + " | ";
-    const CliRun settings = run_shell(piped + "\"$CLI\" - > " + quoted((dir_ / "out").string()),
-                                      dir_ / "err");
+    const CliRun settings =
+        run_shell(piped + "\"$CLI\" - > " + quoted((dir_ / "out").string()), dir_ / "err");
     EXPECT_EQ(settings.status, 0) << settings.err;
     EXPECT_EQ(slurp(dir_ / "out"), run(quoted(path)).out);
-    const CliRun where = run_shell(
-        piped + "\"$CLI\" --source - > " + quoted((dir_ / "out").string()), dir_ / "err");
+    const CliRun where =
+        run_shell(piped + "\"$CLI\" --source - > " + quoted((dir_ / "out").string()), dir_ / "err");
     EXPECT_EQ(where.status, 0);
     EXPECT_TRUE(slurp(dir_ / "out").starts_with("standard input: " + row.place))
         << slurp(dir_ / "out");
