@@ -65,7 +65,8 @@ void compare_and_excel_200(benchmark::State& state) {
   const Lists& l = lists();
   for (auto _ : state) {
     const auto rows = corvalin::compare_entries(l.a, l.b);
-    auto text = corvalin::compare_as_excel(rows, "a.mkv", "b.mkv", corvalin::RowsShown::all);
+    auto text = corvalin::compare_as_excel(rows, "a.mkv", "b.mkv", corvalin::RowsShown::all,
+                                           corvalin::CellBytes::exact);
     benchmark::DoNotOptimize(text);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -19,6 +20,9 @@ bool load_or_report(const std::string& name, std::vector<LoadedSettings>& loaded
     loaded.push_back(load_source(name));
     loaded.back().list_entries();
     return true;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "corvalin-cli: " << source_in_message(name) << ": not enough memory" << std::endl;
+    return false;
   } catch (const std::exception& error) {
     std::cerr << "corvalin-cli: " << source_in_message(name) << ": " << error.what() << std::endl;
     return false;
@@ -37,7 +41,7 @@ int run_diff(ByteSink& out, const std::string& a, const std::string& b, Format f
   if (format == Format::json) {
     out.write(compare_as_json(rows, a, b, shown));
   } else if (format == Format::excel) {
-    out.write(compare_as_excel(rows, quote_path(a), quote_path(b), shown));
+    out.write(compare_as_excel(rows, quote_path(a), quote_path(b), shown, CellBytes::escaped));
   } else {
     out.write(compare_as_diff(rows, shown));
   }

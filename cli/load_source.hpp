@@ -8,12 +8,19 @@
 namespace corvalin::cli {
 
 // Pasted text read from standard input to its end (PastedText), loaded as the
-// window's paste loads it. A failing read throws std::system_error.
+// window's paste loads it. A failing read throws std::system_error, running
+// out of memory NotEnoughMemory.
 [[nodiscard]] LoadedSettings load_pasted(bool sorted = false);
 
-// A source of --diff and --table: "-" is load_pasted, any other name a file
-// (load_file). One without settings throws std::runtime_error with
-// no_settings_found; a file that cannot be read throws as load_file does.
+// A stream piped in on standard input, read up to the locating reader's
+// budget and loaded as a file named "-" (load_file): `-` given as a FILE.
+[[nodiscard]] LoadedSettings load_standard_input(bool sorted = false);
+
+// A source of --diff and --table: "-" is standard input, a stream when its
+// first bytes start a container or a raw stream the locating reader knows,
+// else pasted text (load_pasted); any other name a file (load_file). One
+// without settings throws std::runtime_error with no_settings_found; a file
+// that cannot be read throws as load_file does.
 [[nodiscard]] LoadedSettings load_source(const std::string& name);
 
 // How a message names a source of load_source: "standard input" for "-",

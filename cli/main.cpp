@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "cli/load_source.hpp"
 #include "cli/output.hpp"
 #include "cli/output_sink.hpp"
+#include "cli/paste_input.hpp"
 #include "cli/path_quoting.hpp"
 #include "core/loaded_settings.hpp"
 #include "core/render_explain.hpp"
@@ -27,6 +29,13 @@ namespace {
 
 using corvalin::cli::Format;
 using corvalin::cli::quote_path;
+using corvalin::cli::source_in_message;
+
+// A usage error as command-line tools give one: what is wrong on one line,
+// then where to read more.
+std::string usage_error(std::string_view what) {
+  return "corvalin-cli: " + std::string(what) + "\nTry 'corvalin-cli --help'.\n";
+}
 
 // The settings of one source, or with `explain` their explanation.
 void write_one(corvalin::cli::ByteSink& out, Format format, bool explain,
@@ -40,7 +49,7 @@ void write_one(corvalin::cli::ByteSink& out, Format format, bool explain,
 
 void report(corvalin::cli::StandardOutput& out, const std::string& path, std::string_view what) {
   out.flush();
-  std::cerr << "corvalin-cli: " << quote_path(path) << ": " << what << std::endl;
+  std::cerr << "corvalin-cli: " << source_in_message(path) << ": " << what << std::endl;
 }
 
 // The settings of --paste or of each FILE on standard output, the failures of
@@ -58,15 +67,18 @@ int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorte
   for (const std::string& path : files) {
     corvalin::LoadedSettings settings;
     try {
-      settings = corvalin::load_file(path, sorted);
+      settings = path == "-" ? corvalin::cli::load_standard_input(sorted)
+                             : corvalin::load_file(path, sorted);
+    } catch (const std::bad_alloc&) {
+      throw;
     } catch (const std::exception& error) {
       report(out, path, error.what());
       status = 1;
       continue;
     }
     if (source) {
-      out.write(quote_path(path) + ": " + corvalin::describe_source(settings.source().place) +
-                "\n");
+      out.write(source_in_message(path) + ": " +
+                corvalin::describe_source(settings.source().place) + "\n");
       continue;
     }
     if (!settings.has_settings() && !fixed_place) {
@@ -75,7 +87,7 @@ int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorte
       continue;
     }
     if (files.size() > 1 && format != Format::json) {
-      out.write((first_output ? "==> " : "\n==> ") + quote_path(path) + " <==\n");
+      out.write((first_output ? "==> " : "\n==> ") + source_in_message(path) + " <==\n");
     }
     first_output = false;
     write_one(out, format, explain, settings);
@@ -120,7 +132,7 @@ int main(int argc, char** argv) {
       "Shows the encoder settings that x264 and x265 write into their streams, one parameter "
       "per line.",
       "corvalin-cli"};
-  Format format = Format::lines;
+  std::string format_name = "lines";
   bool sorted = false;
   bool paste = false;
   bool source = false;
@@ -134,9 +146,17 @@ int main(int argc, char** argv) {
   for (const auto& [name, value] : corvalin::cli::format_names) {
     format_list += (format_list.empty() ? "" : ", ") + name;
   }
-  app.add_option("--format", format, format_list + " (default: lines)")
+  // Names only: a format's number is no name of it.
+  const CLI::Validator known_format(
+      [&format_list](const std::string& name) {
+        return corvalin::cli::format_from_name(name)
+                   ? std::string()
+                   : "'" + name + "' is not one of " + format_list;
+      },
+      "");
+  app.add_option("--format", format_name, format_list + " (default: lines)")
       ->type_name("FMT")
-      ->transform(CLI::CheckedTransformer(corvalin::cli::format_names).description(""));
+      ->check(known_format);
   app.add_flag("--sort", sorted, "sort the entries case-insensitively");
   CLI::Option* paste_flag =
       app.add_flag("--paste", paste, "read pasted settings text from standard input");
@@ -152,7 +172,8 @@ int main(int argc, char** argv) {
   CLI::Option* file_option = app.add_option("FILE", files, "stream files to read")->type_name("");
   paste_flag->excludes(file_option)->excludes(source_flag);
   app.add_flag("--diff", diff,
-               "compare two sources, FILE or - for pasted text: what differs, as -KEY=VALUE "
+               "compare two sources, FILE or - for standard input (a stream or pasted text): "
+               "what differs, as -KEY=VALUE "
                "and +KEY=VALUE lines (or --format json or excel)");
   app.add_flag("--all", all, "with --diff: also the keys that are the same");
   app.add_flag("--table", table,
@@ -161,6 +182,8 @@ int main(int argc, char** argv) {
       "Exit status: 0 on success, 1 when a FILE could not be read or holds no x264 or x265 "
       "settings, 2 on a usage error.\n"
       "With --diff as diff(1): 0 when nothing differs, 1 when something does, 2 on trouble.");
+  app.failure_message(
+      [](const CLI::App*, const CLI::Error& error) { return usage_error(error.what()); });
 
   try {
     app.parse(argc, argv);
@@ -173,9 +196,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const CLI::ParseError& error) {
-    std::cerr << "corvalin-cli: " << error.what() << "\n\n" << app.help();
+    (void)app.exit(error, std::cout, std::cerr);
     return 2;
   }
+  const Format format = *corvalin::cli::format_from_name(format_name);
   const char* usage_problem = nullptr;
   if (explain && (diff || table)) {
     usage_problem = "--explain goes without --diff and --table";
@@ -190,7 +214,7 @@ int main(int argc, char** argv) {
     usage_problem = "give a FILE or --paste";
   }
   if (usage_problem) {
-    std::cerr << "corvalin-cli: " << usage_problem << "\n\n" << app.help();
+    std::cerr << usage_error(usage_problem);
     return 2;
   }
 
@@ -212,6 +236,13 @@ int main(int argc, char** argv) {
   } catch (const std::system_error& error) {
     // Only reading standard input throws this far, before anything is written.
     std::cerr << "corvalin-cli: standard input: " << error.code().message() << std::endl;
+    return diff ? 2 : 1;
+  } catch (const corvalin::cli::NotEnoughMemory& error) {
+    // Only a paste holds memory this large; nothing is written before it is read.
+    std::cerr << "corvalin-cli: standard input: " << error.what() << std::endl;
+    return diff ? 2 : 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "corvalin-cli: not enough memory" << std::endl;
     return diff ? 2 : 1;
   }
 }

@@ -113,23 +113,30 @@ void PastedText::reserve(std::size_t capacity) {
   capacity_ = capacity;
 }
 
-PastedText PastedText::read_all(int fd) {
+PastedText PastedText::read_all(int fd, std::string_view start) {
   PastedText text;
   // The buffer follows what arrives, never the size a file claims: a paste
   // ends at its first byte 0, so a sparse or binary file of gigabytes holds
   // a few bytes of text.
+  bool ended = false;
   try {
-    text.reserve(huge_page);
-    for (;;) {
+    const std::size_t zero = start.find('\0');
+    ended = zero != std::string_view::npos;
+    start = start.substr(0, zero);
+    text.reserve(std::max(huge_page, start.size() + 1));
+    std::memcpy(text.data_, start.data(), start.size());
+    text.size_ = start.size();
+    while (!ended) {
       if (text.size_ == text.capacity_) text.reserve(text.capacity_ * 2);
       char* end = text.data_ + text.size_;
       const std::size_t got = read_block(fd, end, text.capacity_ - text.size_);
       if (got == 0) return text;
-      if (const void* zero = std::memchr(end, '\0', got)) {
-        text.size_ += static_cast<std::size_t>(static_cast<const char*>(zero) - end);
-        break;
+      if (const void* zero_byte = std::memchr(end, '\0', got)) {
+        text.size_ += static_cast<std::size_t>(static_cast<const char*>(zero_byte) - end);
+        ended = true;
+      } else {
+        text.size_ += got;
       }
-      text.size_ += got;
     }
   } catch (const std::bad_alloc&) {
     throw NotEnoughMemory(text.size_);

@@ -26,8 +26,9 @@ class PastedText {
   // Reads descriptor `fd` to its end. The text ends at its first byte 0, as
   // the clipboard's does; the input of a pipe after it is read and dropped, so
   // its writer is never cut off. A failing read throws std::system_error,
-  // running out of memory NotEnoughMemory.
-  static PastedText read_all(int fd);
+  // running out of memory NotEnoughMemory. `start` is the paste's first
+  // bytes, read from fd already (to tell a stream from text).
+  static PastedText read_all(int fd, std::string_view start = {});
 
   PastedText(PastedText&& other) noexcept;
   PastedText& operator=(PastedText&&) = delete;

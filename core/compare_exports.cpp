@@ -1,12 +1,22 @@
 #include "core/compare_exports.hpp"
 
 #include "core/json_writer.hpp"
+#include "core/line_escape.hpp"
 
 namespace corvalin {
 namespace {
 
-void append_value(std::string& out, const std::optional<KeyedEntry>& side) {
-  if (side) out += side->value;
+// A cell or line of the bytes: as they are, or by the line rule.
+void append_bytes(std::string& out, std::string_view bytes, CellBytes cells) {
+  if (cells == CellBytes::escaped) {
+    append_escaped(out, bytes);
+  } else {
+    out += bytes;
+  }
+}
+
+void append_value(std::string& out, const std::optional<KeyedEntry>& side, CellBytes cells) {
+  if (side) append_bytes(out, side->value, cells);
 }
 
 std::optional<std::string_view> json_value(const std::optional<KeyedEntry>& side) {
@@ -55,16 +65,19 @@ std::string compare_as_diff(std::span<const CompareRow> rows, RowsShown shown) {
   for (const CompareRow& row : rows) {
     if (!shown_row(row, shown)) continue;
     if (row.status == CompareStatus::same) {
-      (out += ' ') += row.a->written;
+      out += ' ';
+      append_escaped(out, row.a->written);
       out += '\n';
       continue;
     }
     if (row.a) {
-      (out += '-') += row.a->written;
+      out += '-';
+      append_escaped(out, row.a->written);
       out += '\n';
     }
     if (row.b) {
-      (out += '+') += row.b->written;
+      out += '+';
+      append_escaped(out, row.b->written);
       out += '\n';
     }
   }
@@ -72,16 +85,19 @@ std::string compare_as_diff(std::span<const CompareRow> rows, RowsShown shown) {
 }
 
 std::string compare_as_excel(std::span<const CompareRow> rows, std::string_view name_a,
-                             std::string_view name_b, RowsShown shown) {
+                             std::string_view name_b, RowsShown shown, CellBytes cells) {
   std::string out = "parameter\t";
-  ((out += name_a) += '\t') += name_b;
+  append_bytes(out, name_a, cells);
+  out += '\t';
+  append_bytes(out, name_b, cells);
   out += "\r\n";
   for (const CompareRow& row : rows) {
     if (!shown_row(row, shown)) continue;
-    (out += row.key) += '\t';
-    append_value(out, row.a);
+    append_bytes(out, row.key, cells);
     out += '\t';
-    append_value(out, row.b);
+    append_value(out, row.a, cells);
+    out += '\t';
+    append_value(out, row.b, cells);
     out += "\r\n";
   }
   return out;
@@ -89,13 +105,16 @@ std::string compare_as_excel(std::span<const CompareRow> rows, std::string_view 
 
 std::string lined_up_as_table(const LinedUp& lined, std::span<const std::string_view> names) {
   std::string out = "parameter";
-  for (std::string_view name : names) (out += '\t') += name;
+  for (std::string_view name : names) {
+    out += '\t';
+    append_escaped(out, name);
+  }
   out += "\r\n";
   for (std::size_t r = 0; r < lined.keys.size(); ++r) {
-    out += lined.keys[r];
+    append_escaped(out, lined.keys[r]);
     for (std::size_t s = 0; s < lined.sources; ++s) {
       out += '\t';
-      append_value(out, lined.cell(r, s));
+      append_value(out, lined.cell(r, s), CellBytes::escaped);
     }
     out += "\r\n";
   }

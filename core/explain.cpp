@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/line_escape.hpp"
 #include "core/parse.hpp"
 #include "core/preset_table.hpp"
 
@@ -156,7 +157,10 @@ std::string explanation_text(const Explanation& explanation,
   if (!explanation.encoder) return text;
   for (const ChangedParameter& changed : explanation.changed) {
     if (changed.entry_index < entries.size()) {
-      text += changed_line(changed, entries[changed.entry_index]) + "\n";
+      // The entry and the preset's value are bytes of the settings: escaped,
+      // so that each stays on its line.
+      append_escaped(text, changed_line(changed, entries[changed.entry_index]));
+      text += '\n';
     }
   }
   text += std::to_string(explanation.context_count) +

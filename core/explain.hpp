@@ -55,7 +55,8 @@ struct Explanation {
 // sao)", "slices=4 (preset: not set)".
 [[nodiscard]] std::string changed_line(const ChangedParameter& changed, std::string_view entry);
 
-// The heading, one changed_line each, then "N context parameters left out",
+// The heading, one changed_line each (escaped by the line rule,
+// core/line_escape.hpp), then "N context parameters left out",
 // each line ending in LF. Unknown encoder: the heading alone.
 // entries are those given to explain.
 [[nodiscard]] std::string explanation_text(const Explanation& explanation,

@@ -86,6 +86,10 @@ LocatedSettings locate_settings(SourceReader& reader) {
 
 }  // namespace detail
 
+Container container_of(std::string_view head) {
+  return detail::kind_of(head).container;
+}
+
 LocatedSettings locate_settings(ByteSource& source) {
   detail::SourceReader reader(source, detail::locate_head_size, locate_read_budget);
   return detail::locate_settings(reader);

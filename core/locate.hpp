@@ -4,6 +4,8 @@
 // the container's configuration record, the first sample of the video track.
 #pragma once
 
+#include <string_view>
+
 #include "core/byte_source.hpp"
 #include "core/located_settings.hpp"
 
@@ -13,5 +15,10 @@ namespace corvalin {
 // looping or corrupt container ends the search without a message; it does
 // not throw apart from the source's own IoError.
 [[nodiscard]] LocatedSettings locate_settings(ByteSource& source);
+
+// The container that a source's first bytes start, as the locating reader
+// tells them apart; Container::unknown for anything else (pasted text among
+// them). A few kilobytes of head suffice.
+[[nodiscard]] Container container_of(std::string_view head);
 
 }  // namespace corvalin

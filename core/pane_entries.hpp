@@ -14,10 +14,10 @@ namespace corvalin {
 // when sorted is true. The views refer to items' buffer.
 [[nodiscard]] std::vector<std::string_view> pane_entries(const ParameterItems& items, bool sorted);
 
-// Each entry without its one trailing space (where it has one), then LF; an
-// LF inside an entry (a command line pasted over several lines) is written as
-// the two bytes "\\n", so that every entry is one line for the tools that read
-// them. "ref=3 ", "wpp" -> "ref=3\nwpp\n"; "a\nb " -> "a\\nb\n".
+// Each entry without its one trailing space (where it has one), escaped by the
+// line rule (core/line_escape.hpp), then LF: every entry is one line for the
+// tools that read them, and unescaping the line gives its exact bytes.
+// "ref=3 ", "wpp" -> "ref=3\nwpp\n"; "a\nb " -> "a\\nb\n"; "C:\\x" -> "C:\\\\x\n".
 [[nodiscard]] std::string entries_as_lines(std::span<const std::string_view> entries);
 
 }  // namespace corvalin

@@ -1,6 +1,8 @@
 // corvalin-cli's output for any bytes, as pasted text and as a file's
 // contents, in every format and order: JSON parses and holds the exact bytes,
-// `lines` has one line per entry, the streamed formats equal the core's
+// `lines` has one line per entry that unescapes to the entry's exact bytes,
+// as do the lines of --diff and --explain, every row of --table and of
+// --diff as excel has the same number of cells, the streamed formats equal the core's
 // texts of the whole list, and a path shown on a line stays one line and
 // reads back, through a shell's quoting rules, as the path.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -15,7 +17,11 @@
 
 #include "cli/path_quoting.hpp"
 #include "core/byte_source.hpp"
+#include "core/compare.hpp"
+#include "core/compare_exports.hpp"
+#include "core/explain.hpp"
 #include "core/exports.hpp"
+#include "core/line_escape.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
@@ -86,6 +92,82 @@ void check_path(const std::string& path) {
   FUZZ_CHECK(read_back == path);
 }
 
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(separator, at), text.size());
+    pieces.push_back(text.substr(at, end - at));
+    at = end + separator.size();
+  }
+  return pieces;
+}
+
+std::string_view without_trailing_space(std::string_view entry) {
+  if (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+  return entry;
+}
+
+// Every row ends in CR LF and has `cells` cells, each of which unescapes.
+void check_rows(std::string_view text, std::size_t cells) {
+  FUZZ_CHECK(text.ends_with("\r\n"));
+  for (const std::string_view row : split(text, "\r\n")) {
+    FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) + 1 == cells);
+    const std::string cells_text = std::string(row) + "\t";
+    for (const std::string_view cell : split(cells_text, "\t")) {
+      FUZZ_CHECK(corvalin::unescaped(cell).has_value());
+    }
+  }
+}
+
+// The compare formats of the entries against themselves cut in two halves:
+// every line unescapes to a row's entry as written, every row has its cells.
+void check_compare_formats(std::span<const std::string_view> entries, std::string_view name) {
+  const auto half = entries.size() / 2;
+  const std::span<const std::string_view> a = entries.first(half);
+  const std::span<const std::string_view> b = entries.subspan(half);
+  const std::vector<corvalin::CompareRow> rows = corvalin::compare_entries(a, b);
+  const std::string diff = corvalin::compare_as_diff(rows, corvalin::RowsShown::all);
+  std::size_t line = 0;
+  const std::vector<std::string_view> lines = split(diff, "\n");
+  FUZZ_CHECK(diff.empty() || diff.back() == '\n');
+  for (const corvalin::CompareRow& row : rows) {
+    const int sides =
+        row.status == corvalin::CompareStatus::same ? 1 : (row.a ? 1 : 0) + (row.b ? 1 : 0);
+    for (int side = 0; side < sides; ++side, ++line) {
+      FUZZ_CHECK(line < lines.size());
+      const auto& entry =
+          row.status == corvalin::CompareStatus::same || (side == 0 && row.a) ? row.a : row.b;
+      FUZZ_CHECK(corvalin::unescaped(lines[line].substr(1)) == std::string(entry->written));
+    }
+  }
+  FUZZ_CHECK(line == lines.size());
+  check_rows(corvalin::compare_as_excel(rows, name, "b", corvalin::RowsShown::all,
+                                        corvalin::CellBytes::escaped),
+             3);
+  const std::span<const std::string_view> sources[] = {a, b, entries};
+  const std::string_view names[] = {name, "b", "c"};
+  check_rows(corvalin::lined_up_as_table(corvalin::line_up(sources), names), 4);
+}
+
+// --explain's lines: the heading, one unescaping to each changed entry, the count.
+void check_explanation(std::string_view text, std::span<const std::string_view> entries) {
+  const corvalin::Explanation explanation = corvalin::explain(text, entries);
+  const std::string lines_text = corvalin::explanation_text(explanation, entries);
+  const std::vector<std::string_view> lines = split(lines_text, "\n");
+  FUZZ_CHECK(lines_text.back() == '\n');
+  if (!explanation.encoder) {
+    FUZZ_CHECK(lines.size() == 1);
+    return;
+  }
+  FUZZ_CHECK(lines.size() == explanation.changed.size() + 2);
+  for (std::size_t i = 0; i < explanation.changed.size(); ++i) {
+    const auto bytes = corvalin::unescaped(lines[i + 1]);
+    FUZZ_CHECK(bytes.has_value());
+    FUZZ_CHECK(
+        bytes->starts_with(without_trailing_space(entries[explanation.changed[i].entry_index])));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,6 +201,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(static_cast<std::size_t>(std::count(out.text.begin(), out.text.end(), '\n')) ==
                  entries.size());
       FUZZ_CHECK(out.text == corvalin::entries_as_lines(entries));
+      const std::vector<std::string_view> lines = split(out.text, "\n");
+      FUZZ_CHECK(lines.size() == entries.size() || (entries.size() == 1 && lines.empty()));
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        FUZZ_CHECK(corvalin::unescaped(lines[i]) ==
+                   std::string(without_trailing_space(entries[i])));
+      }
+      check_compare_formats(entries, path);
+      check_explanation(text, entries);
       break;
     }
     case Format::display:

@@ -109,8 +109,8 @@ void TCompareForm::cb1Click(platform::TObject*) {
 }
 
 void TCompareForm::Button1Click(platform::TObject*) {
-  platform::Clipboard().SetAsText(
-      corvalin::compare_as_excel(Rows(), this_name_, other_name_, Shown()));
+  platform::Clipboard().SetAsText(corvalin::compare_as_excel(Rows(), this_name_, other_name_,
+                                                             Shown(), corvalin::CellBytes::exact));
 }
 
 void TCompareForm::fd1Drop(platform::TObject*) {

@@ -94,7 +94,7 @@ TEST(CorvalinCli, PastedTextOfEveryShape) {
        "aq=1\nB=1\nb=1\nref=3\n"},
       {"empty input gives one empty entry", "--paste", "", "\n"},
       {"an entry over two lines stays one line", "--paste", "--crf 18\r\n--preset slow",
-       "crf=18\r\\n--preset=slow\n"},
+       "crf=18\\r\\n--preset=slow\n"},
       {"bytes pass unchanged", "--paste --format display", "a=\xe9\r\nb", "a=\xe9\r\nb "},
   };
   for (const auto& row : cases) {
@@ -131,25 +131,36 @@ TEST(CorvalinCli, SeveralFilesGetHeadersAndAFailureDoesNotStopTheOthers) {
   EXPECT_EQ(result.out, "==> " + x264 + " <==\n" + display + "\n==> " + x264 + " <==\n" + display);
 }
 
-TEST(CorvalinCli, UsageErrorsExitWith2AndHelpWith0) {
+TEST(CorvalinCli, UsageErrorsGiveOneLineAndExit2AndHelpExits0) {
   const struct {
     const char* name;
     std::string args;
-    int status;
+    std::string line;
   } cases[] = {
-      {"nothing to read", "", 2},
-      {"unknown format", "--format yaml " + quoted(x264), 2},
-      {"paste and a file", "--paste " + quoted(x264), 2},
-      {"unknown option", "--frobnicate", 2},
-      {"help", "--help", 0},
+      {"nothing to read", "", "give a FILE or --paste"},
+      {"unknown format", "--format nope " + quoted(x264),
+       "--format: 'nope' is not one of lines, display, text, excel, param, json"},
+      {"a format's number is no name", "--format 5 " + quoted(x264),
+       "--format: '5' is not one of lines, display, text, excel, param, json"},
+      {"format without a name", "--format", "--format: 1 required FMT missing"},
+      {"paste and a file", "--paste " + quoted(x264), "--paste excludes FILE"},
+      {"unknown option", "--frobnicate", "The following argument was not expected: --frobnicate"},
+      {"diff of one source", "--diff " + quoted(x264), "--diff takes two sources: FILE or -"},
+      {"diff as text", "--diff --format text " + quoted(x264) + " " + quoted(x265),
+       "--diff prints as lines (default), json or excel"},
+      {"explain with source", "--explain --source " + quoted(x264),
+       "--explain prints lines or json, not with --source"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     const CliRun result = run(row.args);
-    EXPECT_EQ(result.status, row.status);
-    EXPECT_NE((row.status == 0 ? result.out : result.err).find("Usage: corvalin-cli"),
-              std::string::npos);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "corvalin-cli: " + row.line + "\nTry 'corvalin-cli --help'.\n");
   }
+  const CliRun help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: corvalin-cli"), std::string::npos);
 }
 
 TEST(CorvalinCli, ExplainNamesPresetTuneAndChangesOfFilesAndPastes) {

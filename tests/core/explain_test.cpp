@@ -277,3 +277,19 @@ TEST(Explain, StatusNamesTheTuneAndAnApproximateMatch) {
             "x264 preset slow + tune film, 3 changed, approximate");
   EXPECT_EQ(corvalin::explanation_status(Explanation{}), "unknown encoder");
 }
+
+TEST(Explain, ChangedLinesKeepEachEntryAndValueOnItsLine) {
+  Explanation explanation;
+  explanation.encoder = Encoder::x264;
+  explanation.preset = "medium";
+  explanation.changed = {{0, "3\t"}, {1, std::nullopt}};
+  const std::vector<std::string_view> entries = {"ref=a\r\nb\\ ", "\x01\x80\xff "};
+  EXPECT_EQ(corvalin::explanation_text(explanation, entries),
+            "x264 preset medium\n"
+            "ref=a\\r\\nb\\\\ (preset: 3\\t)\n"
+            "\\x01\x80\xff (preset: not set)\n"
+            "0 context parameters left out\n");
+  // The window's status line shows the bytes as they are.
+  EXPECT_EQ(corvalin::explanation_status(explanation, 0, entries[0]),
+            "x264 preset medium, 2 changed - ref=a\r\nb\\ (preset: 3\t)");
+}

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "core/exports.hpp"
+#include "core/line_escape.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 
@@ -85,6 +87,38 @@ TEST(RenderSettings, EveryFormatGivesTheBytesOfTheWholeList) {
         corvalin::render_settings(out, settings, format);
         EXPECT_EQ(out.text, built_whole(format, sorted, "dir/\xe9\n.264", row.text));
       }
+    }
+  }
+}
+
+TEST(RenderSettings, EachLineUnescapesToItsEntryAndTheCopyFormatsKeepTheBytes) {
+  // Every byte inside a value, next to the bytes that could forge a line or
+  // a cell; each as the one item of a settings text.
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    const std::string value = "a=1\r\nb=2\\n" + std::string(1, static_cast<char>(byte)) + "\td=4";
+    const std::string text = "x options: k=" + value + " ";
+    const corvalin::LoadedSettings settings({corvalin::LoadedSource::Kind::paste, "", {}}, text,
+                                            false);
+    const corvalin::ParsedSettings parsed = corvalin::parse(text);
+    const auto entries = corvalin::pane_entries(parsed.items, false);
+
+    corvalin::StringSink lines;
+    corvalin::render_settings(lines, settings, Format::lines);
+    ASSERT_EQ(std::count(lines.text.begin(), lines.text.end(), '\n'),
+              static_cast<long>(entries.size()));
+    std::size_t at = 0;
+    for (std::string_view entry : entries) {
+      const std::size_t end = lines.text.find('\n', at);
+      if (entry.ends_with(' ')) entry.remove_suffix(1);
+      EXPECT_EQ(corvalin::unescaped(lines.text.substr(at, end - at)), std::string(entry));
+      at = end + 1;
+    }
+    // The window's copy formats: the entries' bytes as they are.
+    for (const Format format : {Format::text, Format::excel, Format::param}) {
+      corvalin::StringSink out;
+      corvalin::render_settings(out, settings, format);
+      EXPECT_EQ(out.text, built_whole(format, false, "", text));
     }
   }
 }
