@@ -103,6 +103,7 @@ void write_batch(ByteSink& out, Format format, std::span<const std::string_view>
       }
       break;
     case Format::display:
+    case Format::csv:  // a sheet's format only
       break;
   }
   out.write(text);
