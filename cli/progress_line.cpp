@@ -73,7 +73,10 @@ void ProgressLine::draw(steady_clock::time_point now) {
   last_draw_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   const double rate = done_ / seconds;
-  std::string line = "\r" + std::to_string(done_);
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about
+  // "\r" + std::to_string(...).
+  std::string line = "\r";
+  line += std::to_string(done_);
   if (counted_) {
     line += " of ";
     const std::size_t found = std::max(found_.load(), done_);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <iostream>
+#include <unordered_map>
 
 #include "cli/progress_line.hpp"
 #include "core/sheet.hpp"
@@ -53,9 +54,22 @@ int run_sheet(StandardOutput& out, const std::vector<std::string>& paths,
   int status = 0;
   FolderWalk walk(paths, options.recursive);
   const auto prepare = [&](ReadJob& job) {
-    // Without settings the row says so; explaining them is the costly part,
-    // done here on the worker.
+    // Explaining the settings is the costly part, done here on the worker.
+    // The files of a collection often hold the very same settings (a season
+    // encoded with one command): each worker keeps the rows of the last few
+    // settings it explained and changes only the path.
+    thread_local std::unordered_map<std::string, std::vector<std::string>> recent;
+    std::string key = job.settings->text;
+    key += '\0';
+    key += describe_source(job.settings->source);
+    if (const auto found = recent.find(key); found != recent.end()) {
+      job.row = found->second;
+      job.row[sheet_column::path] = job.item.path;
+      return;
+    }
     job.row = sheet_row(job.item.path, *job.settings, nullptr, options.keys);
+    if (recent.size() >= 64) recent.clear();
+    recent.emplace(std::move(key), job.row);
   };
   const auto consume = [&](ReadJob& job) {
     switch (job.item.kind) {

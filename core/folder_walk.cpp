@@ -34,9 +34,12 @@ std::optional<WalkItem> FolderWalk::enter(const std::string& path) {
   if (level.path.empty() || level.path.back() != '/') level.path.push_back('/');
   for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
     const fs::directory_entry& entry = *listing;
+    // The listing's own types (d_type): no call to the system per entry.
     std::error_code type_error;
-    level.entries.push_back(
-        {entry.path().filename().string(), entry.symlink_status(type_error).type()});
+    const fs::file_type type = entry.is_symlink(type_error)     ? fs::file_type::symlink
+                               : entry.is_directory(type_error) ? fs::file_type::directory
+                                                                : fs::file_type::regular;
+    level.entries.push_back({entry.path().filename().string(), type});
   }
   if (error) {
     return WalkItem{WalkItem::Kind::folder_error, path, false, error.message()};
