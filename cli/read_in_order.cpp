@@ -12,6 +12,7 @@
 
 #include "cli/path_quoting.hpp"
 #include "cli/progress_line.hpp"
+#include "core/sheet.hpp"
 
 namespace corvalin::cli {
 namespace {
@@ -103,8 +104,7 @@ class Pool {
 }  // namespace
 
 bool not_media(const ReadJob& job) {
-  return !job.item.named && job.settings && job.settings->source.container == Container::unknown &&
-         !job.settings->has_settings();
+  return job.settings && corvalin::not_media(job.item.named, *job.settings);
 }
 
 void report_file_error(StandardOutput& out, ProgressLine* progress, const std::string& path,

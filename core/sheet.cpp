@@ -147,6 +147,10 @@ std::vector<std::string> sheet_row(std::string_view path, const FileSettings& se
   return cells;
 }
 
+bool not_media(bool named, const FileSettings& settings) {
+  return !named && settings.source.container == Container::unknown && !settings.has_settings();
+}
+
 std::string sheet_tab_row(std::span<const std::string> cells) {
   std::string row;
   for (std::size_t i = 0; i < cells.size(); ++i) {

@@ -59,6 +59,11 @@ inline constexpr std::size_t fixed_count = 13;
                                                  const StreamFacts* facts,
                                                  std::span<const std::string> keys);
 
+// Whether a file found in a folder stays out of a sheet: its first bytes
+// show neither a stream nor a known container, and it holds no settings. A
+// file named by the user (`named`) always has its row.
+[[nodiscard]] bool not_media(bool named, const FileSettings& settings);
+
 // One TAB-separated row ending in CR LF, as spreadsheets paste it; a cell
 // holding a control byte (a TAB, a line break in a file name) is quoted as
 // quote_path quotes a path, so that every row stays one line of its cells.
