@@ -122,6 +122,13 @@ TEST_F(SheetWindow, CopyGivesTheSheetsTabRowsOfTheRowsShown) {
   EXPECT_EQ(window::clipboard(), header + row);
 }
 
+TEST_F(SheetWindow, AFolderDroppedOnTheSheetIsScannedInstead) {
+  TSheetForm& sheet = scan();
+  window::drop_on(sheet, {window::system_path(path("b"))});
+  ASSERT_TRUE(window::run_until([&] { return !sheet.Scanning() && sheet.lv1->RowCount() == 1; }));
+  EXPECT_EQ(sheet.lv1->Cell(0, corvalin::sheet_column::path), path("b/c.264"));
+}
+
 TEST_F(SheetWindow, StopEndsTheScan) {
   // Enough files that the worker is still reading when Stop is clicked.
   for (int i = 0; i < 3000; ++i) {
