@@ -39,8 +39,8 @@ struct ReadOptions {
 void report_file_error(StandardOutput& out, ProgressLine* progress, const std::string& path,
                        const std::string& message);
 
-// The default number of threads: reads mostly wait on the disk or the
-// network, so a few per processor.
+// The default number of threads: reads of small files mostly wait on the
+// disk or the network, so many per processor.
 [[nodiscard]] unsigned default_jobs();
 
 // Walks walk; reads every file item on a worker (read_settings, then

@@ -3,7 +3,6 @@
 #include "platform/win32/native.hpp"
 
 #include <commdlg.h>
-#include <objbase.h>
 #include <shlobj.h>
 
 namespace platform {
@@ -43,20 +42,18 @@ std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title
 namespace platform {
 
 std::optional<std::string> ChooseFolderDialog(TForm* owner, const std::string& title) {
-  // The shell's folder browser gives 8-bit paths, as the drop does; its
-  // newer look needs COM on this thread.
-  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  // The shell's folder browser gives 8-bit paths, as the drop does, and
+  // needs nothing beyond shell32 (its newer look would need COM).
   BROWSEINFOA browse{};
   browse.hwndOwner = owner ? win32::native(owner->Handle()) : nullptr;
   browse.lpszTitle = title.c_str();
-  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  browse.ulFlags = BIF_RETURNONLYFSDIRS;
   std::optional<std::string> chosen;
   if (PIDLIST_ABSOLUTE folder = ::SHBrowseForFolderA(&browse)) {
     std::string path(MAX_PATH, '\0');
     if (::SHGetPathFromIDListA(folder, path.data())) chosen = path.substr(0, path.find('\0'));
-    ::CoTaskMemFree(folder);
+    ::ILFree(folder);
   }
-  if (SUCCEEDED(com)) ::CoUninitialize();
   return chosen;
 }
 
