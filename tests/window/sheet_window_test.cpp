@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 std::string fixture(const std::string& name) {
-  return CORVALIN_FIXTURES "/"s + name;
+  return window::system_path(CORVALIN_FIXTURES "/"s + name);
 }
 
 // A folder of copies of fixtures under names that sort otherwise than their
@@ -31,7 +31,8 @@ std::string fixture(const std::string& name) {
 class SheetWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::path(CORVALIN_SCRATCH) / "sheet";
+    root = window::system_path(CORVALIN_SCRATCH "/sheet"s);
+    folder = fs::path(root);
     fs::remove_all(folder);
     fs::create_directories(folder / "b");
     fs::copy_file(fixture("x264-medium.264"), folder / "a.264");
@@ -46,7 +47,7 @@ class SheetWindow : public ::testing::Test {
   }
 
   TSheetForm& scan() {
-    Form1->OpenFolder(folder.string());
+    Form1->OpenFolder(root);
     EXPECT_NE(Form1->SheetForm1, nullptr);
     EXPECT_TRUE(window::run_until([] { return !Form1->SheetForm1->Scanning(); }));
     // The last batch is posted as the worker ends.
@@ -62,8 +63,10 @@ class SheetWindow : public ::testing::Test {
     return cells;
   }
 
-  std::string path(const std::string& name) const { return (folder / name).string(); }
+  // As the walk names what it finds: the folder as given, "/", the names.
+  std::string path(const std::string& name) const { return root + "/" + name; }
 
+  std::string root;
   fs::path folder;
 };
 
@@ -124,7 +127,7 @@ TEST_F(SheetWindow, CopyGivesTheSheetsTabRowsOfTheRowsShown) {
 
 TEST_F(SheetWindow, AFolderDroppedOnTheSheetIsScannedInstead) {
   TSheetForm& sheet = scan();
-  window::drop_on(sheet, {window::system_path(path("b"))});
+  window::drop_on(sheet, {path("b")});
   ASSERT_TRUE(window::run_until([&] { return !sheet.Scanning() && sheet.lv1->RowCount() == 1; }));
   EXPECT_EQ(sheet.lv1->Cell(0, corvalin::sheet_column::path), path("b/c.264"));
 }
@@ -134,7 +137,7 @@ TEST_F(SheetWindow, StopEndsTheScan) {
   for (int i = 0; i < 3000; ++i) {
     fs::copy_file(fixture("x264-medium.264"), folder / ("many" + std::to_string(i) + ".264"));
   }
-  Form1->OpenFolder(folder.string());
+  Form1->OpenFolder(root);
   TSheetForm& sheet = *Form1->SheetForm1;
   sheet.Button2->Click();
   ASSERT_TRUE(window::run_until([&] { return !sheet.Scanning(); }));
