@@ -14,10 +14,7 @@ void PostToMainThread(std::function<void()> callback) {
   // The application object is the context: a callback queued when it goes
   // away is dropped with it.
   QMetaObject::invokeMethod(
-      app,
-      [callback = std::move(callback)] {
-        Application().Dispatch(nullptr, callback);
-      },
+      app, [callback = std::move(callback)] { Application().Dispatch(nullptr, callback); },
       Qt::QueuedConnection);
 }
 
