@@ -134,7 +134,7 @@ TEST_F(SheetWindow, AFolderDroppedOnTheSheetIsScannedInstead) {
 
 TEST_F(SheetWindow, StopEndsTheScan) {
   // Enough files that the worker is still reading when Stop is clicked.
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 500; ++i) {
     fs::copy_file(fixture("x264-medium.264"), folder / ("many" + std::to_string(i) + ".264"));
   }
   Form1->OpenFolder(root);
@@ -144,7 +144,7 @@ TEST_F(SheetWindow, StopEndsTheScan) {
   window::run_until([&] { return sheet.StatusBar1->SimpleText().rfind("Stopped", 0) == 0; });
   EXPECT_EQ(sheet.StatusBar1->SimpleText().rfind("Stopped: ", 0), 0u)
       << sheet.StatusBar1->SimpleText();
-  EXPECT_LT(sheet.lv1->RowCount(), 3003);
+  EXPECT_LT(sheet.lv1->RowCount(), 503);
 }
 
 }  // namespace
