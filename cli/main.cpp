@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +17,10 @@
 #include "cli/output_sink.hpp"
 #include "cli/paste_input.hpp"
 #include "cli/path_quoting.hpp"
+#include "cli/progress_line.hpp"
+#include "cli/read_in_order.hpp"
+#include "cli/sheet_mode.hpp"
+#include "core/folder_walk.hpp"
 #include "core/loaded_settings.hpp"
 #include "core/render_explain.hpp"
 #include "core/render_settings.hpp"
@@ -23,12 +28,13 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
 
 using corvalin::cli::Format;
-using corvalin::cli::quote_path;
 using corvalin::cli::source_in_message;
 
 // A usage error as command-line tools give one: what is wrong on one line,
@@ -47,15 +53,18 @@ void write_one(corvalin::cli::ByteSink& out, Format format, bool explain,
   }
 }
 
-void report(corvalin::cli::StandardOutput& out, const std::string& path, std::string_view what) {
-  out.flush();
-  std::cerr << "corvalin-cli: " << source_in_message(path) << ": " << what << std::endl;
-}
+// How the files are walked and read: -r, -j, and the progress line.
+struct Reading {
+  bool recursive = false;
+  corvalin::cli::ReadOptions options;
+  bool output_on_terminal = false;
+};
 
 // The settings of --paste or of each FILE on standard output, the failures of
 // files on standard error; the status to exit with.
 int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorted, bool explain,
-                   bool source, bool fixed_place, const std::vector<std::string>& files) {
+                   bool source, bool fixed_place, const std::vector<std::string>& files,
+                   const Reading& reading) {
   if (files.empty()) {  // --paste
     corvalin::LoadedSettings pasted = corvalin::cli::load_pasted(sorted);
     write_one(out, format, explain, pasted);
@@ -64,34 +73,58 @@ int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorte
 
   int status = 0;
   bool first_output = true;
-  for (const std::string& path : files) {
+  const bool many = files.size() > 1 || reading.recursive;
+  corvalin::cli::ProgressLine* progress = reading.options.progress;
+  corvalin::FolderWalk walk(files, reading.recursive);
+  const auto print_file = [&](corvalin::cli::ReadJob& job) {
+    const std::string& path = job.item.path;
     corvalin::LoadedSettings settings;
-    try {
-      settings = path == "-" ? corvalin::cli::load_standard_input(sorted)
-                             : corvalin::load_file(path, sorted);
-    } catch (const std::bad_alloc&) {
-      throw;
-    } catch (const std::exception& error) {
-      report(out, path, error.what());
-      status = 1;
-      continue;
+    if (path == "-") {
+      // Standard input is read here, once, as it comes: the pool opens files by name.
+      try {
+        settings = corvalin::cli::load_standard_input(sorted);
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (const std::exception& error) {
+        corvalin::cli::report_file_error(out, progress, path, error.what());
+        status = 1;
+        return;
+      }
+    } else {
+      if (job.item.kind == corvalin::WalkItem::Kind::repeated || corvalin::cli::not_media(job)) {
+        return;
+      }
+      if (job.item.kind == corvalin::WalkItem::Kind::folder_error || !job.settings) {
+        const bool folder = job.item.kind == corvalin::WalkItem::Kind::folder_error;
+        corvalin::cli::report_file_error(out, progress, path,
+                                         folder ? job.item.message : job.error);
+        status = 1;
+        return;
+      }
+      settings = corvalin::load_file(std::move(*job.settings), path, sorted);
     }
     if (source) {
       out.write(source_in_message(path) + ": " +
                 corvalin::describe_source(settings.source().place) + "\n");
-      continue;
+      return;
     }
     if (!settings.has_settings() && !fixed_place) {
-      report(out, path, corvalin::no_settings_found);
+      corvalin::cli::report_file_error(out, progress, path,
+                                       std::string(corvalin::no_settings_found));
       status = 1;
-      continue;
+      return;
     }
-    if (files.size() > 1 && format != Format::json) {
+    if (many && format != Format::json) {
       out.write((first_output ? "==> " : "\n==> ") + source_in_message(path) + " <==\n");
     }
     first_output = false;
     write_one(out, format, explain, settings);
-  }
+    if (progress && reading.output_on_terminal) {
+      progress->clear();
+      out.flush();
+    }
+  };
+  corvalin::cli::read_in_order(walk, reading.options, nullptr, print_file);
   return status;
 }
 
@@ -178,6 +211,30 @@ int main(int argc, char** argv) {
   app.add_flag("--all", all, "with --diff: also the keys that are the same");
   app.add_flag("--table", table,
                "one row per key across the FILEs, one column per FILE, tab-separated");
+  bool recursive = false;
+  bool sheet = false;
+  bool summary = false;
+  bool quiet = false;
+  std::vector<std::string> keys_given;
+  unsigned jobs = corvalin::cli::default_jobs();
+  app.add_flag("-r,--recursive", recursive,
+               "walk each FILE that is a folder: its files and subfolders, in byte order of "
+               "their names; files that are not media are left out");
+  app.add_flag("--sheet", sheet,
+               "one row per file: path, encoder, version, preset, tune, changed, rate control, "
+               "bit depth, resolution, keyint, bframes, ref, source; TAB-separated (default, "
+               "excel), csv or json");
+  CLI::Option* keys_option =
+      app.add_option("--keys", keys_given, "with --sheet: these settings keys as more columns")
+          ->type_name("K1,K2,...")
+          ->allow_extra_args(false);
+  app.add_flag("--summary", summary,
+               "how many files per encoder, preset and tune, and how many were skipped or "
+               "failed (alone, or on standard error after a --sheet)");
+  app.add_option("-j,--jobs", jobs, "read N files at once (default: " + std::to_string(jobs) + ")")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 1024u));
+  app.add_flag("-q,--quiet", quiet, "no progress line on standard error");
   app.footer(
       "Exit status: 0 on success, 1 when a FILE could not be read or holds no x264 or x265 "
       "settings, 2 on a usage error.\n"
@@ -199,9 +256,26 @@ int main(int argc, char** argv) {
     (void)app.exit(error, std::cout, std::cerr);
     return 2;
   }
-  const Format format = *corvalin::cli::format_from_name(format_name);
+  Format format = *corvalin::cli::format_from_name(format_name);
   const char* usage_problem = nullptr;
-  if (explain && (diff || table)) {
+  const bool sheet_mode = sheet || summary;
+  if (sheet_mode && format == Format::lines) format = Format::excel;
+  if (sheet_mode && (diff || table || explain || source || sorted || fixed_place || paste)) {
+    usage_problem =
+        "--sheet and --summary go without --diff, --table, --explain, --source, "
+        "--sort, --fixed-place and --paste";
+  } else if (sheet_mode && format != Format::excel && format != Format::csv &&
+             format != Format::json) {
+    usage_problem = "--sheet prints excel (TAB rows, the default), csv or json";
+  } else if (!sheet && keys_option->count() > 0) {
+    usage_problem = "--keys goes with --sheet";
+  } else if (!sheet_mode && format == Format::csv) {
+    usage_problem = "--format csv goes with --sheet";
+  } else if (recursive && (paste || diff || table)) {
+    usage_problem = "-r walks folders for the settings of each file, --sheet and --summary";
+  } else if (sheet_mode && files.empty()) {
+    usage_problem = "give a FILE or a folder";
+  } else if (explain && (diff || table)) {
     usage_problem = "--explain goes without --diff and --table";
   } else if (explain && (source || (format != Format::lines && format != Format::json))) {
     usage_problem = "--explain prints lines or json, not with --source";
@@ -225,7 +299,40 @@ int main(int argc, char** argv) {
     } else if (table) {
       status = corvalin::cli::run_table(out, files);
     } else {
-      status = print_settings(out, format, sorted, explain, source, fixed_place, files);
+      Reading reading;
+      reading.recursive = recursive;
+      reading.options.jobs = jobs;
+#ifdef _WIN32
+      reading.output_on_terminal = _isatty(1) != 0;
+#else
+      reading.output_on_terminal = ::isatty(1) == 1;
+#endif
+      // A single file has no progress to show: nothing is started for it.
+      std::optional<corvalin::cli::ProgressLine> progress;
+      if (!quiet && (recursive || files.size() > 1) && corvalin::cli::ProgressLine::wanted()) {
+        progress.emplace(files, recursive);
+        reading.options.progress = &*progress;
+      }
+      if (sheet_mode) {
+        corvalin::cli::SheetOptions options;
+        options.format = format;
+        // Split here rather than by CLI11, which would take empty keys away.
+        for (const std::string& given : keys_given) {
+          for (std::size_t begin = 0; begin <= given.size();) {
+            const std::size_t comma = std::min(given.find(',', begin), given.size());
+            options.keys.push_back(given.substr(begin, comma - begin));
+            begin = comma + 1;
+          }
+        }
+        options.rows = sheet;
+        options.summary = summary;
+        options.summary_on_terminal = reading.output_on_terminal;
+        options.recursive = recursive;
+        options.read = reading.options;
+        status = corvalin::cli::run_sheet(out, files, options);
+      } else {
+        status = print_settings(out, format, sorted, explain, source, fixed_place, files, reading);
+      }
     }
     out.finish();
     return status;

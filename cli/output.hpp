@@ -17,7 +17,8 @@ using corvalin::Format;
 // Every format by its name on the command line, in the order the help lists them.
 inline const std::vector<std::pair<std::string, Format>> format_names{
     {"lines", Format::lines}, {"display", Format::display}, {"text", Format::text},
-    {"excel", Format::excel}, {"param", Format::param},     {"json", Format::json}};
+    {"excel", Format::excel}, {"param", Format::param},     {"json", Format::json},
+    {"csv", Format::csv}};
 
 // The format of a name in format_names; nullopt for anything else.
 [[nodiscard]] std::optional<Format> format_from_name(std::string_view name);

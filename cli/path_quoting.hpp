@@ -1,17 +1,12 @@
 // How corvalin-cli names a path on a line of its own output (the "==> PATH <=="
 // header, "PATH: ..." lines, messages on standard error): one path, one line.
+// The rule is the core's, which a sheet's rows share.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "core/path_quoting.hpp"
 
 namespace corvalin::cli {
 
-// The path as it is, unless it holds a control byte (below 0x20, or 0x7F):
-// then quoted for a POSIX shell the way GNU ls --quoting-style=shell-escape
-// and coreutils' messages do, the control bytes as $'...' escapes, so the
-// result holds none: "missing\nname" -> 'missing'$'\n''name'. Bytes from 0x80
-// stay as they are. Pasting the result into a shell gives the path back.
-[[nodiscard]] std::string quote_path(std::string_view path);
+using corvalin::quote_path;
 
 }  // namespace corvalin::cli

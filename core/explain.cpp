@@ -8,34 +8,19 @@
 #include "core/line_escape.hpp"
 #include "core/parse.hpp"
 #include "core/preset_table.hpp"
+#include "core/settings_header.hpp"
 
 namespace corvalin {
 namespace {
 
-std::string_view digits_from(std::string_view text, std::size_t pos) {
-  std::size_t end = pos;
-  while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
-  return text.substr(pos, end - pos);
-}
-
-// "x264 - core 164 r3095 ..." -> "164"; "x265 (build 199) - 3.5+1-..." -> "3.5";
-// empty when the header does not say.
-std::string_view header_version(Encoder encoder, std::string_view header) {
-  if (encoder == Encoder::x264) {
-    const std::size_t core = header.find("core ");
-    return core == std::string_view::npos ? std::string_view{} : digits_from(header, core + 5);
+// The version's leading numbers, as the preset data names it: "164", "3.5".
+std::string_view data_version_of(std::string_view version) {
+  std::size_t end = 0;
+  while (end < version.size() &&
+         ((version[end] >= '0' && version[end] <= '9') || version[end] == '.')) {
+    ++end;
   }
-  const std::size_t build = header.find("x265 (build ");
-  if (build == std::string_view::npos) return {};
-  const std::size_t dash = header.find(") - ", build);
-  return dash == std::string_view::npos ? std::string_view{} : digits_from(header, dash + 4);
-}
-
-std::optional<Encoder> encoder_from_header(std::string_view header) {
-  const std::size_t x264 = header.find("x264");
-  const std::size_t x265 = header.find("x265");
-  if (x264 == x265) return std::nullopt;  // both npos
-  return x264 < x265 ? Encoder::x264 : Encoder::x265;
+  return version.substr(0, end);
 }
 
 bool knows(const PresetTable& table, std::string_view key) {
@@ -64,16 +49,14 @@ std::optional<Encoder> encoder_from_names(std::span<const std::string_view> entr
 
 Explanation explain(std::string_view settings_text, std::span<const std::string_view> entries) {
   Explanation explanation;
-  const std::size_t marker = settings_text.find(options_marker);
-  const std::string_view header =
-      marker == std::string_view::npos ? std::string_view{} : settings_text.substr(0, marker);
+  const std::string_view header = settings_header(settings_text);
   explanation.encoder = encoder_from_header(header);
   if (!explanation.encoder) explanation.encoder = encoder_from_names(entries);
   if (!explanation.encoder) return explanation;
 
   const PresetTable& table = preset_table(*explanation.encoder);
   explanation.data_version = std::string(table.version);
-  const std::string_view version = header_version(*explanation.encoder, header);
+  const std::string_view version = data_version_of(encoder_version(*explanation.encoder, header));
   explanation.exact = version.empty() || version == table.version;
 
   const std::size_t count = table.combinations.size();

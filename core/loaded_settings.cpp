@@ -177,15 +177,17 @@ std::vector<std::string> LoadedSettings::entry_strings() const {
   return entries;
 }
 
-LoadedSettings load_file(ByteSource& bytes, std::string path, bool sorted) {
-  FileSettings settings = read_settings(bytes);
+LoadedSettings load_file(FileSettings settings, std::string path, bool sorted) {
   LoadedSource source{LoadedSource::Kind::file, std::move(path), settings.source};
   return {std::move(source), std::move(settings.text), sorted};
 }
 
+LoadedSettings load_file(ByteSource& bytes, std::string path, bool sorted) {
+  return load_file(read_settings(bytes), std::move(path), sorted);
+}
+
 LoadedSettings load_file(const std::string& path, bool sorted) {
-  FileSettings settings = read_settings(path);
-  return {{LoadedSource::Kind::file, path, settings.source}, std::move(settings.text), sorted};
+  return load_file(read_settings(path), path, sorted);
 }
 
 LoadedSettings load_paste(std::string_view pasted, bool sorted) {

@@ -96,6 +96,10 @@ class LoadedSettings {
 // A file, read as the window's drop reads it (read_settings). Throws as
 // read_settings does; a file without settings loads all the same.
 [[nodiscard]] LoadedSettings load_file(const std::string& path, bool sorted = false);
+// The same from what read_settings gave for the file at path (a reader on
+// another thread, say).
+[[nodiscard]] LoadedSettings load_file(FileSettings settings, std::string path,
+                                       bool sorted = false);
 // The same from any source of bytes, named path.
 [[nodiscard]] LoadedSettings load_file(ByteSource& bytes, std::string path, bool sorted = false);
 // Pasted text in any accepted shape (re_parse2).

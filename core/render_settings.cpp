@@ -27,6 +27,7 @@ std::string batch_text(Format format, std::span<const std::string_view> entries,
     case Format::json:
       break;
     case Format::display:
+    case Format::csv:
       return {};
   }
   std::string text;

@@ -15,6 +15,7 @@ enum class Format {
   excel,    // items_as_excel
   param,    // items_as_param
   json,     // {"source":...,"display":...,"items":[...]} and LF, see json_writer.hpp
+  csv,      // a sheet's format only (core/sheet.hpp): settings have no csv text
 };
 
 // Writes the settings in the format: their entries in display order, or their

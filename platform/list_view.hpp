@@ -3,6 +3,7 @@
 // against the list's background, light or dark.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ class TListView : public TWinControl {
 
   // Redraw suspended while false; true redraws once.
   void SetRedraw(bool on);
+
+  // The selected row, -1 for none; SetSelected(-1) selects none.
+  [[nodiscard]] int Selected() const;
+  void SetSelected(int row);
+
+  // Raise the events exactly as a click on the column's heading, and a
+  // double-click or Enter on the row, do.
+  void ClickColumn(int column);
+  void ActivateRow(int row);
+
+  // A click on a column's heading, with the column.
+  std::function<void(TObject* sender, int column)> OnColumnClick;
+  // A double-click on a row, or Enter on the selected one, with the row.
+  std::function<void(TObject* sender, int row)> OnRowActivate;
 };
 
 }  // namespace platform

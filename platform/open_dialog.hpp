@@ -1,4 +1,4 @@
-// The system's dialog for choosing one existing file to open.
+// The system's dialogs for choosing one existing file, or a folder, to open.
 #pragma once
 
 #include <optional>
@@ -29,5 +29,10 @@ struct TFileFilter {
 // chosen path (8-bit, as the drop gives paths: UTF-8 on Windows), or nullopt when the user
 // cancels.
 [[nodiscard]] std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title);
+
+// Shows the system's dialog for choosing an existing folder, modal to owner;
+// the chosen folder's path (8-bit, as the drop gives paths), or nullopt when
+// the user cancels.
+[[nodiscard]] std::optional<std::string> ChooseFolderDialog(TForm* owner, const std::string& title);
 
 }  // namespace platform

@@ -70,6 +70,7 @@ TForm1::TForm1() {
   Options1 = new TMenuItem(this, nullptr, "Options");
   SortList1 = new TMenuItem(this, Options1, "Sort List");
   Open1 = new TMenuItem(this, File1, "Open...");
+  OpenFolder1 = new TMenuItem(this, File1, "Open F&older...");
   CompareWith1 = new TMenuItem(this, File1, "Compare With...");
   StatusBar1 = new TStatusBar(this, this);
 
@@ -103,6 +104,7 @@ TForm1::TForm1() {
   lb1->SetSortOrder(corvalin::entry_less);
   SortList1->SetChecked(false);
   Open1->SetShortCut("Ctrl+O");
+  OpenFolder1->SetShortCut("Ctrl+Shift+O");
 
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   lb1->OnClick = [this](TObject* sender) { lb1Click(sender); };
@@ -114,6 +116,7 @@ TForm1::TForm1() {
   SortList1->OnClick = [this](TObject* sender) { SortList1Click(sender); };
   Exit1->OnClick = [this](TObject* sender) { Exit1Click(sender); };
   Open1->OnClick = [this](TObject* sender) { Open1Click(sender); };
+  OpenFolder1->OnClick = [this](TObject* sender) { OpenFolder1Click(sender); };
   CompareWith1->OnClick = [this](TObject* sender) { CompareWith1Click(sender); };
 
   // The drop receiver's settings in the order the window has always applied
@@ -129,6 +132,7 @@ TForm1::~TForm1() {
   // can move the focus and raise events whose handlers are members here.
   DestroyComponents();
   delete CompareForm1;
+  delete SheetForm1;
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -269,6 +273,20 @@ void TForm1::Exit1Click(platform::TObject*) {
 
 void TForm1::Open1Click(platform::TObject*) {
   if (const auto path = platform::OpenFileDialog(this, "Open")) OpenFile(*path);
+}
+
+void TForm1::OpenFolder1Click(platform::TObject*) {
+  if (const auto path = platform::ChooseFolderDialog(this, "Open Folder")) OpenFolder(*path);
+}
+
+void TForm1::OpenFolder(const std::string& path) {
+  if (!SheetForm1) {
+    SheetForm1 = new TSheetForm();
+    SheetForm1->OnDestroy = [this](platform::TObject*) { SheetForm1 = nullptr; };
+    SheetForm1->OnOpenFile = [this](const std::string& file) { OpenFile(file); };
+  }
+  SheetForm1->Show();
+  SheetForm1->Scan({path});
 }
 
 void TForm1::CompareWith1Click(platform::TObject*) {

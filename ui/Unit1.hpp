@@ -12,6 +12,7 @@
 #include "platform/status_bar.hpp"
 #include "ui/CompareForm.hpp"
 #include "ui/FileDrop.hpp"
+#include "ui/SheetForm.hpp"
 
 #include <string>
 
@@ -42,9 +43,12 @@ class TForm1 : public platform::TForm {
   // selected entry's value in that preset when it differs.
   platform::TStatusBar* StatusBar1;
   platform::TMenuItem* Open1;
+  platform::TMenuItem* OpenFolder1;
   platform::TMenuItem* CompareWith1;
   // Created by the first "Compare With..."; nullptr again once destroyed.
   TCompareForm* CompareForm1 = nullptr;
+  // Created by the first "Open Folder..."; nullptr again once destroyed.
+  TSheetForm* SheetForm1 = nullptr;
 
   // Handlers. Failures leave them as exceptions for the application's handler;
   // what the steps before the failure did stays.
@@ -59,6 +63,7 @@ class TForm1 : public platform::TForm {
   void SortList1Click(platform::TObject* Sender);
   void Exit1Click(platform::TObject* Sender);
   void Open1Click(platform::TObject* Sender);
+  void OpenFolder1Click(platform::TObject* Sender);
   void CompareWith1Click(platform::TObject* Sender);
 
   // Loads the file exactly as a drop of it does (fd1Drop), errors included.
@@ -69,6 +74,8 @@ class TForm1 : public platform::TForm {
   // Shows the compare window with this window's entries on one side and the
   // file, read as a drop reads it, on the other.
   void CompareWith(const std::string& path);
+  // Shows the sheet window scanning the folder; a row it opens loads here.
+  void OpenFolder(const std::string& path);
 
   // What the last load gave, in the list's order: the panes, the copy
   // commands, the status line and the compare window show it.

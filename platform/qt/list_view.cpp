@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeView>
 
 #include "platform/application.hpp"
@@ -94,7 +95,8 @@ class RowModel : public QAbstractTableModel {
 
 class TableView : public QTreeView {
  public:
-  explicit TableView(QWidget* parent) : QTreeView(parent), model_(this) {
+  explicit TableView(QWidget* parent, TListView* list)
+      : QTreeView(parent), model_(this), list_(list) {
     setModel(&model_);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -106,8 +108,40 @@ class TableView : public QTreeView {
     setFocusPolicy(Qt::StrongFocus);
     setTextElideMode(Qt::ElideRight);
     header()->setStretchLastSection(true);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, [this](int column) { column_click(column); });
+    connect(this, &QTreeView::doubleClicked,
+            [this](const QModelIndex& index) { activate(index.row()); });
   }
+
+  void column_click(int column) {
+    TListView* list = list_;
+    Application().Dispatch(list, [list, column] {
+      if (list->OnColumnClick) list->OnColumnClick(list, column);
+    });
+  }
+  void activate(int row) {
+    if (row < 0) return;
+    TListView* list = list_;
+    Application().Dispatch(list, [list, row] {
+      if (list->OnRowActivate) list->OnRowActivate(list, row);
+    });
+  }
+
   RowModel model_;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
+      activate(currentIndex().row());
+      return;
+    }
+    QTreeView::keyPressEvent(event);
+  }
+
+ private:
+  TListView* list_;
 };
 
 TableView& view_of(const TListView& list) {
@@ -117,8 +151,8 @@ TableView& view_of(const TListView& list) {
 }  // namespace
 
 TListView::TListView(TComponent* owner, TWinControl* parent)
-    : TWinControl(owner,
-                  std::make_unique<TWinControl::Impl>(new TableView(qt::container_of(parent)))) {
+    : TWinControl(owner, std::make_unique<TWinControl::Impl>(
+                             new TableView(qt::container_of(parent), this))) {
   qt::place(impl().widget, parent);
 }
 
@@ -177,6 +211,29 @@ bool TListView::RowMarked(int row) const {
 
 void TListView::SetRedraw(bool on) {
   view_of(*this).setUpdatesEnabled(on);
+}
+
+int TListView::Selected() const {
+  const TableView& view = view_of(*this);
+  const QModelIndexList rows = view.selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void TListView::SetSelected(int row) {
+  TableView& view = view_of(*this);
+  if (row < 0 || row >= static_cast<int>(view.model_.rows.size())) {
+    view.clearSelection();
+    return;
+  }
+  view.setCurrentIndex(view.model_.index(row, 0));
+}
+
+void TListView::ClickColumn(int column) {
+  view_of(*this).column_click(column);
+}
+
+void TListView::ActivateRow(int row) {
+  view_of(*this).activate(row);
 }
 
 }  // namespace platform

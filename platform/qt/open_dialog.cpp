@@ -36,3 +36,15 @@ std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::optional<std::string> ChooseFolderDialog(TForm* owner, const std::string& title) {
+  QWidget* parent = owner ? owner->impl().widget.data() : nullptr;
+  const QString chosen = QFileDialog::getExistingDirectory(parent, qt::to_display(title));
+  if (chosen.isEmpty()) return std::nullopt;
+  const QByteArray path = QFile::encodeName(chosen);
+  return std::string(path.constData(), static_cast<std::size_t>(path.size()));
+}
+
+}  // namespace platform

@@ -178,7 +178,7 @@ bool form_key(TForm& form, ::WPARAM key) {
     return true;
   }
   if (ctrl && !alt && key >= 'A' && key <= 'Z' && impl.menu) {
-    return run_menu_shortcut(*impl.menu, static_cast<char>(key));
+    return run_menu_shortcut(*impl.menu, static_cast<char>(key), ::GetKeyState(VK_SHIFT) < 0);
   }
   return false;
 }

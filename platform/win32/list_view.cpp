@@ -35,6 +35,23 @@ struct ListViewImpl : TWinControl::Impl {
   bool takes_focus() const override { return true; }
 
   bool notify(::LPARAM lparam, ::LRESULT& result) override {
+    const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+    auto* list = static_cast<TListView*>(object);
+    switch (header->code) {
+      case LVN_COLUMNCLICK:
+        column_click(list, reinterpret_cast<const NMLISTVIEW*>(lparam)->iSubItem);
+        return false;
+      case NM_DBLCLK:
+        activate(list, reinterpret_cast<const NMITEMACTIVATE*>(lparam)->iItem);
+        return false;
+      case LVN_KEYDOWN:
+        if (reinterpret_cast<const NMLVKEYDOWN*>(lparam)->wVKey == VK_RETURN) {
+          activate(list, list->Selected());
+        }
+        return false;
+      default:
+        break;
+    }
     const auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lparam);
     if (draw->nmcd.hdr.code != NM_CUSTOMDRAW) return false;
     auto* item = reinterpret_cast<NMLVCUSTOMDRAW*>(lparam);
@@ -57,6 +74,18 @@ struct ListViewImpl : TWinControl::Impl {
         result = CDRF_DODEFAULT;
         return true;
     }
+  }
+
+  static void column_click(TListView* list, int column) {
+    Application().Dispatch(list, [list, column] {
+      if (list->OnColumnClick) list->OnColumnClick(list, column);
+    });
+  }
+  static void activate(TListView* list, int row) {
+    if (row < 0) return;
+    Application().Dispatch(list, [list, row] {
+      if (list->OnRowActivate) list->OnRowActivate(list, row);
+    });
   }
 
   [[nodiscard]] std::size_t checked_row(int row) const {
@@ -82,9 +111,9 @@ TListView::TListView(TComponent* owner, TWinControl* parent)
   init_common_controls();
   impl().attach(this, parent);
   impl().colour = TColor::clWindow;
-  impl().create_window(WS_EX_CLIENTEDGE, WC_LISTVIEWA,
-                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                           LVS_SHOWSELALWAYS | LVS_NOSORTHEADER);
+  impl().create_window(
+      WS_EX_CLIENTEDGE, WC_LISTVIEWA,
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
   ::SendMessageA(impl().hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
                  LVS_EX_FULLROWSELECT);
 }
@@ -167,6 +196,32 @@ bool TListView::RowMarked(int row) const {
 void TListView::SetRedraw(bool on) {
   ::SendMessageA(impl().hwnd, WM_SETREDRAW, on, 0);
   if (on) ::RedrawWindow(impl().hwnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+}
+
+int TListView::Selected() const {
+  return static_cast<int>(
+      ::SendMessageA(impl().hwnd, LVM_GETNEXTITEM, static_cast<::WPARAM>(-1), LVNI_SELECTED));
+}
+
+void TListView::SetSelected(int row) {
+  LVITEMA item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = 0;
+  ::SendMessageA(impl().hwnd, LVM_SETITEMSTATE, static_cast<::WPARAM>(-1),
+                 reinterpret_cast<::LPARAM>(&item));
+  if (row < 0 || row >= RowCount()) return;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageA(impl().hwnd, LVM_SETITEMSTATE, static_cast<::WPARAM>(row),
+                 reinterpret_cast<::LPARAM>(&item));
+  ::SendMessageA(impl().hwnd, LVM_ENSUREVISIBLE, static_cast<::WPARAM>(row), FALSE);
+}
+
+void TListView::ClickColumn(int column) {
+  ListViewImpl::column_click(this, column);
+}
+
+void TListView::ActivateRow(int row) {
+  ListViewImpl::activate(this, row);
 }
 
 }  // namespace platform

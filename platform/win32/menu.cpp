@@ -141,8 +141,10 @@ void attach_menu(TMainMenu& menu, TForm& form) {
   ::DrawMenuBar(window);
 }
 
-bool run_menu_shortcut(TMainMenu& menu, char letter) {
-  TMenuItem* item = find_shortcut(menu.impl().items, std::string("Ctrl+") + letter);
+bool run_menu_shortcut(TMainMenu& menu, char letter, bool shift) {
+  TMenuItem* item =
+      shift ? find_shortcut(menu.impl().items, std::string("Ctrl+Shift+") + letter) : nullptr;
+  if (!item) item = find_shortcut(menu.impl().items, std::string("Ctrl+") + letter);
   if (!item) return false;
   item->Click();
   return true;

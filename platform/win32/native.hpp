@@ -61,7 +61,8 @@ void forget_menu(TForm& form, TMainMenu& menu);
 // a form that asks for it, Ctrl and a letter run the menu item with that
 // shortcut. True when the key was used.
 bool form_key(TForm& form, ::WPARAM key);
-bool run_menu_shortcut(TMainMenu& menu, char letter);
+// With shift, an item of Ctrl+Shift and the letter comes first.
+bool run_menu_shortcut(TMainMenu& menu, char letter, bool shift = false);
 // A bold variant of ui_font, for marked list rows.
 [[nodiscard]] HFONT ui_bold_font();
 

@@ -3,6 +3,7 @@
 #include "platform/win32/native.hpp"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include "core/utf16.hpp"
 
@@ -39,6 +40,26 @@ std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title
   if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
   path.resize(path.find(L'\0'));
   return corvalin::from_wide(path);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::optional<std::string> ChooseFolderDialog(TForm* owner, const std::string& title) {
+  // The shell's folder browser gives 8-bit paths, as the drop does, and
+  // needs nothing beyond shell32 (its newer look would need COM).
+  BROWSEINFOA browse{};
+  browse.hwndOwner = owner ? win32::native(owner->Handle()) : nullptr;
+  browse.lpszTitle = title.c_str();
+  browse.ulFlags = BIF_RETURNONLYFSDIRS;
+  std::optional<std::string> chosen;
+  if (PIDLIST_ABSOLUTE folder = ::SHBrowseForFolderA(&browse)) {
+    std::string path(MAX_PATH, '\0');
+    if (::SHGetPathFromIDListA(folder, path.data())) chosen = path.substr(0, path.find('\0'));
+    ::ILFree(folder);
+  }
+  return chosen;
 }
 
 }  // namespace platform

@@ -38,6 +38,8 @@ std::string built_whole(Format format, bool sorted, const std::string& source,
       return corvalin::items_as_excel(entries);
     case Format::param:
       return corvalin::items_as_param(entries);
+    case Format::csv:  // a sheet's format only
+      return {};
     case Format::json:
       break;
   }

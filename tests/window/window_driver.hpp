@@ -5,6 +5,7 @@
 // the widgets themselves show. Every text is the window's bytes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,11 @@ struct Selection {
 void show(platform::TForm& form);
 void drop_on(platform::TForm& form, const std::vector<std::string>& paths);
 [[nodiscard]] bool accepts_drops(platform::TForm& form);
+
+// Runs the window's messages (work handed back from other threads included)
+// until done() holds or ten seconds pass; returns done().
+bool run_until(const std::function<bool()>& done);
+// Enter pressed in the control, as the keyboard gives it.
+void press_enter(platform::TWinControl& control);
 
 }  // namespace corvalin_test::window

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,25 @@ void drop_on(platform::TForm& form, const std::vector<std::string>& paths) {
 
 bool accepts_drops(platform::TForm& form) {
   return platform::qt::accepts_drops(form.Handle());
+}
+
+}  // namespace corvalin_test::window
+
+namespace corvalin_test::window {
+
+bool run_until(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return done();
+}
+
+void press_enter(platform::TWinControl& control) {
+  QTest::keyClick(control.impl().widget.data(), Qt::Key_Return);
+  QApplication::processEvents();
 }
 
 }  // namespace corvalin_test::window

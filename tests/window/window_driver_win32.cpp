@@ -185,3 +185,23 @@ bool accepts_drops(platform::TForm& form) {
 }
 
 }  // namespace corvalin_test::window
+
+namespace corvalin_test::window {
+
+bool run_until(const std::function<bool()>& done) {
+  const ULONGLONG start = ::GetTickCount64();
+  while (!done() && ::GetTickCount64() - start < 10000) {
+    corvalin_test::pump_messages();
+    ::Sleep(2);
+  }
+  return done();
+}
+
+void press_enter(platform::TWinControl& control) {
+  const ::HWND window = platform::win32::native(control.Handle());
+  ::SendMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+  ::SendMessageA(window, WM_KEYUP, VK_RETURN, 0);
+  corvalin_test::pump_messages();
+}
+
+}  // namespace corvalin_test::window

@@ -1,8 +1,8 @@
-#include "cli/path_quoting.hpp"
+#include "core/path_quoting.hpp"
 
 #include <algorithm>
 
-namespace corvalin::cli {
+namespace corvalin {
 namespace {
 
 bool is_control(char c) {
@@ -53,4 +53,4 @@ std::string quote_path(std::string_view path) {
   return out;
 }
 
-}  // namespace corvalin::cli
+}  // namespace corvalin

@@ -1,0 +1,117 @@
+#include "core/folder_walk.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace corvalin {
+
+namespace fs = std::filesystem;
+
+struct FolderWalk::Level {
+  std::string path;  // ends in the separator
+  struct Entry {
+    std::string name;
+    fs::file_type type;  // as the listing tells it, links not followed
+  };
+  std::vector<Entry> entries;
+  std::size_t next = 0;
+};
+
+FolderWalk::FolderWalk(std::vector<std::string> roots, bool walk_folders)
+    : roots_(std::move(roots)), walk_folders_(walk_folders) {}
+FolderWalk::~FolderWalk() = default;
+
+std::optional<WalkItem> FolderWalk::enter(const std::string& path) {
+  if (const auto identity = file_identity(path)) {
+    if (!seen_.insert(*identity).second) return std::nullopt;  // walked already
+  }
+  std::error_code error;
+  fs::directory_iterator listing(fs::path(path), error);
+  Level level;
+  level.path = path;
+  if (level.path.empty() || level.path.back() != '/') level.path.push_back('/');
+  for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
+    const fs::directory_entry& entry = *listing;
+    // The listing's own types (d_type): no call to the system per entry.
+    std::error_code type_error;
+    const fs::file_type type = entry.is_symlink(type_error)     ? fs::file_type::symlink
+                               : entry.is_directory(type_error) ? fs::file_type::directory
+                                                                : fs::file_type::regular;
+    level.entries.push_back({entry.path().filename().string(), type});
+  }
+  if (error) {
+    return WalkItem{WalkItem::Kind::folder_error, path, false, error.message()};
+  }
+  std::sort(level.entries.begin(), level.entries.end(),
+            [](const Level::Entry& a, const Level::Entry& b) { return a.name < b.name; });
+  levels_.push_back(std::move(level));
+  return std::nullopt;
+}
+
+bool FolderWalk::inside_walked(const std::string& path) const {
+  std::error_code error;
+  const std::string real = fs::canonical(fs::path(path), error).string();
+  if (error) return false;
+  return std::any_of(walked_roots_.begin(), walked_roots_.end(),
+                     [&](const std::string& root) { return real.starts_with(root); });
+}
+
+WalkItem FolderWalk::file_item(std::string path, bool named, bool through_link) {
+  WalkItem item{WalkItem::Kind::file, std::move(path), named, {}};
+  if (through_link && inside_walked(item.path)) {
+    item.kind = WalkItem::Kind::repeated;
+    return item;
+  }
+  const std::optional<FileIdentity> identity = file_identity(item.path);
+  if (!identity) return item;  // reading it tells why
+  // A file with one name met in a folder cannot be met again except through
+  // a link or a name given: only those need remembering.
+  if (seen_.contains(*identity)) {
+    item.kind = WalkItem::Kind::repeated;
+  } else if (named || through_link || identity->links > 1) {
+    seen_.insert(*identity);
+  }
+  return item;
+}
+
+std::optional<WalkItem> FolderWalk::next() {
+  while (true) {
+    if (levels_.empty()) {
+      if (next_root_ == roots_.size()) return std::nullopt;
+      std::string root = std::move(roots_[next_root_++]);
+      if (!walk_folders_) return WalkItem{WalkItem::Kind::file, std::move(root), true, {}};
+      std::error_code error;
+      if (!fs::is_directory(fs::path(root), error)) return file_item(std::move(root), true, false);
+      std::string real = fs::canonical(fs::path(root), error).string();
+      if (!error) {
+        if (real.back() != '/') real.push_back('/');
+        walked_roots_.push_back(std::move(real));
+      }
+      if (auto failed = enter(root)) return failed;
+      continue;
+    }
+    Level& level = levels_.back();
+    if (level.next == level.entries.size()) {
+      levels_.pop_back();
+      continue;
+    }
+    const Level::Entry& entry = level.entries[level.next++];
+    std::string path = level.path + entry.name;
+    switch (entry.type) {
+      case fs::file_type::directory:
+        if (auto failed = enter(path)) return failed;
+        continue;
+      case fs::file_type::symlink: {
+        std::error_code error;
+        if (fs::is_directory(fs::path(path), error)) continue;  // not followed
+        return file_item(std::move(path), false, true);
+      }
+      default:
+        return file_item(std::move(path), false, false);
+    }
+  }
+}
+
+}  // namespace corvalin

@@ -1,0 +1,87 @@
+#include "core/sheet_view.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace corvalin {
+namespace {
+
+char fold(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string folded(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), fold);
+  return out;
+}
+
+bool whole_number(std::string_view cell) {
+  return !cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// -1, 0, 1 as a is below, equal to or above b. Whole numbers by value,
+// without a limit on their size: fewer digits after the leading zeros is less.
+int compare_cells(std::string_view a, std::string_view b, bool numeric) {
+  if (numeric && whole_number(a) && whole_number(b)) {
+    a.remove_prefix(std::min(a.find_first_not_of('0'), a.size() - 1));
+    b.remove_prefix(std::min(b.find_first_not_of('0'), b.size() - 1));
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  }
+  const int order = a.compare(b);
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+bool holds_folded(std::span<const std::string> cells,
+                  const std::boyer_moore_horspool_searcher<std::string::const_iterator>& search,
+                  std::string& buffer) {
+  for (const std::string& cell : cells) {
+    buffer.assign(cell);
+    std::transform(buffer.begin(), buffer.end(), buffer.begin(), fold);
+    if (std::search(buffer.cbegin(), buffer.cend(), search) != buffer.cend()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool row_holds(std::span<const std::string> cells, std::string_view filter) {
+  if (filter.empty()) return true;
+  const std::string wanted = folded(filter);
+  const std::boyer_moore_horspool_searcher search(wanted.cbegin(), wanted.cend());
+  std::string buffer;
+  return holds_folded(cells, search, buffer);
+}
+
+std::vector<std::size_t> sheet_view(std::span<const std::vector<std::string>> rows,
+                                    std::span<const SheetColumn> columns,
+                                    const SheetViewState& state) {
+  std::vector<std::size_t> shown;
+  shown.reserve(rows.size());
+  if (state.filter.empty()) {
+    for (std::size_t i = 0; i < rows.size(); ++i) shown.push_back(i);
+  } else {
+    const std::string wanted = folded(state.filter);
+    const std::boyer_moore_horspool_searcher search(wanted.cbegin(), wanted.cend());
+    std::string buffer;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (holds_folded(rows[i], search, buffer)) shown.push_back(i);
+    }
+  }
+  if (state.sort_column < 0) return shown;
+  const auto column = static_cast<std::size_t>(state.sort_column);
+  const bool numeric = column < columns.size() && columns[column].numeric;
+  const auto cell = [&](std::size_t row) -> std::string_view {
+    return column < rows[row].size() ? std::string_view(rows[row][column]) : std::string_view{};
+  };
+  std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+    const std::string_view cell_a = cell(a);
+    const std::string_view cell_b = cell(b);
+    if (cell_a.empty() || cell_b.empty()) return !cell_a.empty() && cell_b.empty();
+    const int order = compare_cells(cell_a, cell_b, numeric);
+    return state.ascending ? order < 0 : order > 0;
+  });
+  return shown;
+}
+
+}  // namespace corvalin

@@ -1,0 +1,36 @@
+// Which rows of a sheet a view shows, and in what order: a filter on the
+// cells' text and a sort by one column. The window's sheet shows and copies
+// the rows in this order.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/sheet.hpp"
+
+namespace corvalin {
+
+struct SheetViewState {
+  // Rows holding this in any cell are kept, ASCII letters matched in either
+  // case; an empty filter keeps every row.
+  std::string filter;
+  // The column sorted by, or -1 for the rows' own order.
+  int sort_column = -1;
+  bool ascending = true;
+};
+
+// Indexes of rows, in the order shown. A numeric column (SheetColumn::numeric)
+// sorts whole numbers by value; other cells sort by their bytes; empty cells
+// come last either way; rows that compare equal keep their order. Linear in
+// the cells' bytes for the filter, n log n comparisons for the sort.
+[[nodiscard]] std::vector<std::size_t> sheet_view(std::span<const std::vector<std::string>> rows,
+                                                  std::span<const SheetColumn> columns,
+                                                  const SheetViewState& state);
+
+// Whether a row holds the filter (see SheetViewState::filter).
+[[nodiscard]] bool row_holds(std::span<const std::string> cells, std::string_view filter);
+
+}  // namespace corvalin

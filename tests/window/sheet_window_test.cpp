@@ -1,0 +1,150 @@
+// The sheet window on every backend: File > Open Folder's window reads a
+// folder on its worker, and its rows sort, filter, open in the main window
+// and copy as corvalin-cli --sheet writes them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/settings_source.hpp"
+#include "core/sheet.hpp"
+#include "platform/clipboard.hpp"
+#include "ui/SheetForm.hpp"
+#include "ui/Unit1.hpp"
+#include "window_driver.hpp"
+
+namespace {
+
+namespace window = corvalin_test::window;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string fixture(const std::string& name) {
+  return window::system_path(CORVALIN_FIXTURES "/"s + name);
+}
+
+// A folder of copies of fixtures under names that sort otherwise than their
+// ref column: a.264 (ref 3), b/c.264 (ref 5), d.265 (ref 3, x265), and a
+// text file that is no stream.
+class SheetWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = window::system_path(CORVALIN_SCRATCH "/sheet"s);
+    folder = fs::path(root);
+    fs::remove_all(folder);
+    fs::create_directories(folder / "b");
+    fs::copy_file(fixture("x264-medium.264"), folder / "a.264");
+    fs::copy_file(fixture("x264-slow.264"), folder / "b" / "c.264");
+    fs::copy_file(fixture("x265-10bit.265"), folder / "d.265");
+    std::ofstream(folder / "notes.txt") << "no stream here\n";
+    window::open();
+  }
+  void TearDown() override {
+    window::close();
+    fs::remove_all(folder);
+  }
+
+  TSheetForm& scan() {
+    Form1->OpenFolder(root);
+    EXPECT_NE(Form1->SheetForm1, nullptr);
+    EXPECT_TRUE(window::run_until([] { return !Form1->SheetForm1->Scanning(); }));
+    // The last batch is posted as the worker ends.
+    window::run_until([] { return Form1->SheetForm1->lv1->RowCount() == 3; });
+    return *Form1->SheetForm1;
+  }
+
+  std::vector<std::string> column(TSheetForm& sheet, std::size_t index) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < sheet.lv1->RowCount(); ++row) {
+      cells.push_back(sheet.lv1->Cell(row, static_cast<int>(index)));
+    }
+    return cells;
+  }
+
+  // As the walk names what it finds: the folder as given, "/", the names.
+  std::string path(const std::string& name) const { return root + "/" + name; }
+
+  std::string root;
+  fs::path folder;
+};
+
+TEST_F(SheetWindow, RowsAppearInWalkOrderWithTheSheetsColumns) {
+  TSheetForm& sheet = scan();
+  const std::vector<corvalin::SheetColumn> columns = corvalin::sheet_columns({});
+  ASSERT_EQ(sheet.lv1->ColumnCount(), static_cast<int>(columns.size()));
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    EXPECT_EQ(sheet.lv1->ColumnCaption(static_cast<int>(c)), columns[c].name);
+  }
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::path),
+            (std::vector<std::string>{path("a.264"), path("b/c.264"), path("d.265")}));
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::encoder),
+            (std::vector<std::string>{"x264", "x264", "x265"}));
+  EXPECT_EQ(sheet.StatusBar1->SimpleText().rfind("Done: 3 files, 1 skipped, 0 failed", 0), 0u)
+      << sheet.StatusBar1->SimpleText();
+}
+
+TEST_F(SheetWindow, HeadingsSortNumbersAsNumbersAndTheFilterKeepsMatchingRows) {
+  TSheetForm& sheet = scan();
+  sheet.lv1->ClickColumn(static_cast<int>(corvalin::sheet_column::ref));
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::ref), (std::vector<std::string>{"3", "3", "5"}));
+  sheet.lv1->ClickColumn(static_cast<int>(corvalin::sheet_column::ref));
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::ref), (std::vector<std::string>{"5", "3", "3"}));
+
+  sheet.Edit1->SetText("X265");
+  window::run_until([&] { return sheet.lv1->RowCount() == 1; });
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::path), (std::vector<std::string>{path("d.265")}));
+  sheet.Edit1->SetText("");
+  window::run_until([&] { return sheet.lv1->RowCount() == 3; });
+  EXPECT_EQ(sheet.lv1->RowCount(), 3);
+}
+
+TEST_F(SheetWindow, EnterOpensTheRowInTheMainWindow) {
+  TSheetForm& sheet = scan();
+  sheet.lv1->SetSelected(1);
+  sheet.lv1->SetFocus();
+  window::press_enter(*sheet.lv1);
+  window::run_until([] { return window::caption().find("c.264") != std::string::npos; });
+  EXPECT_NE(window::caption().find("c.264"), std::string::npos) << window::caption();
+  // slow.264: the row activated, not the first.
+  EXPECT_NE(window::left_pane().find("ref=5"), std::string::npos) << window::left_pane();
+}
+
+TEST_F(SheetWindow, CopyGivesTheSheetsTabRowsOfTheRowsShown) {
+  TSheetForm& sheet = scan();
+  sheet.Edit1->SetText("slow");
+  window::run_until([&] { return sheet.lv1->RowCount() == 1; });
+  sheet.Button1->Click();
+  window::run_until([] { return !window::clipboard().empty(); });
+  const std::string header =
+      corvalin::sheet_tab_row(corvalin::column_names(corvalin::sheet_columns({})));
+  const corvalin::FileSettings settings = corvalin::read_settings(path("b/c.264"));
+  const std::string row = corvalin::sheet_tab_row(corvalin::sheet_row(
+      path("b/c.264"), settings, settings.facts ? &*settings.facts : nullptr, {}));
+  EXPECT_EQ(window::clipboard(), header + row);
+}
+
+TEST_F(SheetWindow, AFolderDroppedOnTheSheetIsScannedInstead) {
+  TSheetForm& sheet = scan();
+  window::drop_on(sheet, {path("b")});
+  ASSERT_TRUE(window::run_until([&] { return !sheet.Scanning() && sheet.lv1->RowCount() == 1; }));
+  EXPECT_EQ(sheet.lv1->Cell(0, corvalin::sheet_column::path), path("b/c.264"));
+}
+
+TEST_F(SheetWindow, StopEndsTheScan) {
+  // Enough files that the worker is still reading when Stop is clicked.
+  for (int i = 0; i < 500; ++i) {
+    fs::copy_file(fixture("x264-medium.264"), folder / ("many" + std::to_string(i) + ".264"));
+  }
+  Form1->OpenFolder(root);
+  TSheetForm& sheet = *Form1->SheetForm1;
+  sheet.Button2->Click();
+  ASSERT_TRUE(window::run_until([&] { return !sheet.Scanning(); }));
+  window::run_until([&] { return sheet.StatusBar1->SimpleText().rfind("Stopped", 0) == 0; });
+  EXPECT_EQ(sheet.StatusBar1->SimpleText().rfind("Stopped: ", 0), 0u)
+      << sheet.StatusBar1->SimpleText();
+  EXPECT_LT(sheet.lv1->RowCount(), 503);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "ui/SheetForm.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "core/folder_walk.hpp"
+#include "core/settings_source.hpp"
+#include "platform/clipboard.hpp"
+#include "platform/main_thread.hpp"
+
+// What the worker hands the window: rows read since the last batch, and the
+// counts so far.
+struct TSheetForm::Batch {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t files = 0;
+  std::size_t skipped = 0;
+  std::size_t failed = 0;
+  double seconds = 0;
+  bool finished = false;
+  bool stopped = false;
+};
+
+// One scan: the worker reads, the window's thread receives. `form` is only
+// touched on the window's thread, and is nullptr once the form has let go of
+// the scan, so that batches still on their way are dropped.
+struct TSheetForm::Scanner {
+  std::atomic<bool> stop{false};
+  std::atomic<bool> running{true};
+  TSheetForm* form = nullptr;
+  std::thread worker;
+};
+
+namespace {
+
+// A batch goes to the window after this many rows or this much time, so
+// that the window takes rows in few large steps and still shows them soon.
+constexpr std::size_t batch_rows = 512;
+constexpr auto batch_time = std::chrono::milliseconds(100);
+
+std::string count_text(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+TSheetForm::TSheetForm() : columns_(corvalin::sheet_columns({})) {
+  using namespace platform;
+  Panel1 = new TPanel(this, this);
+  Edit1 = new TEdit(this, Panel1);
+  Button2 = new TButton(this, Panel1, "Stop");
+  Button1 = new TButton(this, Panel1, "Copy");
+  StatusBar1 = new TStatusBar(this, this);
+  lv1 = new TListView(this, this);
+  fd1 = new TFileDrop(this);
+
+  SetCaption("Sheet");
+  SetOuterSize(900, 480);
+  SetPositionDesktopCenter();
+  SetColor(TColor::clBtnFace);
+  SetCloseOnEscape(true);
+  Panel1->SetAlign(TAlign::alTop);
+  Panel1->SetHeight(28);
+  Panel1->SetTabOrder(0);
+  Button1->SetAlign(TAlign::alRight);
+  Button1->SetWidth(75);
+  Button1->SetTabOrder(2);
+  Button2->SetAlign(TAlign::alRight);
+  Button2->SetWidth(75);
+  Button2->SetTabOrder(1);
+  Edit1->SetAlign(TAlign::alClient);
+  Edit1->SetTabOrder(0);
+  lv1->SetAlign(TAlign::alClient);
+  lv1->SetTabOrder(1);
+  std::vector<TListColumn> list_columns;
+  for (const corvalin::SheetColumn& column : columns_) {
+    list_columns.push_back({column.name, column.name == "path" ? 260 : 70});
+  }
+  lv1->SetColumns(list_columns);
+
+  Edit1->OnChange = [this](TObject* sender) { Edit1Change(sender); };
+  Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+  Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+  lv1->OnColumnClick = [this](TObject* sender, int column) { lv1ColumnClick(sender, column); };
+  lv1->OnRowActivate = [this](TObject* sender, int row) { lv1RowActivate(sender, row); };
+  fd1->OnDrop = [this](TObject* sender) { fd1Drop(sender); };
+  fd1->SetDropControl(this);
+}
+
+TSheetForm::~TSheetForm() {
+  StopScan();
+  DestroyComponents();
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TSheetForm::StopScan() {
+  if (!scanner_) return;
+  scanner_->stop = true;
+  scanner_->form = nullptr;
+  // The worker ends after the file it is reading; it never waits for this thread.
+  if (scanner_->worker.joinable()) scanner_->worker.join();
+  scanner_.reset();
+}
+
+void TSheetForm::Scan(const std::vector<std::string>& paths) {
+  StopScan();
+  rows_.clear();
+  shown_.clear();
+  lv1->Clear();
+  SetCaption(paths.size() == 1 ? "Sheet - " + paths[0] : "Sheet");
+  StatusBar1->SetSimpleText("Reading...");
+
+  auto scanner = std::make_shared<Scanner>();
+  scanner->form = this;
+  scanner_ = scanner;
+  const auto post = [scanner](Batch batch) {
+    platform::PostToMainThread([scanner, batch = std::move(batch)]() mutable {
+      if (scanner->form) scanner->form->Receive(std::move(batch));
+    });
+  };
+  scanner->worker = std::thread([scanner, paths, post] {
+    const auto start = std::chrono::steady_clock::now();
+    auto sent = start;
+    Batch batch;
+    const auto send = [&](bool finished) {
+      const auto now = std::chrono::steady_clock::now();
+      batch.seconds = std::chrono::duration<double>(now - start).count();
+      batch.finished = finished;
+      batch.stopped = finished && scanner->stop;
+      Batch next;
+      next.files = batch.files;
+      next.skipped = batch.skipped;
+      next.failed = batch.failed;
+      if (finished) scanner->running = false;
+      post(std::exchange(batch, std::move(next)));
+      sent = now;
+    };
+    try {
+      corvalin::FolderWalk walk(paths, true);
+      while (!scanner->stop) {
+        std::optional<corvalin::WalkItem> item = walk.next();
+        if (!item) break;
+        if (item->kind == corvalin::WalkItem::Kind::folder_error) {
+          ++batch.failed;
+        } else if (item->kind == corvalin::WalkItem::Kind::file) {
+          try {
+            const corvalin::FileSettings settings = corvalin::read_settings(item->path);
+            if (corvalin::not_media(item->named, settings)) {
+              ++batch.skipped;
+            } else {
+              const corvalin::StreamFacts* facts = settings.facts ? &*settings.facts : nullptr;
+              batch.rows.push_back(corvalin::sheet_row(item->path, settings, facts, {}));
+              ++batch.files;
+            }
+          } catch (const std::exception&) {
+            ++batch.failed;
+          }
+        }
+        if (batch.rows.size() >= batch_rows ||
+            std::chrono::steady_clock::now() - sent >= batch_time) {
+          send(false);
+        }
+      }
+    } catch (const std::exception&) {
+      ++batch.failed;
+    }
+    send(true);
+  });
+}
+
+bool TSheetForm::Scanning() const {
+  return scanner_ && scanner_->running;
+}
+
+void TSheetForm::Receive(Batch batch) {
+  const bool plain = view_.filter.empty() && view_.sort_column < 0;
+  if (!batch.rows.empty()) {
+    if (plain) {
+      // Rows in walk order and no filter: the new rows go at the end.
+      lv1->SetRedraw(false);
+      for (auto& row : batch.rows) {
+        shown_.push_back(rows_.size());
+        lv1->AddRow(row, false);
+        rows_.push_back(std::move(row));
+      }
+      lv1->SetRedraw(true);
+    } else {
+      for (auto& row : batch.rows) rows_.push_back(std::move(row));
+      ShowRows();
+    }
+  }
+  std::string status = batch.finished ? (batch.stopped ? "Stopped: " : "Done: ") : "Reading: ";
+  status += count_text(batch.files, "file", "files");
+  status += ", " + std::to_string(batch.skipped) + " skipped, " + std::to_string(batch.failed) +
+            " failed";
+  if (!batch.finished && batch.seconds > 0) {
+    status +=
+        ", " + std::to_string(static_cast<long long>(batch.files / batch.seconds)) + " files/s";
+  }
+  StatusBar1->SetSimpleText(status);
+}
+
+void TSheetForm::ShowRows() {
+  shown_ = corvalin::sheet_view(rows_, columns_, view_);
+  lv1->SetRedraw(false);
+  lv1->Clear();
+  for (const std::size_t row : shown_) lv1->AddRow(rows_[row], false);
+  lv1->SetRedraw(true);
+}
+
+std::string TSheetForm::ShownText() const {
+  std::string text = corvalin::sheet_tab_row(corvalin::column_names(columns_));
+  for (const std::size_t row : shown_) text += corvalin::sheet_tab_row(rows_[row]);
+  return text;
+}
+
+void TSheetForm::Edit1Change(platform::TObject*) {
+  view_.filter = Edit1->Text();
+  ShowRows();
+}
+
+void TSheetForm::Button1Click(platform::TObject*) {
+  platform::Clipboard().SetAsText(ShownText());
+}
+
+void TSheetForm::Button2Click(platform::TObject*) {
+  if (scanner_) scanner_->stop = true;
+}
+
+void TSheetForm::lv1ColumnClick(platform::TObject*, int column) {
+  // A second click on the same heading turns the order round.
+  view_.ascending = view_.sort_column == column ? !view_.ascending : true;
+  view_.sort_column = column;
+  ShowRows();
+}
+
+void TSheetForm::lv1RowActivate(platform::TObject*, int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= shown_.size()) return;
+  if (OnOpenFile)
+    OnOpenFile(rows_[shown_[static_cast<std::size_t>(row)]][corvalin::sheet_column::path]);
+}
+
+void TSheetForm::fd1Drop(platform::TObject*) {
+  if (fd1->FileCount() <= 0) return;
+  Scan(fd1->Files());
+}
