@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/explain.hpp"
+#include "core/line_escape.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/path_quoting.hpp"
@@ -155,7 +156,7 @@ std::string sheet_tab_row(std::span<const std::string> cells) {
   std::string row;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i != 0) row.push_back('\t');
-    row += quote_path(cells[i]);
+    append_escaped(row, cells[i]);
   }
   row += "\r\n";
   return row;

@@ -64,9 +64,9 @@ inline constexpr std::size_t fixed_count = 13;
 // file named by the user (`named`) always has its row.
 [[nodiscard]] bool not_media(bool named, const FileSettings& settings);
 
-// One TAB-separated row ending in CR LF, as spreadsheets paste it; a cell
-// holding a control byte (a TAB, a line break in a file name) is quoted as
-// quote_path quotes a path, so that every row stays one line of its cells.
+// One TAB-separated row ending in CR LF, as spreadsheets paste it; every cell
+// is written by the line-format escaping rule (core/line_escape.hpp), so that a
+// TAB or a line break in a file name or value never splits a cell or a row.
 [[nodiscard]] std::string sheet_tab_row(std::span<const std::string> cells);
 // One CSV record as RFC 4180 writes it: a cell holding a comma, a quote, CR
 // or LF in double quotes, its quotes doubled; records end in CR LF. Bytes

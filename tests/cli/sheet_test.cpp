@@ -132,8 +132,8 @@ TEST(Walk, ATreeGivesOneRowPerFileInByteOrder) {
           "/a b.264\tx264\t164\tmedium\t\t0\tcrf 23.0\t8\t64x64\t250\t3\t3\tx264 settings message "
           "in "
           "raw stream at byte 46\r",
-      "'" + root +
-          "/ctl'$'\\001''name.265'\tx265\t3.5+1-f0c1022b6\tmedium\t\t0\tcrf "
+      root +
+          "/ctl\\x01name.265\tx265\t3.5+1-f0c1022b6\tmedium\t\t0\tcrf "
           "28.0\t8\t64x64\t250\t4\t3\tx265 settings message in raw stream at byte 99\r",
       root +
           "/deep/nested/slow.264\tx264\t164\tslow\t\t0\tcrf 23.0\t8\t64x64\t250\t3\t5\tx264 "
