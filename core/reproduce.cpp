@@ -355,10 +355,11 @@ bool x264_entry(Builder& build, const PresetValues& preset, const Values& values
   if (key == "aq") {
     const auto [mode, strength] = split_at(value, ':');
     const auto [preset_mode, preset_strength] = split_at(preset_value.value_or(""), ':');
-    if (mode != preset_mode) build.option("aq-mode", std::string(mode));
-    if (!strength.empty() && strength != preset_strength) {
-      build.option("aq-strength", std::string(strength));
-    }
+    // A preset's aq-mode 0 under mbtree is written 1:0.00: a strength alone
+    // would keep that 0, so the mode goes with it.
+    const bool strength_differs = !strength.empty() && strength != preset_strength;
+    if (mode != preset_mode || strength_differs) build.option("aq-mode", std::string(mode));
+    if (strength_differs) build.option("aq-strength", std::string(strength));
     return true;
   }
   return false;
@@ -679,7 +680,7 @@ void apply_facts(Reproduction& out, const Values& values, const StreamFacts* fac
     out.colorprim = colour_name(colour_primaries, facts->colour_primaries);
     out.transfer = colour_name(transfer_characteristics, facts->transfer_characteristics);
     out.colormatrix = colour_name(matrix_coefficients, facts->matrix_coefficients);
-    if (facts->full_range == true) out.full_range = true;
+    out.full_range = facts->full_range;
   } else {
     if (!facts->profile.empty() &&
         facts->profile != x265_own_profile(out.bit_depth, out.chroma_format)) {

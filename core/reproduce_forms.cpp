@@ -56,7 +56,9 @@ std::string parameter_list(const Reproduction& reproduction, bool with_level) {
     if (reproduction.colorprim) join_pair(list, "colorprim=" + *reproduction.colorprim);
     if (reproduction.transfer) join_pair(list, "transfer=" + *reproduction.transfer);
     if (reproduction.colormatrix) join_pair(list, "colormatrix=" + *reproduction.colormatrix);
-    if (reproduction.full_range) join_pair(list, "fullrange=on");
+    if (reproduction.full_range) {
+      join_pair(list, *reproduction.full_range ? "fullrange=on" : "fullrange=off");
+    }
   }
   return list;
 }
@@ -88,7 +90,7 @@ std::vector<std::string> encoder_form(const Reproduction& reproduction) {
     if (reproduction.colorprim) add(arguments, "--colorprim", *reproduction.colorprim);
     if (reproduction.transfer) add(arguments, "--transfer", *reproduction.transfer);
     if (reproduction.colormatrix) add(arguments, "--colormatrix", *reproduction.colormatrix);
-    if (reproduction.full_range) add(arguments, "--range", "pc");
+    if (reproduction.full_range) add(arguments, "--range", *reproduction.full_range ? "pc" : "tv");
   } else {
     if (reproduction.bit_depth != 8) {
       add(arguments, "--output-depth", std::to_string(reproduction.bit_depth));
