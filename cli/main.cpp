@@ -185,11 +185,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* usage_problem = nullptr;
-  if (reproduce_flag->count() > 0 &&
-      (explain || diff || table || source || sorted || fixed_place ||
-       (format != Format::lines && format != Format::json))) {
-    usage_problem = "--reproduce prints lines or json, without other modes, --sort or --fixed-place";
-  } else if (reproduce_flag->count() > 0 && corvalin::cli::reproduce_form(reproduce) == std::nullopt) {
+  if (reproduce_flag->count() > 0 && (explain || diff || table || source || sorted || fixed_place ||
+                                      (format != Format::lines && format != Format::json))) {
+    usage_problem =
+        "--reproduce prints lines or json, without other modes, --sort or --fixed-place";
+  } else if (reproduce_flag->count() > 0 &&
+             corvalin::cli::reproduce_form(reproduce) == std::nullopt) {
     usage_problem = "--reproduce takes encoder, ffmpeg or handbrake";
   } else if (explain && (diff || table)) {
     usage_problem = "--explain goes without --diff and --table";

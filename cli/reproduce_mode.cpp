@@ -79,8 +79,7 @@ bool write_one(StandardOutput& out, Format format, ReproduceForm form, std::stri
   const std::string before = reproduce_preamble(reproduction, form);
   if (!before.empty()) {
     out.flush();
-    std::cerr << "corvalin-cli: " << quote_path(std::string(source)) << ": " << before
-              << std::endl;
+    std::cerr << "corvalin-cli: " << quote_path(std::string(source)) << ": " << before << std::endl;
   }
   out.write(shell_join(reproduce_arguments(reproduction, form)) + "\n");
   return true;

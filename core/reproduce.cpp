@@ -53,7 +53,8 @@ class PresetValues {
     std::optional<std::size_t> tune_index;
     if (tune_at != table.tunes.end()) tune_index = tune_at - table.tunes.begin();
     for (std::size_t i = 0; i < table.combinations.size(); ++i) {
-      if (table.combinations[i].preset == preset_index && table.combinations[i].tune == tune_index) {
+      if (table.combinations[i].preset == preset_index &&
+          table.combinations[i].tune == tune_index) {
         combination_ = i;
       }
     }
@@ -76,9 +77,7 @@ struct Builder {
     out.options.push_back({std::move(name), std::move(value)});
   }
   // A switch as x264_param_parse and x265_param_parse read it: on or no-.
-  void toggle(std::string_view name, bool on) {
-    option((on ? "" : "no-") + std::string(name));
-  }
+  void toggle(std::string_view name, bool on) { option((on ? "" : "no-") + std::string(name)); }
   void not_reproducible(std::string_view key, std::string reason) {
     out.not_reproducible.push_back({std::string(key), std::move(reason)});
   }
@@ -188,8 +187,8 @@ std::optional<std::string_view> lookup(
 }
 
 std::string x264_partitions(long inter) {
-  static constexpr std::array<std::pair<long, std::string_view>, 5> bits{{
-      {0x10, "p8x8"}, {0x20, "p4x4"}, {0x100, "b8x8"}, {0x2, "i8x8"}, {0x1, "i4x4"}}};
+  static constexpr std::array<std::pair<long, std::string_view>, 5> bits{
+      {{0x10, "p8x8"}, {0x20, "p4x4"}, {0x100, "b8x8"}, {0x2, "i8x8"}, {0x1, "i4x4"}}};
   std::string list;
   for (const auto& [bit, name] : bits) {
     if (inter & bit) list += (list.empty() ? "" : ",") + std::string(name);
@@ -197,8 +196,7 @@ std::string x264_partitions(long inter) {
   return list.empty() ? "none" : list;
 }
 
-constexpr std::array<std::string_view, 4> x264_direct_names{"none", "spatial", "temporal",
-                                                            "auto"};
+constexpr std::array<std::string_view, 4> x264_direct_names{"none", "spatial", "temporal", "auto"};
 constexpr std::array<std::string_view, 3> x264_pyramid_names{"none", "strict", "normal"};
 
 // What x264 adds to the user's chroma_qp_offset before writing it: psy-rd and
@@ -250,8 +248,7 @@ bool x264_entry(Builder& build, const PresetValues& preset, const Values& values
   };
   // The machine's, the input's, and the rate control (x264_rate).
   if (key == "threads" || key == "lookahead_threads" || key == "rc" || key == "crf" ||
-      key == "bitrate" || key == "qp" || key == "bitdepth" || key == "fps" ||
-      key == "timebase") {
+      key == "bitrate" || key == "qp" || key == "bitdepth" || key == "fps" || key == "timebase") {
     return true;
   }
   if (key == "chroma_qp_offset") {
@@ -339,9 +336,13 @@ bool x264_entry(Builder& build, const PresetValues& preset, const Values& values
     return true;
   }
   if (key == "cqm") {
-    if (value == "0") build.option("cqm", "flat");
-    else if (value == "1") build.option("cqm", "jvt");
-    else build.not_reproducible(key, "a custom quantiser matrix file (--cqmfile); the settings do not hold the matrix");
+    if (value == "0")
+      build.option("cqm", "flat");
+    else if (value == "1")
+      build.option("cqm", "jvt");
+    else
+      build.not_reproducible(
+          key, "a custom quantiser matrix file (--cqmfile); the settings do not hold the matrix");
     return true;
   }
   if (key == "b_pyramid" || key == "direct") {
@@ -405,8 +406,9 @@ void x265_rate(Builder& build, const Values& values) {
     out.rate = RateMode::qp;
     out.rate_value = std::string(value_of("qp").value_or("0"));
   }
-  const bool write = value_of("stats-write") == "1";
-  const bool read = value_of("stats-read") == "1";
+  // x265 writes the pass number it read for (stats-read=2 in a second pass).
+  const bool write = value_of("stats-write").value_or("0") != "0";
+  const bool read = value_of("stats-read").value_or("0") != "0";
   out.pass = read ? (write ? 3 : 2) : (write ? 1 : 0);
 }
 
@@ -448,19 +450,23 @@ bool x265_entry(Builder& build, const PresetValues& preset, const Values& values
     }
     groups.in_zone = false;
   }
-  if (key == "left" || key == "top" || ((key == "right" || key == "bottom") && !groups.conformance)) {
+  if (key == "left" || key == "top" ||
+      ((key == "right" || key == "bottom") && !groups.conformance)) {
     groups.display_window += (groups.window_parts++ ? "," : "") + std::string(value);
     if (groups.window_parts == 4) build.option("display-window", groups.display_window);
     return true;
   }
   if (key == "right" || key == "bottom") return true;  // the input's padding to whole CUs
   if (key == "scenecut-aware-qp" || key == "scenecut-aware-qp=0conformance-window-offsets") {
-    // x265 3.5 writes the next key without a space: "scenecut-aware-qp=0conformance-window-offsets".
+    // x265 3.5 writes the next key without a space:
+    // "scenecut-aware-qp=0conformance-window-offsets".
     const std::size_t digits = value.find_first_not_of("0123456789");
     if (digits != std::string_view::npos) groups.conformance = true;
     const std::string_view number = value.substr(0, digits);
-    if (!number.empty() && number != "0") build.option("scenecut-aware-qp", std::string(number));
-    else if (value.starts_with("no-")) return true;
+    if (!number.empty() && number != "0")
+      build.option("scenecut-aware-qp", std::string(number));
+    else if (value.starts_with("no-"))
+      return true;
     return true;
   }
   if (key == "conformance-window-offsets") {
@@ -469,10 +475,10 @@ bool x265_entry(Builder& build, const PresetValues& preset, const Values& values
   }
   // The machine's, the input's, and the rate control (x265_rate).
   if (key == "cpuid" || key == "frame-threads" || key == "numa-pools" || key == "log-level" ||
-      key == "fps" || key == "input-res" || key == "total-frames" || key == "rc" ||
-      key == "crf" || key == "bitrate" || key == "qp" || key == "stats-write" ||
-      key == "stats-read" || key == "slow-firstpass" || key == "zone-count" ||
-      key == "lookahead-slices" || key == "csv" || key == "csv-log-level") {
+      key == "fps" || key == "input-res" || key == "total-frames" || key == "rc" || key == "crf" ||
+      key == "bitrate" || key == "qp" || key == "stats-write" || key == "stats-read" ||
+      key == "slow-firstpass" || key == "zone-count" || key == "lookahead-slices" || key == "csv" ||
+      key == "csv-log-level") {
     return true;
   }
   // x265 turns wavefront off for frames of one CTU row: an off is its own.
@@ -575,8 +581,10 @@ bool x265_entry(Builder& build, const PresetValues& preset, const Values& values
   }
   if (key == "rskip") {
     // Edge-based skipping (2) writes its threshold next.
-    if (!switched_on(key, value)) build.option("rskip", "0");
-    else if (!values.contains("rskip-edge-threshold")) build.option("rskip", "1");
+    if (!switched_on(key, value))
+      build.option("rskip", "0");
+    else if (!values.contains("rskip-edge-threshold"))
+      build.option("rskip", "1");
     return true;
   }
   if (key == "refine-analysis-type") {
@@ -620,16 +628,27 @@ void pass_through(Builder& build, std::string_view key, std::string_view value) 
 // ---- stream facts --------------------------------------------------------
 
 constexpr std::array<std::string_view, 13> colour_primaries{
-    "", "bt709", "undef", "", "bt470m", "bt470bg", "smpte170m",
-    "smpte240m", "film", "bt2020", "smpte428", "smpte431", "smpte432"};
+    "",          "bt709", "undef",  "",         "bt470m",   "bt470bg", "smpte170m",
+    "smpte240m", "film",  "bt2020", "smpte428", "smpte431", "smpte432"};
 constexpr std::array<std::string_view, 19> transfer_characteristics{
-    "", "bt709", "undef", "", "bt470m", "bt470bg", "smpte170m", "smpte240m", "linear",
-    "log100", "log316", "iec61966-2-4", "bt1361e", "iec61966-2-1", "bt2020-10", "bt2020-12",
-    "smpte2084", "smpte428", "arib-std-b67"};
-constexpr std::array<std::string_view, 15> matrix_coefficients{
-    "GBR", "bt709", "undef", "", "fcc", "bt470bg", "smpte170m", "smpte240m",
-    "YCgCo", "bt2020nc", "bt2020c", "smpte2085", "chroma-derived-nc", "chroma-derived-c",
-    "ICtCp"};
+    "",          "bt709",     "undef",     "",         "bt470m",       "bt470bg", "smpte170m",
+    "smpte240m", "linear",    "log100",    "log316",   "iec61966-2-4", "bt1361e", "iec61966-2-1",
+    "bt2020-10", "bt2020-12", "smpte2084", "smpte428", "arib-std-b67"};
+constexpr std::array<std::string_view, 15> matrix_coefficients{"GBR",
+                                                               "bt709",
+                                                               "undef",
+                                                               "",
+                                                               "fcc",
+                                                               "bt470bg",
+                                                               "smpte170m",
+                                                               "smpte240m",
+                                                               "YCgCo",
+                                                               "bt2020nc",
+                                                               "bt2020c",
+                                                               "smpte2085",
+                                                               "chroma-derived-nc",
+                                                               "chroma-derived-c",
+                                                               "ICtCp"};
 
 std::optional<std::string> colour_name(std::span<const std::string_view> names,
                                        std::optional<int> code) {
@@ -694,8 +713,9 @@ void restate_front_end_values(Reproduction& out, const Values& values) {
   const auto restate = [&](std::string_view key, std::string name) {
     const auto found = values.find(key);
     if (found == values.end()) return;
-    const bool stated = std::any_of(out.options.begin(), out.options.end(),
-                                    [&](const EncoderOption& option) { return option.name == name; });
+    const bool stated =
+        std::any_of(out.options.begin(), out.options.end(),
+                    [&](const EncoderOption& option) { return option.name == name; });
     if (!stated) out.restated.push_back({std::move(name), std::string(found->second)});
   };
   restate("keyint", "keyint");
@@ -708,8 +728,9 @@ void restate_front_end_values(Reproduction& out, const Values& values) {
   }
   if (!out.facts_known) {
     out.not_reproducible.push_back(
-        {"colour", "HandBrake writes the source's colour; without the stream's parameter sets "
-                   "the encode's colour is not known"});
+        {"colour",
+         "HandBrake writes the source's colour; without the stream's parameter sets "
+         "the encode's colour is not known"});
     return;
   }
   if (!out.colorprim) out.restated.push_back({"colorprim", "undef"});

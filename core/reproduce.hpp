@@ -83,7 +83,6 @@ enum class ReproduceForm { encoder, ffmpeg, handbrake };
 
 // What must come before the arguments, as one sentence, or empty: a two-pass
 // second pass names its first pass.
-[[nodiscard]] std::string reproduce_preamble(const Reproduction& reproduction,
-                                             ReproduceForm form);
+[[nodiscard]] std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm form);
 
 }  // namespace corvalin

@@ -8,7 +8,9 @@
 namespace corvalin {
 namespace {
 
-bool is_x264(const Reproduction& reproduction) { return reproduction.encoder == Encoder::x264; }
+bool is_x264(const Reproduction& reproduction) {
+  return reproduction.encoder == Encoder::x264;
+}
 
 void add(std::vector<std::string>& arguments, std::string name, const std::string& value) {
   arguments.push_back(std::move(name));
@@ -16,7 +18,10 @@ void add(std::vector<std::string>& arguments, std::string name, const std::strin
 }
 
 std::string x264_csp(int chroma_format) {
-  return chroma_format == 3 ? "i444" : chroma_format == 2 ? "i422" : chroma_format == 0 ? "i400" : "i420";
+  return chroma_format == 3   ? "i444"
+         : chroma_format == 2 ? "i422"
+         : chroma_format == 0 ? "i400"
+                              : "i420";
 }
 
 // The parameter-parser form, name=value: a switch "x" as x=1 and "no-x" as
@@ -69,10 +74,17 @@ std::vector<std::string> encoder_form(const Reproduction& reproduction) {
   if (!reproduction.tune.empty()) add(arguments, "--tune", reproduction.tune);
   if (reproduction.pass != 0) add(arguments, "--pass", std::to_string(reproduction.pass));
   switch (reproduction.rate) {
-    case RateMode::crf: add(arguments, "--crf", reproduction.rate_value); break;
-    case RateMode::bitrate: add(arguments, "--bitrate", reproduction.rate_value); break;
-    case RateMode::qp: add(arguments, "--qp", reproduction.rate_value); break;
-    case RateMode::none: break;
+    case RateMode::crf:
+      add(arguments, "--crf", reproduction.rate_value);
+      break;
+    case RateMode::bitrate:
+      add(arguments, "--bitrate", reproduction.rate_value);
+      break;
+    case RateMode::qp:
+      add(arguments, "--qp", reproduction.rate_value);
+      break;
+    case RateMode::none:
+      break;
   }
   for (const EncoderOption& option : reproduction.options) {
     arguments.push_back("--" + option.name);
@@ -104,7 +116,10 @@ std::vector<std::string> encoder_form(const Reproduction& reproduction) {
 
 std::string pixel_format(const Reproduction& reproduction) {
   const int chroma = reproduction.chroma_format;
-  std::string format = chroma == 0 ? "gray" : chroma == 2 ? "yuv422p" : chroma == 3 ? "yuv444p" : "yuv420p";
+  std::string format = chroma == 0   ? "gray"
+                       : chroma == 2 ? "yuv422p"
+                       : chroma == 3 ? "yuv444p"
+                                     : "yuv420p";
   if (reproduction.bit_depth != 8) {
     format += (chroma == 0 ? "" : "") + std::to_string(reproduction.bit_depth) + "le";
   }
@@ -119,10 +134,17 @@ std::vector<std::string> ffmpeg_form(const Reproduction& reproduction) {
   if (!reproduction.tune.empty()) add(arguments, "-tune", reproduction.tune);
   std::string list = parameter_list(reproduction, true);
   switch (reproduction.rate) {
-    case RateMode::crf: add(arguments, "-crf", reproduction.rate_value); break;
-    case RateMode::bitrate: add(arguments, "-b:v", reproduction.rate_value + "k"); break;
-    case RateMode::qp: add(arguments, "-qp", reproduction.rate_value); break;
-    case RateMode::none: break;
+    case RateMode::crf:
+      add(arguments, "-crf", reproduction.rate_value);
+      break;
+    case RateMode::bitrate:
+      add(arguments, "-b:v", reproduction.rate_value + "k");
+      break;
+    case RateMode::qp:
+      add(arguments, "-qp", reproduction.rate_value);
+      break;
+    case RateMode::none:
+      break;
   }
   if (reproduction.pass != 0) {
     if (x264) {
@@ -149,10 +171,15 @@ std::vector<std::string> handbrake_form(const Reproduction& reproduction) {
   add(arguments, "--encoder-preset", reproduction.preset);
   if (!reproduction.tune.empty()) add(arguments, "--encoder-tune", reproduction.tune);
   switch (reproduction.rate) {
-    case RateMode::crf: add(arguments, "--quality", reproduction.rate_value); break;
-    case RateMode::bitrate: add(arguments, "--vb", reproduction.rate_value); break;
+    case RateMode::crf:
+      add(arguments, "--quality", reproduction.rate_value);
+      break;
+    case RateMode::bitrate:
+      add(arguments, "--vb", reproduction.rate_value);
+      break;
     case RateMode::qp:
-    case RateMode::none: break;
+    case RateMode::none:
+      break;
   }
   if (reproduction.pass == 2) arguments.push_back("--two-pass");
   if (!reproduction.profile.empty()) add(arguments, "--encoder-profile", reproduction.profile);
@@ -183,9 +210,12 @@ bool needs_quotes(const std::string& argument) {
 std::vector<std::string> reproduce_arguments(const Reproduction& reproduction, ReproduceForm form) {
   if (!reproduction.encoder) return {};
   switch (form) {
-    case ReproduceForm::encoder: return encoder_form(reproduction);
-    case ReproduceForm::ffmpeg: return ffmpeg_form(reproduction);
-    case ReproduceForm::handbrake: return handbrake_form(reproduction);
+    case ReproduceForm::encoder:
+      return encoder_form(reproduction);
+    case ReproduceForm::ffmpeg:
+      return ffmpeg_form(reproduction);
+    case ReproduceForm::handbrake:
+      return handbrake_form(reproduction);
   }
   return {};
 }
@@ -215,9 +245,8 @@ std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm f
   if (!reproduction.encoder || reproduction.pass < 2 || form == ReproduceForm::handbrake) return {};
   const std::string first =
       form == ReproduceForm::ffmpeg && is_x264(reproduction) ? "-pass 1" : "--pass 1";
-  const std::string spelled = form == ReproduceForm::ffmpeg && !is_x264(reproduction)
-                                  ? "pass=1 in -x265-params"
-                                  : first;
+  const std::string spelled =
+      form == ReproduceForm::ffmpeg && !is_x264(reproduction) ? "pass=1 in -x265-params" : first;
   if (reproduction.pass == 3) {
     return "a middle pass: before it a first pass with the same options and " + spelled +
            ", and after it the last pass with pass 2";

@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
   }
   const corvalin::FileSettings settings = corvalin::read_settings(first);
   corvalin::StreamFacts facts;
-  facts.codec = settings.source.message && settings.source.message->encoder == corvalin::Encoder::x265
-                    ? corvalin::VideoCodec::hevc
-                    : corvalin::VideoCodec::h264;
+  facts.codec =
+      settings.source.message && settings.source.message->encoder == corvalin::Encoder::x265
+          ? corvalin::VideoCodec::hevc
+          : corvalin::VideoCodec::h264;
   facts.profile = argv[2];
   facts.level = argv[3];
   facts.bit_depth_luma = facts.bit_depth_chroma = std::atoi(argv[4]);
@@ -49,8 +50,7 @@ int main(int argc, char** argv) {
   facts.transfer_characteristics = colour(argv[7]);
   facts.matrix_coefficients = colour(argv[8]);
   if (std::atoi(argv[9]) >= 0) facts.full_range = std::string(argv[9]) == "1";
-  std::cout << corvalin::cli::render_reproduction(corvalin::cli::Format::json,
-                                                  corvalin::ReproduceForm::encoder, first,
-                                                  settings.text, &facts);
+  std::cout << corvalin::cli::render_reproduction(
+      corvalin::cli::Format::json, corvalin::ReproduceForm::encoder, first, settings.text, &facts);
   return 0;
 }

@@ -166,7 +166,7 @@ ROWS += [
                             "--max-cll", "1000,400", "--hdr10", "--hdr10-opt"]),
     ("x265 level", "x265", ["--level-idc", "4.1"]),
     ("x265 hrd", "x265", ["--hrd", "--vbv-maxrate", "500", "--vbv-bufsize", "500"]),
-    ("x265 aud hash", "x265", ["--aud", "--hash", "1", "--no-info"]),
+    ("x265 aud hash", "x265", ["--aud", "--hash", "1"]),
     ("x265 lossless", "x265", ["--lossless"]),
     ("x265 slices", "x265", ["--slices", "2"]),
     ("x265 weightb tskip", "x265", ["--weightb", "--tskip"]),
@@ -416,7 +416,7 @@ def main():
                 for form in forms:
                     if results.get(form):
                         failed += 1
-                        print(f"FAIL {name} [{form}]")
+                        print(f"FAIL {name} [{form}]", flush=True)
                         for line in results[form]:
                             print("    " + line)
                     else:
