@@ -97,9 +97,10 @@ TEST(Reproduce, SaysWhatItCannotReproduceOrDidNotVerify) {
   const Reproduction unknown = reproduction_of(x264_medium + " newkey=1");
   ASSERT_EQ(unknown.unverified.size(), 1u);
   EXPECT_EQ(unknown.unverified[0].key, "newkey");
-  // Byte 0 ends the settings as the parser reads them: nothing behind it counts.
-  const Reproduction cut = reproduction_of(x264_medium + std::string(" \0 cabac=0", 10));
-  EXPECT_TRUE(cut.options.empty());
+  // An item that is byte 0 is no key; the items behind it still count, as in the pane.
+  const Reproduction zero = reproduction_of(x264_medium + std::string(" \0 cabac=0", 10));
+  ASSERT_EQ(zero.options.size(), 1u);
+  EXPECT_EQ(zero.options[0].name, "no-cabac");
   EXPECT_FALSE(reproduction_of("no settings here").encoder.has_value());
 }
 
