@@ -14,6 +14,7 @@
 #include "cli/output.hpp"
 #include "cli/output_sink.hpp"
 #include "cli/path_quoting.hpp"
+#include "cli/reproduce_mode.hpp"
 #include "core/loaded_settings.hpp"
 #include "core/render_explain.hpp"
 #include "core/render_settings.hpp"
@@ -149,6 +150,11 @@ int main(int argc, char** argv) {
   app.add_flag("--explain", explain,
                "name the closest x264/x265 preset and tune and list the parameters changed from "
                "them (--format lines or json)");
+  std::string reproduce;
+  CLI::Option* reproduce_flag = app.add_flag(
+      "--reproduce{encoder}", reproduce,
+      "print the options that make the same encode again: encoder (x264/x265, the default), "
+      "ffmpeg or handbrake (--format lines or json)");
   CLI::Option* file_option = app.add_option("FILE", files, "stream files to read")->type_name("");
   paste_flag->excludes(file_option)->excludes(source_flag);
   app.add_flag("--diff", diff,
@@ -177,7 +183,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* usage_problem = nullptr;
-  if (explain && (diff || table)) {
+  if (reproduce_flag->count() > 0 && (explain || diff || table || source || sorted || fixed_place ||
+                                      (format != Format::lines && format != Format::json))) {
+    usage_problem =
+        "--reproduce prints lines or json, without other modes, --sort or --fixed-place";
+  } else if (reproduce_flag->count() > 0 &&
+             corvalin::cli::reproduce_form(reproduce) == std::nullopt) {
+    usage_problem = "--reproduce takes encoder, ffmpeg or handbrake";
+  } else if (explain && (diff || table)) {
     usage_problem = "--explain goes without --diff and --table";
   } else if (explain && (source || (format != Format::lines && format != Format::json))) {
     usage_problem = "--explain prints lines or json, not with --source";
@@ -196,7 +209,10 @@ int main(int argc, char** argv) {
 
   try {
     int status = 0;
-    if (diff) {
+    if (reproduce_flag->count() > 0) {
+      status = corvalin::cli::run_reproduce(out, format, *corvalin::cli::reproduce_form(reproduce),
+                                            files);
+    } else if (diff) {
       status = corvalin::cli::run_diff(out, files[0], files[1], format, all);
     } else if (table) {
       status = corvalin::cli::run_table(out, files);

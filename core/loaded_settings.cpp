@@ -179,13 +179,16 @@ std::vector<std::string> LoadedSettings::entry_strings() const {
 
 LoadedSettings load_file(ByteSource& bytes, std::string path, bool sorted) {
   FileSettings settings = read_settings(bytes);
-  LoadedSource source{LoadedSource::Kind::file, std::move(path), settings.source};
+  LoadedSource source{LoadedSource::Kind::file, std::move(path), settings.source,
+                      std::move(settings.facts)};
   return {std::move(source), std::move(settings.text), sorted};
 }
 
 LoadedSettings load_file(const std::string& path, bool sorted) {
   FileSettings settings = read_settings(path);
-  return {{LoadedSource::Kind::file, path, settings.source}, std::move(settings.text), sorted};
+  return {{LoadedSource::Kind::file, path, settings.source, std::move(settings.facts)},
+          std::move(settings.text),
+          sorted};
 }
 
 LoadedSettings load_paste(std::string_view pasted, bool sorted) {
