@@ -24,7 +24,7 @@ bool write_one(StandardOutput& out, Format format, ReproduceForm form,
     return reproduction.encoder.has_value();
   }
   if (!reproduction.encoder) {
-    report(out, settings.source_name(), "neither x264 nor x265 settings");
+    report(out, settings.source_name(), neither_x264_nor_x265);
     return false;
   }
   const std::string before = reproduce_preamble(reproduction, form);

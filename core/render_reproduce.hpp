@@ -14,6 +14,10 @@
 
 namespace corvalin {
 
+// What corvalin-cli and the window say of settings that are neither x264's
+// nor x265's: there is no encoder to reproduce them with.
+inline constexpr std::string_view neither_x264_nor_x265 = "neither x264 nor x265 settings";
+
 // The forms by their names on the command line.
 inline const std::vector<std::pair<std::string, ReproduceForm>> reproduce_form_names{
     {"encoder", ReproduceForm::encoder},

@@ -710,6 +710,10 @@ void apply_facts(Reproduction& out, const Values& values, const StreamFacts* fac
 
 void restate_front_end_values(Reproduction& out, const Values& values) {
   const bool x264 = out.encoder == Encoder::x264;
+  if (!x264) {
+    const auto chromaloc = values.find("chromaloc");
+    out.no_chroma_location = chromaloc != values.end() && chromaloc->second == "0";
+  }
   const auto restate = [&](std::string_view key, std::string name) {
     const auto found = values.find(key);
     if (found == values.end()) return;
@@ -723,6 +727,14 @@ void restate_front_end_values(Reproduction& out, const Values& values) {
   if (!x264) {
     for (const std::string_view key : {"colorprim", "transfer", "colormatrix", "range"}) {
       restate(key, std::string(key));
+    }
+    // HandBrake turns the metric on with the tune of its name; the encoder
+    // itself leaves it off.
+    for (const std::string_view metric : {"psnr", "ssim"}) {
+      const auto found = values.find(metric);
+      if (out.tune == metric && found != values.end() && !switched_on(metric, found->second)) {
+        out.restated.push_back({std::string(metric), "0"});
+      }
     }
     return;
   }

@@ -58,6 +58,9 @@ struct Reproduction {
   // it reads the options (the GOP from the frame rate, the colour from the
   // source): its form states them again.
   std::vector<EncoderOption> restated;
+  // x265's string says the stream has no chroma location: ffmpeg would give
+  // it its input's unless told there is none.
+  bool no_chroma_location = false;
   std::vector<ReproduceNote> unverified;
   std::vector<ReproduceNote> not_reproducible;
 };

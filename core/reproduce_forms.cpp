@@ -158,6 +158,7 @@ std::vector<std::string> ffmpeg_form(const Reproduction& reproduction) {
   if (reproduction.bit_depth != 8 || reproduction.chroma_format != 1) {
     add(arguments, "-pix_fmt", pixel_format(reproduction));
   }
+  if (reproduction.no_chroma_location) add(arguments, "-chroma_sample_location", "unspecified");
   if (!list.empty()) add(arguments, x264 ? "-x264-params" : "-x265-params", list);
   return arguments;
 }

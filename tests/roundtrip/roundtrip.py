@@ -9,7 +9,10 @@ aside) and the stream facts as ffprobe reads them. Then the same for the x264
 and x265 fixtures, and pasted text against the file.
 
 Usage: roundtrip.py CORVALIN_CLI FIXTURES [--forms encoder,ffmpeg,handbrake]
-       [--only SUBSTRING]
+       [--only SUBSTRING] [--quick] [--jobs N]
+The whole table through all three forms is for humans (about 600 encodes);
+ctest runs --quick: the whole table through the encoders' own programs, and a
+subset that touches every rule of the ffmpeg and HandBrakeCLI forms.
 Prints every difference with the key, both values and the options printed,
 then the pass rate per form; exits 1 when anything differs.
 """
@@ -181,6 +184,24 @@ ROWS += [
     ("x265 uhd-bd", "x265", ["--uhd-bd", "--vbv-maxrate", "4000", "--vbv-bufsize", "4000"]),
 ]
 
+# --quick: every row through the encoder's own program, and through ffmpeg and
+# HandBrakeCLI the rows below, which touch each rule of those forms once: the
+# rate modes and passes (-crf/-b:v/-qp, --quality/--vb, -pass and x265's
+# pass=), the parameter list's value forms (switches as k=0/k=1, deblock and
+# psy-rd pairs, quoted and ":" values), tunes, bit depths (-pix_fmt, the
+# _10bit/_12bit encoders), profile and level, colour and range, keyint and the
+# values HandBrake restates, chroma location, and the fixtures from ffmpeg.
+QUICK_FORMS_ROWS = {
+    "x264 slow+film", "x264 no cabac", "x264 deblock offsets", "x264 psy-rd", "x264 partitions",
+    "x264 qp", "x264 two-pass", "x264 keyint", "x264 tff", "x264 vbv", "x264 zones",
+    "x264 10-bit", "x264 HDR10", "x264 full range", "x264 profile baseline", "x264 level",
+    "x265 slow+grain", "x265 tune psnr", "x265 deblock offsets", "x265 bitrate", "x265 qp",
+    "x265 two-pass", "x265 keyint infinite", "x265 12-bit", "x265 HDR10", "x265 chromaloc",
+    "x265 full range colour", "x265 sar", "x265 level", "x265 no b-pyramid",
+    "fixture ffmpeg-x264-slow-film.mkv", "fixture ffmpeg-x265-slow-grain.mkv",
+}
+
+
 def run(args, **kw):
     result = subprocess.run(args, capture_output=True, **kw)
     if result.returncode != 0:
@@ -237,15 +258,34 @@ class Harness:
         lines = run([self.cli, str(path)]).decode("latin-1").splitlines()
         return [line for line in lines if line.strip()]
 
-    def facts(self, path):
+    def probe(self, path, entries):
         probe = json.loads(run(["ffprobe", "-v", "error", "-select_streams", "v:0",
-                                "-show_entries",
-                                "stream=profile,level,pix_fmt,color_primaries,color_transfer,"
-                                "color_space,color_range", "-of", "json", str(path)]))
-        stream = probe["streams"][0]
-        return {key: stream.get(key, "unknown") for key in
-                ("profile", "level", "pix_fmt", "color_primaries", "color_transfer",
-                 "color_space", "color_range")}
+                                "-show_entries", "stream=" + entries, "-of", "json",
+                                str(path)]))
+        return probe["streams"][0]
+
+    def facts(self, path):
+        """The parameter sets' facts. A container's own colour fields (which
+        ffmpeg and HandBrake write from their input) would hide the stream's:
+        the stream is read from a raw copy."""
+        path = pathlib.Path(path)
+        if path.suffix not in (".264", ".265"):
+            codec = self.probe(path, "codec_name")["codec_name"]
+            handle, raw = tempfile.mkstemp(suffix="." + codec, dir=self.work)
+            os.close(handle)
+            run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", str(path), "-map", "0:v:0",
+                 "-c", "copy", "-f", "hevc" if codec == "hevc" else "h264", raw])
+            try:
+                return self.facts_of_raw(raw)
+            finally:
+                os.unlink(raw)
+        return self.facts_of_raw(path)
+
+    def facts_of_raw(self, path):
+        keys = ("profile", "level", "pix_fmt", "color_primaries", "color_transfer",
+                "color_space", "color_range")
+        stream = self.probe(path, ",".join(keys))
+        return {key: stream.get(key, "unknown") for key in keys}
 
     def reproduce(self, path):
         answer = json.loads(run([self.cli, "--reproduce", "--format", "json", str(path)]))
@@ -358,6 +398,8 @@ def main():
     parser.add_argument("--forms", default="encoder,ffmpeg,handbrake")
     parser.add_argument("--only", default="")
     parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--quick", action="store_true",
+                        help="ffmpeg and HandBrakeCLI on QUICK_FORMS_ROWS only")
     args = parser.parse_args()
     forms = args.forms.split(",")
     missing = [tool for tool in ("x264", "x265", "ffmpeg", "ffprobe", "HandBrakeCLI")
@@ -377,11 +419,19 @@ def main():
         passed = {form: 0 for form in forms}
         failed = 0
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            futures = [pool.submit(round_trip, harness, name, encoder, options, forms, original)
+            def row_forms(name):
+                if not args.quick or name in QUICK_FORMS_ROWS:
+                    return forms
+                return [form for form in forms if form == "encoder"]
+
+            futures = [pool.submit(round_trip, harness, name, encoder, options, row_forms(name),
+                                   original)
                        for name, encoder, options, original in jobs]
+            tried = {form: 0 for form in forms}
             for future in futures:
                 name, results = future.result()
-                for form in forms:
+                for form in row_forms(name):
+                    tried[form] += 1
                     if results.get(form):
                         failed += 1
                         print(f"FAIL {name} [{form}]", flush=True)
@@ -393,7 +443,7 @@ def main():
         for failure in paste_failures:
             print("FAIL paste " + failure)
         for form in forms:
-            print(f"{form}: {passed[form]}/{len(jobs)} round trips the same")
+            print(f"{form}: {passed[form]}/{tried[form]} round trips the same", flush=True)
         return 1 if failed or paste_failures else 0
 
 
