@@ -19,6 +19,7 @@
 #include "cli/path_quoting.hpp"
 #include "cli/progress_line.hpp"
 #include "cli/read_in_order.hpp"
+#include "cli/reproduce_mode.hpp"
 #include "cli/sheet_mode.hpp"
 #include "core/folder_walk.hpp"
 #include "core/loaded_settings.hpp"
@@ -202,6 +203,11 @@ int main(int argc, char** argv) {
   app.add_flag("--explain", explain,
                "name the closest x264/x265 preset and tune and list the parameters changed from "
                "them (--format lines or json)");
+  std::string reproduce;
+  CLI::Option* reproduce_flag = app.add_flag(
+      "--reproduce{encoder}", reproduce,
+      "print the options that make the same encode again: encoder (x264/x265, the default), "
+      "ffmpeg or handbrake (--format lines or json)");
   CLI::Option* file_option = app.add_option("FILE", files, "stream files to read")->type_name("");
   paste_flag->excludes(file_option)->excludes(source_flag);
   app.add_flag("--diff", diff,
@@ -260,7 +266,15 @@ int main(int argc, char** argv) {
   const char* usage_problem = nullptr;
   const bool sheet_mode = sheet || summary;
   if (sheet_mode && format == Format::lines) format = Format::excel;
-  if (sheet_mode && (diff || table || explain || source || sorted || fixed_place || paste)) {
+  if (reproduce_flag->count() > 0 &&
+      (sheet_mode || recursive || explain || diff || table || source || sorted || fixed_place ||
+       (format != Format::lines && format != Format::json))) {
+    usage_problem =
+        "--reproduce prints lines or json, without other modes, --sort or --fixed-place";
+  } else if (reproduce_flag->count() > 0 &&
+             corvalin::cli::reproduce_form(reproduce) == std::nullopt) {
+    usage_problem = "--reproduce takes encoder, ffmpeg or handbrake";
+  } else if (sheet_mode && (diff || table || explain || source || sorted || fixed_place || paste)) {
     usage_problem =
         "--sheet and --summary go without --diff, --table, --explain, --source, "
         "--sort, --fixed-place and --paste";
@@ -294,7 +308,10 @@ int main(int argc, char** argv) {
 
   try {
     int status = 0;
-    if (diff) {
+    if (reproduce_flag->count() > 0) {
+      status = corvalin::cli::run_reproduce(out, format, *corvalin::cli::reproduce_form(reproduce),
+                                            files);
+    } else if (diff) {
       status = corvalin::cli::run_diff(out, files[0], files[1], format, all);
     } else if (table) {
       status = corvalin::cli::run_table(out, files);

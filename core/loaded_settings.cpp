@@ -178,7 +178,8 @@ std::vector<std::string> LoadedSettings::entry_strings() const {
 }
 
 LoadedSettings load_file(FileSettings settings, std::string path, bool sorted) {
-  LoadedSource source{LoadedSource::Kind::file, std::move(path), settings.source};
+  LoadedSource source{LoadedSource::Kind::file, std::move(path), settings.source,
+                      std::move(settings.facts)};
   return {std::move(source), std::move(settings.text), sorted};
 }
 

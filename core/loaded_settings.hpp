@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "core/explain.hpp"
 #include "core/parse.hpp"
 #include "core/settings_source.hpp"
+#include "core/stream_facts.hpp"
 
 namespace corvalin {
 
@@ -30,6 +32,10 @@ struct LoadedSource {
   std::string path;
   // Where a file's settings were found.
   SettingsSource place;
+  // A file's stream facts from its sequence parameter set (what reproducing
+  // the encode needs beyond the settings); nullopt for a paste or a file
+  // whose reader met none.
+  std::optional<StreamFacts> facts = std::nullopt;
 };
 
 class LoadedSettings {

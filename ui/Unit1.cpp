@@ -1,5 +1,6 @@
 #include "ui/Unit1.hpp"
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/entry_order.hpp"
 #include "core/explain.hpp"
 #include "core/large_buffer.hpp"
+#include "core/render_reproduce.hpp"
 #include "core/text_ops.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/open_dialog.hpp"
@@ -66,6 +68,9 @@ TForm1::TForm1() {
   CopyRightPane1 = new TMenuItem(this, Edit1, "Copy Rt Pane as text");
   CopyRtPaneasparam1 = new TMenuItem(this, Edit1, "Copy Rt Pane as excel");
   CopyRtPaneasparam2 = new TMenuItem(this, Edit1, "Copy Rt Pane as param");
+  CopyasEncoderOptions1 = new TMenuItem(this, Edit1, "Copy as E&ncoder Options");
+  CopyasffmpegOptions1 = new TMenuItem(this, Edit1, "Copy as &ffmpeg Options");
+  CopyasHandBrakeOptions1 = new TMenuItem(this, Edit1, "Copy as &HandBrake Options");
   Paste1 = new TMenuItem(this, Edit1, "Paste in x264/x265 SEI parameters");
   Options1 = new TMenuItem(this, nullptr, "Options");
   SortList1 = new TMenuItem(this, Options1, "Sort List");
@@ -112,6 +117,11 @@ TForm1::TForm1() {
   CopyRightPane1->OnClick = [this](TObject* sender) { CopyRightPane1Click(sender); };
   CopyRtPaneasparam1->OnClick = [this](TObject* sender) { CopyRtPaneasparam1Click(sender); };
   CopyRtPaneasparam2->OnClick = [this](TObject* sender) { CopyRtPaneasparam2Click(sender); };
+  CopyasEncoderOptions1->OnClick = [this](TObject* sender) { CopyasEncoderOptions1Click(sender); };
+  CopyasffmpegOptions1->OnClick = [this](TObject* sender) { CopyasffmpegOptions1Click(sender); };
+  CopyasHandBrakeOptions1->OnClick = [this](TObject* sender) {
+    CopyasHandBrakeOptions1Click(sender);
+  };
   Paste1->OnClick = [this](TObject* sender) { Paste1Click(sender); };
   SortList1->OnClick = [this](TObject* sender) { SortList1Click(sender); };
   Exit1->OnClick = [this](TObject* sender) { Exit1Click(sender); };
@@ -251,6 +261,30 @@ void TForm1::CopyRightPane(corvalin::Format format, bool beep_per_entry) {
   corvalin::render_settings(text, loaded_, format);
   platform::Clipboard().SetAsText(text.text);
   if (beep_per_entry) platform::MessageBeep(0);
+}
+
+void TForm1::CopyasEncoderOptions1Click(platform::TObject*) {
+  CopyReproduction(corvalin::ReproduceForm::encoder);
+}
+
+void TForm1::CopyasffmpegOptions1Click(platform::TObject*) {
+  CopyReproduction(corvalin::ReproduceForm::ffmpeg);
+}
+
+void TForm1::CopyasHandBrakeOptions1Click(platform::TObject*) {
+  CopyReproduction(corvalin::ReproduceForm::handbrake);
+}
+
+// The line corvalin-cli --reproduce prints, without its line end: it is
+// pasted after a program's name on a command line, where a line end would run
+// the command before the user has added the input and output. Without
+// settings to reproduce the clipboard stays as it was and the error box says
+// what corvalin-cli says.
+void TForm1::CopyReproduction(corvalin::ReproduceForm form) {
+  if (!loaded_.has_settings()) throw std::runtime_error(std::string(corvalin::no_settings_found));
+  const std::string line = corvalin::reproduction_line(corvalin::reproduce(loaded_), form);
+  if (line.empty()) throw std::runtime_error(std::string(corvalin::neither_x264_nor_x265));
+  platform::Clipboard().SetAsText(line);
 }
 
 void TForm1::SortList1Click(platform::TObject*) {

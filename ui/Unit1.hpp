@@ -4,6 +4,7 @@
 
 #include "core/loaded_settings.hpp"
 #include "core/render_settings.hpp"
+#include "core/reproduce.hpp"
 #include "platform/form.hpp"
 #include "platform/list_box.hpp"
 #include "platform/memo.hpp"
@@ -36,6 +37,11 @@ class TForm1 : public platform::TForm {
   platform::TMenuItem* CopyRightPane1;
   platform::TMenuItem* CopyRtPaneasparam1;
   platform::TMenuItem* CopyRtPaneasparam2;
+  // The options that make the loaded encode again, as corvalin-cli
+  // --reproduce=encoder|ffmpeg|handbrake prints them.
+  platform::TMenuItem* CopyasEncoderOptions1;
+  platform::TMenuItem* CopyasffmpegOptions1;
+  platform::TMenuItem* CopyasHandBrakeOptions1;
   platform::TMenuItem* Paste1;
   platform::TMenuItem* Options1;
   platform::TMenuItem* SortList1;
@@ -60,6 +66,9 @@ class TForm1 : public platform::TForm {
   void CopyRightPane1Click(platform::TObject* Sender);
   void CopyRtPaneasparam1Click(platform::TObject* Sender);
   void CopyRtPaneasparam2Click(platform::TObject* Sender);
+  void CopyasEncoderOptions1Click(platform::TObject* Sender);
+  void CopyasffmpegOptions1Click(platform::TObject* Sender);
+  void CopyasHandBrakeOptions1Click(platform::TObject* Sender);
   void SortList1Click(platform::TObject* Sender);
   void Exit1Click(platform::TObject* Sender);
   void Open1Click(platform::TObject* Sender);
@@ -86,6 +95,7 @@ class TForm1 : public platform::TForm {
   void ClearLoaded();
   void AfterLoad(bool beep);
   void CopyRightPane(corvalin::Format format, bool beep_per_entry);
+  void CopyReproduction(corvalin::ReproduceForm form);
   void ShowCompareForm();
 
   corvalin::LoadedSettings loaded_;

@@ -248,6 +248,45 @@ TEST(CorvalinCli, ExplainFailsAsTheSettingsDoAndGoesWithoutTheCompareModes) {
   }
 }
 
+TEST(CorvalinCli, ReproducePrintsOneShellLinePerSourceAndFailsAsTheSettingsDo) {
+  const std::string film = fixtures + "/explain/ffmpeg-x264-slow-film.mkv";
+  const std::string noinfo = fixtures + "/x265-noinfo.265";
+  const struct {
+    const char* name;
+    std::string args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err_part;
+  } cases[] = {
+      {"x264 file, encoder form by default", "--reproduce " + quoted(film), "", 0,
+       "--preset slow --tune film --crf 23.0 --level 1\n", ""},
+      {"x264 file, ffmpeg form", "--reproduce=ffmpeg " + quoted(film), "", 0,
+       "-c:v libx264 -preset slow -tune film -crf 23.0 -x264-params level=1\n", ""},
+      {"several files get headers, one without settings",
+       "--reproduce " + quoted(film) + " " + quoted(noinfo), "", 1,
+       "==> " + film + " <==\n--preset slow --tune film --crf 23.0 --level 1\n",
+       noinfo + ": no x264 or x265 settings found"},
+      {"paste of a second pass with a quoted value", "--reproduce --paste",
+       "x264 - core 164 - options: cabac=0 ref=3 rc=2pass bitrate=300 zones=0,1,q=2\xe9", 0,
+       "--preset medium --tune fastdecode --pass 2 --bitrate 300 --zones '0,1,q=2\xe9'\n",
+       "-: the second pass: first run the same options with --pass 1"},
+      {"paste of another encoder's settings", "--reproduce --paste", "a=1 b=2", 1, "",
+       "-: neither x264 nor x265 settings"},
+      {"an unknown form", "--reproduce=mencoder --paste", "", 2, "",
+       "--reproduce takes encoder, ffmpeg or handbrake"},
+      {"with --sort", "--reproduce --sort " + quoted(film), "", 2, "",
+       "--reproduce prints lines or json"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run(row.args, row.input);
+    EXPECT_EQ(result.status, row.status) << result.err;
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_NE(result.err.find(row.err_part), std::string::npos) << result.err;
+  }
+}
+
 TEST(CorvalinCli, ContainersGiveTheItemsOfTheirRawStreamAndSourceSaysWhere) {
   const std::string hdr = fixtures + "/x265-hdr10.265";
   const std::string raw = run(quoted(hdr)).out;

@@ -45,6 +45,21 @@ const struct {
     {"Copy Rt Pane as param", "param", [](const TForm1& form) { return form.CopyRtPaneasparam2; }},
 };
 
+// The window's "Copy as ... Options" and the command line's --reproduce form:
+// the window copies the line without its line end.
+const struct {
+  const char* menu;
+  const char* form;
+  platform::TMenuItem* (*item)(const TForm1&);
+} reproductions[] = {
+    {"Copy as Encoder Options", "encoder",
+     [](const TForm1& form) { return form.CopyasEncoderOptions1; }},
+    {"Copy as ffmpeg Options", "ffmpeg",
+     [](const TForm1& form) { return form.CopyasffmpegOptions1; }},
+    {"Copy as HandBrake Options", "handbrake",
+     [](const TForm1& form) { return form.CopyasHandBrakeOptions1; }},
+};
+
 // A drop as a file manager makes it, on the main window.
 void drop(const QString& path) {
   QWidget* target = nullptr;
@@ -70,10 +85,14 @@ class WindowCliTest : public QObject {
 
  private:
   void compareCopies(const QStringList& source, const QByteArray& input);
+  // reproduce_source: the source as --reproduce takes it.
+  void compareReproductions(const QStringList& reproduce_source, const QByteArray& input);
 };
 
 void WindowCliTest::init() {
   platform::SetMessageBeepHook([](platform::UINT) {});
+  // Sources without settings to reproduce raise the error box; it must not block.
+  platform::Application().OnException = [](platform::TObject*, const std::exception&) {};
   Form1 = new TForm1();
   Form1->Show();
 }
@@ -81,6 +100,7 @@ void WindowCliTest::init() {
 void WindowCliTest::cleanup() {
   delete Form1;
   Form1 = nullptr;
+  platform::Application().OnException = nullptr;
   platform::SetMessageBeepHook({});
 }
 
@@ -96,6 +116,26 @@ void WindowCliTest::compareCopies(const QStringList& source, const QByteArray& i
         qPrintable(QStringLiteral("%1: window %2, command line %3")
                        .arg(QString::fromLatin1(copy.menu), QString::fromLatin1(window.toHex(' ')),
                             QString::fromLatin1(command_line.toHex(' ')))));
+  }
+}
+
+// Where the command line prints nothing (no settings, or neither x264's nor
+// x265's), the window leaves the clipboard as it was: empty here.
+void WindowCliTest::compareReproductions(const QStringList& reproduce_source,
+                                         const QByteArray& input) {
+  for (const auto& copy : reproductions) {
+    platform::Clipboard().SetAsText("");
+    copy.item(*Form1)->Click();
+    const QByteArray window = bytes(platform::Clipboard().AsText());
+    const QByteArray command_line =
+        cli(QStringList{QStringLiteral("--reproduce=") + QString::fromLatin1(copy.form)} +
+                reproduce_source,
+            input);
+    const QByteArray window_line = window.isEmpty() ? window : window + '\n';
+    QVERIFY2(window_line == command_line,
+             qPrintable(QStringLiteral("%1: window %2, command line %3")
+                            .arg(QString::fromLatin1(copy.menu), QString::fromLatin1(window),
+                                 QString::fromLatin1(command_line))));
   }
 }
 
@@ -116,6 +156,15 @@ void WindowCliTest::pasteGivesTheCommandLinesBytes_data() {
   QTest::newRow("lone cr and lf") << QByteArray("a=1\rb=2\nc=3");
   QTest::newRow("hyphens and tabs") << QByteArray("no-allow-non-conformance\tbframe-bias=0");
   QTest::newRow("empty") << QByteArray();
+  QTest::newRow("x265 string with quoted values") << QByteArray(
+      "x265 (build 199) - 3.5+1:[Linux][GCC 12.2.0][64 bit] 10bit - H.265/HEVC codec - options: "
+      "cpuid=1111039 bitdepth=10 master-display=G(13250,34500)B(7500,3000)R(34000,16000)"
+      "WP(15635,16450)L(10000000,1) max-cll=1000,400 no-open-gop keyint=-1 pass=2 stats=a'b.log");
+  QTest::newRow("media inspector x264 list") << QByteArray(
+      "cabac=0 / ref=5 / deblock=1:-1:-1 / analyse=0x3:0x113 / me=umh / subme=8 / psy=1 / "
+      "psy_rd=1.00:0.15 / mixed_ref=1 / me_range=16 / chroma_me=1 / trellis=2 / 8x8dct=1 / "
+      "cqm=0 / deadzone=21,11 / chroma_qp_offset=-3 / threads=6 / interlaced=tff / "
+      "keyint=infinite / rc=2pass / bitrate=1200 / ratetol=1.0 / qcomp=0.60 / aq=1:1.00");
 }
 
 void WindowCliTest::pasteGivesTheCommandLinesBytes() {
@@ -123,6 +172,7 @@ void WindowCliTest::pasteGivesTheCommandLinesBytes() {
   platform::Clipboard().SetAsText(pasted.toStdString());
   Form1->Paste1->Click();
   compareCopies({QStringLiteral("--paste")}, pasted);
+  compareReproductions({QStringLiteral("--paste")}, pasted);
 }
 
 void WindowCliTest::fileGivesTheCommandLinesBytes_data() {
@@ -141,6 +191,7 @@ void WindowCliTest::fileGivesTheCommandLinesBytes() {
   // The window shows the fixed-place text of a file without settings, which
   // the command line prints only when asked to.
   compareCopies({QStringLiteral("--fixed-place"), path}, {});
+  compareReproductions({path}, {});
 }
 
 int main(int argc, char** argv) {

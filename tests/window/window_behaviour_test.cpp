@@ -397,6 +397,101 @@ TEST_F(WindowBehaviour, CopyCommandsOnAnEmptyList) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The same bytes as corvalin-cli --reproduce=encoder|ffmpeg|handbrake, without
+// its line end (tests/ui/window_cli_test.cpp compares the two for every
+// fixture); the menu items stand after "Copy Rt Pane as param".
+TEST_F(WindowBehaviour, CopyAsOptionsPutTheReproducingOptions) {
+  const std::string master = "G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,1)";
+  const std::string x265_paste =
+      "x265 (build 199) - 3.5+1:[Linux][GCC 12.2.0][64 bit] 10bit - H.265/HEVC codec - options: "
+      "cpuid=1111039 frame-threads=1 bitdepth=10 master-display=" +
+      master + " ref=4";
+  const struct {
+    const char* name;
+    std::string file;  // dropped, or else
+    std::string pasted;
+    const char* item;
+    std::string clipboard;
+  } rows[] = {
+      {"x264 file, encoder", fixture("explain/ffmpeg-x264-slow-film.mkv"), "",
+       "Copy as Encoder Options", "--preset slow --tune film --crf 23.0 --level 1"},
+      {"x264 file, ffmpeg", fixture("explain/ffmpeg-x264-slow-film.mkv"), "",
+       "Copy as ffmpeg Options",
+       "-c:v libx264 -preset slow -tune film -crf 23.0 -x264-params level=1"},
+      {"x264 file, HandBrake", fixture("explain/ffmpeg-x264-slow-film.mkv"), "",
+       "Copy as HandBrake Options",
+       "--encoder x264 --encoder-preset slow --encoder-tune film --quality 23.0 --encopts "
+       "keyint=250:min-keyint=25:colorprim=undef:transfer=undef:colormatrix=undef:level=1"},
+      {"x265 paste, shell-quoted, encoder", "", x265_paste, "Copy as Encoder Options",
+       "--preset slow --master-display '" + master + "' --output-depth 10"},
+      {"x265 paste, ffmpeg", "", x265_paste, "Copy as ffmpeg Options",
+       "-c:v libx265 -preset slow -pix_fmt yuv420p10le -x265-params 'master-display=" + master +
+           "'"},
+      {"x265 paste, HandBrake", "", x265_paste, "Copy as HandBrake Options",
+       "--encoder x265_10bit --encoder-preset slow --encopts 'master-display=" + master + "'"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.file.empty()) {
+      paste(row.pasted);
+    } else {
+      window::drop({row.file});
+    }
+    beeps = 0;
+    window::set_clipboard("before");
+    window::choose(edit, row.item);
+    EXPECT_EQ(window::clipboard(), row.clipboard);
+    EXPECT_EQ(beeps, 0);
+  }
+  EXPECT_TRUE(errors.empty());
+
+  std::vector<std::string> edit_items;
+  for (const char* item : {"Copy Rt Pane as param", "Copy as Encoder Options",
+                           "Copy as ffmpeg Options", "Copy as HandBrake Options"}) {
+    edit_items.push_back(item);
+  }
+  const std::vector<std::string> captions{
+      window::without_access_keys(Form1->CopyRtPaneasparam2->Caption()),
+      window::without_access_keys(Form1->CopyasEncoderOptions1->Caption()),
+      window::without_access_keys(Form1->CopyasffmpegOptions1->Caption()),
+      window::without_access_keys(Form1->CopyasHandBrakeOptions1->Caption())};
+  EXPECT_EQ(captions, edit_items);
+  EXPECT_EQ(Form1->CopyasEncoderOptions1->Caption(), "Copy as E&ncoder Options");
+  EXPECT_EQ(Form1->CopyasffmpegOptions1->Caption(), "Copy as &ffmpeg Options");
+  EXPECT_EQ(Form1->CopyasHandBrakeOptions1->Caption(), "Copy as &HandBrake Options");
+}
+
+// Nothing to reproduce: the error box says what corvalin-cli says, and the
+// clipboard keeps what it held.
+TEST_F(WindowBehaviour, CopyAsOptionsWithoutSettingsShowsTheError) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string pasted;
+    const char* error;
+  } rows[] = {
+      {"nothing loaded", "", "", "no x264 or x265 settings found"},
+      {"file without settings", stream_file("none.264", "no settings \x80\xff here"s + '\0'), "",
+       "no x264 or x265 settings found"},
+      {"paste of another encoder's settings", "", "a=1 b=2 \xe9=\x80",
+       "neither x264 nor x265 settings"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!row.file.empty()) window::drop({row.file});
+    if (!row.pasted.empty()) paste(row.pasted);
+    for (const char* item :
+         {"Copy as Encoder Options", "Copy as ffmpeg Options", "Copy as HandBrake Options"}) {
+      SCOPED_TRACE(item);
+      errors.clear();
+      window::set_clipboard("before");
+      window::choose(edit, item);
+      EXPECT_EQ(errors, Entries{platform::error_box_text(row.error)});
+      EXPECT_EQ(window::clipboard(), "before");
+    }
+  }
+}
+
 TEST_F(WindowBehaviour, HighlightOfAnEntryCutAtByteZero) {
   // A settings text 'a=1' + byte 0 + ' b=2 c=3': the pane shows what stands in
   // front of the byte 0, the list cuts the first item there.

@@ -17,7 +17,18 @@ namespace corvalin_test::window {
 void open();
 void close();
 
-// The menu item `item` in the drop-down of the bar entry `bar_entry`.
+// A caption as a user reads it: without the '&' that marks an access key
+// (nor the "&&" that shows one '&').
+[[nodiscard]] inline std::string without_access_keys(const std::string& caption) {
+  std::string text;
+  for (const char c : caption) {
+    if (c != '&') text += c;
+  }
+  return text;
+}
+
+// The menu item `item` in the drop-down of the bar entry `bar_entry`, found
+// by its caption without access keys.
 void choose(const std::string& bar_entry, const std::string& item);
 [[nodiscard]] bool checked(const std::string& bar_entry, const std::string& item);
 

@@ -36,9 +36,14 @@ QMainWindow* main_window() {
 
 QAction* action(const std::string& bar_entry, const std::string& item) {
   for (QAction* entry : main_window()->menuBar()->actions()) {
-    if (entry->text().toStdString() != bar_entry || !entry->menu()) continue;
+    if (without_access_keys(entry->text().toStdString()) != without_access_keys(bar_entry) ||
+        !entry->menu()) {
+      continue;
+    }
     for (QAction* candidate : entry->menu()->actions()) {
-      if (candidate->text().toStdString() == item) return candidate;
+      if (without_access_keys(candidate->text().toStdString()) == without_access_keys(item)) {
+        return candidate;
+      }
     }
   }
   ADD_FAILURE() << "no menu item " << bar_entry << " > " << item;

@@ -37,10 +37,12 @@ std::string menu_text(::HMENU menu, int position) {
 std::pair<::HMENU, int> menu_item(const std::string& bar_entry, const std::string& item) {
   const HMENU bar = ::GetMenu(main_window());
   for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
-    if (menu_text(bar, i) != bar_entry) continue;
+    if (without_access_keys(menu_text(bar, i)) != without_access_keys(bar_entry)) continue;
     const HMENU drop_down = ::GetSubMenu(bar, i);
     for (int j = 0; j < ::GetMenuItemCount(drop_down); ++j) {
-      if (menu_text(drop_down, j) == item) return {drop_down, j};
+      if (without_access_keys(menu_text(drop_down, j)) == without_access_keys(item)) {
+        return {drop_down, j};
+      }
     }
   }
   ADD_FAILURE() << "no menu item " << bar_entry << " > " << item;

@@ -1,0 +1,73 @@
+#include "cli/reproduce_mode.hpp"
+
+#include <exception>
+#include <iostream>
+
+#include "cli/load_source.hpp"
+#include "cli/path_quoting.hpp"
+
+namespace corvalin::cli {
+namespace {
+
+void report(StandardOutput& out, std::string_view source, std::string_view what) {
+  out.flush();
+  std::cerr << "corvalin-cli: " << quote_path(std::string(source)) << ": " << what << std::endl;
+}
+
+// One source's output, with its first pass named on standard error; false
+// when the settings are neither x264's nor x265's.
+bool write_one(StandardOutput& out, Format format, ReproduceForm form,
+               const LoadedSettings& settings) {
+  const Reproduction reproduction = reproduce(settings);
+  if (format == Format::json) {
+    out.write(reproduction_as_json(settings.source_name(), reproduction));
+    return reproduction.encoder.has_value();
+  }
+  if (!reproduction.encoder) {
+    report(out, settings.source_name(), neither_x264_nor_x265);
+    return false;
+  }
+  const std::string before = reproduce_preamble(reproduction, form);
+  if (!before.empty()) report(out, settings.source_name(), before);
+  out.write(reproduction_line(reproduction, form) + "\n");
+  return true;
+}
+
+}  // namespace
+
+std::optional<ReproduceForm> reproduce_form(std::string_view name) {
+  for (const auto& [form_name, form] : reproduce_form_names) {
+    if (form_name == name) return form;
+  }
+  return std::nullopt;
+}
+
+int run_reproduce(StandardOutput& out, Format format, ReproduceForm form,
+                  const std::vector<std::string>& files) {
+  if (files.empty()) return write_one(out, format, form, load_pasted()) ? 0 : 1;
+  int status = 0;
+  bool first_output = true;
+  for (const std::string& path : files) {
+    LoadedSettings settings;
+    try {
+      settings = load_file(path);
+    } catch (const std::exception& error) {
+      report(out, path, error.what());
+      status = 1;
+      continue;
+    }
+    if (!settings.has_settings()) {
+      report(out, path, no_settings_found);
+      status = 1;
+      continue;
+    }
+    if (files.size() > 1 && format != Format::json) {
+      out.write((first_output ? "==> " : "\n==> ") + quote_path(path) + " <==\n");
+    }
+    first_output = false;
+    if (!write_one(out, format, form, settings)) status = 1;
+  }
+  return status;
+}
+
+}  // namespace corvalin::cli

@@ -1,0 +1,91 @@
+// The options that make an encode's settings again: the closest preset and
+// tune, then only what differs from them, in the encoder's own option names
+// and value forms; and the same for ffmpeg and HandBrakeCLI.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/settings_message.hpp"
+#include "core/stream_facts.hpp"
+
+namespace corvalin {
+
+// One option as the encoder's parameter parser names it (x264_param_parse,
+// x265_param_parse): "ref" with "6"; a switch without a value, "no-cabac",
+// "open-gop".
+struct EncoderOption {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+// A key the options leave out or pass unchecked, and why.
+struct ReproduceNote {
+  std::string key;
+  std::string reason;
+};
+
+enum class RateMode { none, crf, bitrate, qp };
+
+struct Reproduction {
+  std::optional<Encoder> encoder;  // nullopt: neither x264 nor x265 settings
+  std::string data_version;        // the preset data's encoder version, "164", "3.5"
+  bool exact = true;               // false: the text names another encoder version
+  std::string preset;
+  std::string tune;  // empty without one
+  RateMode rate = RateMode::none;
+  std::string rate_value;  // the crf, the bitrate in kbit/s or the qp
+  // 0: one pass; 1: a first pass; 2: the last pass of two, after a first pass
+  // with the same options and pass 1; 3: a middle pass of several (x265).
+  int pass = 0;
+  // Everything else, in the order the settings text writes the keys.
+  std::vector<EncoderOption> options;
+  // From the stream's parameter sets, or the settings where they tell.
+  std::string profile;  // empty: the encoder's own choice gives it
+  std::string level;    // empty: not known (x264) or in options (x265)
+  int bit_depth = 8;
+  int chroma_format = 1;  // 0 = 4:0:0, 1 = 4:2:0, 2 = 4:2:2, 3 = 4:4:4
+  // x264's colour names where the stream tells them (x265's string does).
+  std::optional<std::string> colorprim;
+  std::optional<std::string> transfer;
+  std::optional<std::string> colormatrix;
+  std::optional<bool> full_range;
+  bool facts_known = false;  // whether stream facts were given
+  // Values that equal the preset's but that HandBrake sets on its own before
+  // it reads the options (the GOP from the frame rate, the colour from the
+  // source): its form states them again.
+  std::vector<EncoderOption> restated;
+  // x265's string says the stream has no chroma location: ffmpeg would give
+  // it its input's unless told there is none.
+  bool no_chroma_location = false;
+  std::vector<ReproduceNote> unverified;
+  std::vector<ReproduceNote> not_reproducible;
+};
+
+// settings_text and entries as explain() takes them; facts from the stream's
+// parameter sets, nullptr when there are none (a paste). Linear in the
+// entries.
+[[nodiscard]] Reproduction reproduce(std::string_view settings_text,
+                                     std::span<const std::string_view> entries,
+                                     const StreamFacts* facts);
+
+enum class ReproduceForm { encoder, ffmpeg, handbrake };
+
+// The arguments to put after the program's name (x264 / x265, ffmpeg -i IN,
+// HandBrakeCLI -i IN -o OUT), one per element, unquoted. Empty without an
+// encoder.
+[[nodiscard]] std::vector<std::string> reproduce_arguments(const Reproduction& reproduction,
+                                                           ReproduceForm form);
+
+// Arguments joined by spaces, each quoted for a POSIX shell where it needs it:
+// "--preset slow --master-display 'G(13250,34500)...'".
+[[nodiscard]] std::string shell_join(std::span<const std::string> arguments);
+
+// What must come before the arguments, as one sentence, or empty: a two-pass
+// second pass names its first pass.
+[[nodiscard]] std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm form);
+
+}  // namespace corvalin
