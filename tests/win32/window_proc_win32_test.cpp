@@ -135,9 +135,10 @@ TEST(ShellDrop, RealDropHandleGivesCountLengthsAndPaths) {
   platform::TForm form;
   const ::HWND window = native(form.Handle());
   Subclass subclass(window);
+  // Paths beyond ASCII are UTF-8, on Windows too.
   const std::vector<std::string> paths = {"C:\\clips\\a.264",
                                           std::string("Z:\\") + std::string(200, 'x') + ".265",
-                                          "C:\\caf\xe9\\b.264", "C:\\folder"};
+                                          "C:\\caf\xC3\xA9\\b.264", "C:\\folder"};
   std::vector<std::string> got;
   std::vector<UINT> lengths;
   UINT count = 0;
