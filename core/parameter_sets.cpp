@@ -399,7 +399,8 @@ std::string h264_level_name(int profile_idc, int level_idc, bool constraint_set3
                                    40, 41, 42, 50, 51, 52, 60, 61, 62};
   if (std::find(std::begin(levels), std::end(levels), level_idc) == std::end(levels)) return {};
   std::string name = std::to_string(level_idc / 10);
-  if (level_idc % 10 != 0) name += "." + std::to_string(level_idc % 10);
+  // Appended piece by piece: GCC 12 takes "." + std::string for an overlapping copy.
+  if (level_idc % 10 != 0) (name += '.') += std::to_string(level_idc % 10);
   return name;
 }
 
@@ -432,7 +433,7 @@ std::string hevc_profile_name(const HevcProfile& p) {
 std::string hevc_level_name(int level_idc) {
   if (level_idc <= 0 || level_idc % 3 != 0) return {};
   std::string name = std::to_string(level_idc / 30);
-  if (level_idc % 30 != 0) name += "." + std::to_string(level_idc % 30 / 3);
+  if (level_idc % 30 != 0) (name += '.') += std::to_string(level_idc % 30 / 3);
   return name;
 }
 
