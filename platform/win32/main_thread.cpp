@@ -12,7 +12,7 @@ static const ::HWND message_only_parent = HWND_MESSAGE;
 namespace platform {
 namespace {
 
-constexpr UINT run_posted = WM_APP + 0x31;
+constexpr ::UINT run_posted = WM_APP + 0x31;
 
 struct Posted {
   std::mutex mutex;
@@ -38,7 +38,8 @@ void run_posted_callbacks() {
   }
 }
 
-LRESULT CALLBACK posted_window_proc(::HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+::LRESULT CALLBACK posted_window_proc(::HWND window, ::UINT message, ::WPARAM wparam,
+                                      ::LPARAM lparam) {
   if (message == run_posted) {
     run_posted_callbacks();
     return 0;

@@ -139,9 +139,9 @@ TEST(CorvalinCli, UsageErrorsGiveOneLineAndExit2AndHelpExits0) {
   } cases[] = {
       {"nothing to read", "", "give a FILE or --paste"},
       {"unknown format", "--format nope " + quoted(x264),
-       "--format: 'nope' is not one of lines, display, text, excel, param, json"},
+       "--format: 'nope' is not one of lines, display, text, excel, param, json, csv"},
       {"a format's number is no name", "--format 5 " + quoted(x264),
-       "--format: '5' is not one of lines, display, text, excel, param, json"},
+       "--format: '5' is not one of lines, display, text, excel, param, json, csv"},
       {"format without a name", "--format", "--format: 1 required FMT missing"},
       {"paste and a file", "--paste " + quoted(x264), "--paste excludes FILE"},
       {"unknown option", "--frobnicate", "The following argument was not expected: --frobnicate"},
