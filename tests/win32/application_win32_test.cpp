@@ -91,32 +91,35 @@ TEST(ErrorBox, MessageWithDotAndTheProgramTitle) {
 // A message that names a file shows the name in any script.
 std::string wide_box_text;
 
+// Callbacks are functions of their own: a lambda does not convert to the
+// 32-bit system's calling convention.
+BOOL CALLBACK read_wide_static(::HWND child, LPARAM) {
+  wchar_t text[256] = {};
+  if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON &&
+      ::GetWindowTextW(child, text, 256) > 0 && std::wstring(text) != L"OK") {
+    wide_box_text = corvalin_test::system_utf8(text);
+  }
+  return TRUE;
+}
+
 BOOL CALLBACK read_wide_box(::HWND window, LPARAM) {
   wchar_t window_class[32] = {};
   ::GetClassNameW(window, window_class, 32);
   if (std::wstring(window_class) != L"#32770") return TRUE;
-  ::EnumChildWindows(
-      window,
-      [](::HWND child, LPARAM) -> BOOL {
-        wchar_t text[256] = {};
-        if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON &&
-            ::GetWindowTextW(child, text, 256) > 0 && std::wstring(text) != L"OK") {
-          wide_box_text = corvalin_test::system_utf8(text);
-        }
-        return TRUE;
-      },
-      0);
+  ::EnumChildWindows(window, read_wide_static, 0);
   ::PostMessageW(window, WM_COMMAND, IDOK, 0);
   return FALSE;
+}
+
+void CALLBACK close_wide_box(::HWND, UINT, UINT_PTR timer, DWORD) {
+  if (!::EnumThreadWindows(::GetCurrentThreadId(), read_wide_box, 0)) ::KillTimer(nullptr, timer);
 }
 
 TEST(ErrorBox, ShowsAFileNameInAnyScript) {
   const std::string message =
       "\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xBF \xF0\x9F\x8E\xAC.264: File not found";
   wide_box_text.clear();
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR timer, DWORD) {
-    if (!::EnumThreadWindows(::GetCurrentThreadId(), read_wide_box, 0)) ::KillTimer(nullptr, timer);
-  });
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, close_wide_box);
   platform::Application().ShowException(platform::Exception(message));
   ::KillTimer(nullptr, timer);
   EXPECT_EQ(wide_box_text, message + ".");
