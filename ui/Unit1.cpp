@@ -68,14 +68,14 @@ TForm1::TForm1() {
   CopyRightPane1 = new TMenuItem(this, Edit1, "Copy Rt Pane as text");
   CopyRtPaneasparam1 = new TMenuItem(this, Edit1, "Copy Rt Pane as excel");
   CopyRtPaneasparam2 = new TMenuItem(this, Edit1, "Copy Rt Pane as param");
-  CopyasEncoderOptions1 = new TMenuItem(this, Edit1, "Copy as E&ncoder Options");
-  CopyasffmpegOptions1 = new TMenuItem(this, Edit1, "Copy as &ffmpeg Options");
-  CopyasHandBrakeOptions1 = new TMenuItem(this, Edit1, "Copy as &HandBrake Options");
+  CopyasEncoderOptions1 = new TMenuItem(this, Edit1, "Copy as Encoder Options");
+  CopyasffmpegOptions1 = new TMenuItem(this, Edit1, "Copy as ffmpeg Options");
+  CopyasHandBrakeOptions1 = new TMenuItem(this, Edit1, "Copy as HandBrake Options");
   Paste1 = new TMenuItem(this, Edit1, "Paste in x264/x265 SEI parameters");
   Options1 = new TMenuItem(this, nullptr, "Options");
   SortList1 = new TMenuItem(this, Options1, "Sort List");
   Open1 = new TMenuItem(this, File1, "Open...");
-  OpenFolder1 = new TMenuItem(this, File1, "Open F&older...");
+  OpenFolder1 = new TMenuItem(this, File1, "Open Folder...");
   CompareWith1 = new TMenuItem(this, File1, "Compare With...");
   StatusBar1 = new TStatusBar(this, this);
 

@@ -154,9 +154,9 @@ TEST_F(CompareBehaviour, TabReachesEveryControlAndEscClosesOnlyTheCompareWindow)
   EXPECT_TRUE(compare::visible(*Form1));
 }
 
-TEST_F(CompareBehaviour, FileMenuHoldsOpenAndCompareWithOnly) {
+TEST_F(CompareBehaviour, FileMenuHoldsTheOpenCommandsAndCompareWith) {
   EXPECT_EQ(compare::menu_bar(), (Texts{"File", "Edit", "Options", "Exit"}));
-  EXPECT_EQ(compare::menu_items("File"), (Texts{"Open...", "Compare With..."}));
+  EXPECT_EQ(compare::menu_items("File"), (Texts{"Open...", "Open Folder...", "Compare With..."}));
   EXPECT_EQ(compare::shortcut("File", "Open..."), "Ctrl+O");
   EXPECT_EQ(compare::shortcut("File", "Compare With..."), "");
   EXPECT_FALSE(compare::has_drop_down("Exit"));
