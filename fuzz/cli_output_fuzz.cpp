@@ -241,6 +241,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(out.text == whole.dump() + "\n");
       break;
     }
+    case Format::csv:
+      // A sheet's format only: never drawn above.
+      break;
   }
   return 0;
 }
