@@ -124,7 +124,8 @@ PastedText PastedText::read_all(int fd, std::string_view start) {
     ended = zero != std::string_view::npos;
     start = start.substr(0, zero);
     text.reserve(std::max(huge_page, start.size() + 1));
-    std::memcpy(text.data_, start.data(), start.size());
+    // An empty start may have no bytes at all to copy from.
+    if (!start.empty()) std::memcpy(text.data_, start.data(), start.size());
     text.size_ = start.size();
     while (!ended) {
       if (text.size_ == text.capacity_) text.reserve(text.capacity_ * 2);

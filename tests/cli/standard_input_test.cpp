@@ -20,6 +20,12 @@ using cli_run::run;
 using cli_run::slurp;
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_address_sanitizer = true;
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+
 namespace {
 
 const std::string fixtures = CORVALIN_FIXTURES;
@@ -131,11 +137,15 @@ TEST_F(StandardInput, ASparseFileOfGigabytesCostsAlmostNothing) {
     const Measured result = run_measured(row.args, big, dir_ / "err");
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.err, row.err);
-    EXPECT_LT(result.peak_kib, 64 * 1024);
+    // The address sanitizer's shadow memory is no measure of the program's.
+    if (!under_address_sanitizer) EXPECT_LT(result.peak_kib, 64 * 1024);
   }
 }
 
 TEST_F(StandardInput, APasteLargerThanMemoryEndsInOneLine) {
+  // The address sanitizer reserves terabytes of address space at start, which
+  // no small ulimit -v allows.
+  if (under_address_sanitizer) GTEST_SKIP() << "needs a build without the address sanitizer";
   const std::string text = "yes 'cabac=1 ref=3' | head -c 1G | ";
   const struct {
     const char* name;
