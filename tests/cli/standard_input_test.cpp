@@ -138,14 +138,18 @@ TEST_F(StandardInput, ASparseFileOfGigabytesCostsAlmostNothing) {
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.err, row.err);
     // The address sanitizer's shadow memory is no measure of the program's.
-    if (!under_address_sanitizer) EXPECT_LT(result.peak_kib, 64 * 1024);
+    if (!under_address_sanitizer) {
+      EXPECT_LT(result.peak_kib, 64 * 1024);
+    }
   }
 }
 
 TEST_F(StandardInput, APasteLargerThanMemoryEndsInOneLine) {
   // The address sanitizer reserves terabytes of address space at start, which
   // no small ulimit -v allows.
-  if (under_address_sanitizer) GTEST_SKIP() << "needs a build without the address sanitizer";
+  if (under_address_sanitizer) {
+    GTEST_SKIP() << "needs a build without the address sanitizer";
+  }
   const std::string text = "yes 'cabac=1 ref=3' | head -c 1G | ";
   const struct {
     const char* name;
