@@ -14,6 +14,7 @@
 #include "ui/CompareForm.hpp"
 #include "ui/Unit1.hpp"
 
+#include "../named_files.hpp"
 #include "drop_files.hpp"
 #include "fixture_path.hpp"
 #include "message_pump.hpp"
@@ -24,22 +25,7 @@ using corvalin_test::system_utf8;
 using corvalin_test::system_wide;
 using platform::win32::native;
 
-const std::string deep_folder(60, 'd');
-
-const struct {
-  const char* name;
-  std::string folder;  // under the scratch folder, "" for none
-  std::string file;
-} named_files[] = {
-    {"cyrillic", "", "\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xBF.264"},
-    {"greek", "", "\xCE\xB2\xCE\xAF\xCE\xBD\xCF\x84\xCE\xB5\xCE\xBF.264"},
-    {"japanese", "", "\xE5\x8B\x95\xE7\x94\xBB \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.264"},
-    {"emoji outside the basic plane", "", "clip \xF0\x9F\x8E\xAC.264"},
-    {"path past 260 characters",
-     deep_folder + "\\" + deep_folder + "\\" + deep_folder + "\\" + deep_folder + "\\" +
-         "\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0",
-     std::string(40, 'f') + ".264"},
-};
+const std::vector<corvalin_test::NamedFile> named_files = corvalin_test::named_files_with('\\');
 
 // A path of the build as the system writes it (Wine shows the Linux root as Z:).
 std::string system_path(std::string path) {

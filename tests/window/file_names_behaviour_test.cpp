@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../named_files.hpp"
 #include "platform/application.hpp"
 #include "ui/Unit1.hpp"
 #include "window_driver.hpp"
@@ -26,22 +27,7 @@ std::string utf8_of(const fs::path& path) {
   return {bytes.begin(), bytes.end()};
 }
 
-const std::string deep_folder(60, 'd');
-
-const struct {
-  const char* name;
-  std::string folder;  // under the scratch folder, "" for none
-  std::string file;
-} named_files[] = {
-    {"cyrillic", "", "\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xBF.264"},
-    {"greek", "", "\xCE\xB2\xCE\xAF\xCE\xBD\xCF\x84\xCE\xB5\xCE\xBF.264"},
-    {"japanese", "", "\xE5\x8B\x95\xE7\x94\xBB \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.264"},
-    {"emoji outside the basic plane", "", "clip \xF0\x9F\x8E\xAC.264"},
-    {"path past 260 characters",
-     deep_folder + "/" + deep_folder + "/" + deep_folder + "/" + deep_folder + "/" +
-         "\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0",
-     std::string(40, 'f') + ".264"},
-};
+const std::vector<corvalin_test::NamedFile> named_files = corvalin_test::named_files_with('/');
 
 class FileNames : public ::testing::Test {
  protected:
