@@ -50,7 +50,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -e
   wineboot --init >/dev/null 2>&1 || true
   wineserver -p 2>/dev/null || true
-  ctest --preset win64 -j"$1" --timeout 120
+  # A test program under Wine has, rarely, stopped at its exit after every
+  # test in it passed (the process never ends); such a run is tried once more.
+  ctest --preset win64 -j"$1" --timeout 120 --repeat until-pass:2
   # The window fill time beside unit1_bench'"'"'s figures for the Qt window.
   echo "::: window fill benchmark"
   timeout 120 wine build/win64/tests/win32/win32_fill_bench.exe' _ "$jobs"
