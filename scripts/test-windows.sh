@@ -49,6 +49,10 @@ trap cleanup EXIT
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -e
   wineboot --init >/dev/null 2>&1 || true
+  # Windows the X server shows unmanaged: without a window manager on the
+  # virtual display, Wine would wait two seconds for one at every window
+  # that is hidden or destroyed.
+  wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
   wineserver -p 2>/dev/null || true
   # A test program under Wine has, rarely, stopped at its exit after every
   # test in it passed (the process never ends); such a run is tried once more.
