@@ -1,11 +1,12 @@
 #include "cli/read_in_order.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -29,76 +30,87 @@ void read_job(ReadJob& job, const std::function<void(ReadJob&)>& prepare) {
   if (prepare && !not_media(job)) prepare(job);
 }
 
-// The window of jobs in flight: slot seq % size holds job seq.
+// The window of jobs in flight: slot seq % size holds job seq. Workers claim
+// jobs by a counter and mark them done by a flag each, so that a read from
+// the page cache, a few microseconds, is not outweighed by taking turns at a
+// lock; the lock is taken only to wake the caller waiting on the head of the line.
 class Pool {
  public:
   Pool(unsigned threads, std::size_t window, const std::function<void(ReadJob&)>& prepare)
-      : slots_(window), ready_(window, false), prepare_(prepare) {
+      : slots_(window), ready_(new std::atomic<bool>[window]), prepare_(prepare) {
+    for (std::size_t i = 0; i < window; ++i) ready_[i].store(false, std::memory_order_relaxed);
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
   }
   ~Pool() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    work_ready_.notify_all();
+    stopping_.store(true);
+    // A change of the count wakes the idle workers, who then see the stop.
+    submitted_.fetch_add(1);
+    submitted_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
 
   [[nodiscard]] std::size_t window() const { return slots_.size(); }
 
+  // seq is the count submitted so far.
   void submit(std::size_t seq, WalkItem item) {
-    ReadJob& job = slots_[seq % slots_.size()];
-    job = ReadJob{std::move(item), {}, {}, {}};
-    const std::lock_guard lock(mutex_);
-    if (job.item.kind == WalkItem::Kind::file) {
-      queue_.push_back(seq);
-      work_ready_.notify_one();
-    } else {
-      ready_[seq % slots_.size()] = true;
-    }
+    slots_[seq % slots_.size()] = ReadJob{std::move(item), {}, {}, {}};
+    submitted_.store(seq + 1);
+    submitted_.notify_one();
   }
 
   // The job seq once it is done; calls tick while waiting.
   ReadJob& wait(std::size_t seq, ProgressLine* progress) {
     const std::size_t slot = seq % slots_.size();
-    std::unique_lock lock(mutex_);
-    while (!ready_[slot]) {
-      done_.wait_for(lock, std::chrono::milliseconds(200));
-      if (progress) {
-        lock.unlock();
-        progress->tick(false);
-        lock.lock();
+    std::atomic<bool>& ready = ready_[slot];
+    if (!ready.load()) {
+      waiting_for_.store(seq);
+      std::unique_lock lock(mutex_);
+      while (!ready.load()) {
+        done_.wait_for(lock, std::chrono::milliseconds(200));
+        if (progress) {
+          lock.unlock();
+          progress->tick(false);
+          lock.lock();
+        }
       }
+      waiting_for_.store(no_one);
     }
-    ready_[slot] = false;
+    ready.store(false);
     return slots_[slot];
   }
 
  private:
+  static constexpr std::size_t no_one = static_cast<std::size_t>(-1);
+
   void work() {
-    std::unique_lock lock(mutex_);
     while (true) {
-      work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      const std::size_t seq = queue_.front();
-      queue_.pop_front();
-      lock.unlock();
-      read_job(slots_[seq % slots_.size()], prepare_);
-      lock.lock();
-      ready_[seq % slots_.size()] = true;
-      done_.notify_one();
+      std::size_t seq = claimed_.load();
+      const std::size_t have = submitted_.load();
+      if (stopping_.load()) return;
+      if (seq >= have) {
+        submitted_.wait(have);
+        continue;
+      }
+      if (!claimed_.compare_exchange_weak(seq, seq + 1)) continue;
+      const std::size_t slot = seq % slots_.size();
+      read_job(slots_[slot], prepare_);
+      ready_[slot].store(true);
+      if (waiting_for_.load() == seq) {
+        const std::lock_guard lock(mutex_);
+        done_.notify_one();
+      }
     }
   }
 
   std::vector<ReadJob> slots_;
-  std::vector<bool> ready_;
+  std::unique_ptr<std::atomic<bool>[]> ready_;
   const std::function<void(ReadJob&)>& prepare_;
+  std::atomic<std::size_t> submitted_{0};
+  std::atomic<std::size_t> claimed_{0};
+  std::atomic<std::size_t> waiting_for_{no_one};
+  std::atomic<bool> stopping_{false};
   std::mutex mutex_;
-  std::condition_variable work_ready_;
   std::condition_variable done_;
-  std::deque<std::size_t> queue_;
-  bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
 
