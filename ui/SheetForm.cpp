@@ -29,7 +29,7 @@ struct TSheetForm::Batch {
 // the scan, so that batches still on their way are dropped.
 struct TSheetForm::Scanner {
   std::atomic<bool> stop{false};
-  std::atomic<bool> running{true};
+  bool running = true;  // until the last batch is received
   TSheetForm* form = nullptr;
   std::thread worker;
 };
@@ -134,7 +134,6 @@ void TSheetForm::Scan(const std::vector<std::string>& paths) {
       next.files = batch.files;
       next.skipped = batch.skipped;
       next.failed = batch.failed;
-      if (finished) scanner->running = false;
       post(std::exchange(batch, std::move(next)));
       sent = now;
     };
@@ -176,6 +175,8 @@ bool TSheetForm::Scanning() const {
 }
 
 void TSheetForm::Receive(Batch batch) {
+  // The scan ends here, with its last rows shown, not when the worker ends.
+  if (batch.finished) scanner_->running = false;
   const bool plain = view_.filter.empty() && view_.sort_column < 0;
   if (!batch.rows.empty()) {
     if (plain) {

@@ -37,7 +37,8 @@ class TSheetForm : public platform::TForm {
   // Starts reading the folders (walked with their subfolders) and files on
   // the worker; a scan still running is stopped first and the rows cleared.
   void Scan(const std::vector<std::string>& paths);
-  // Whether the worker is still reading.
+  // Whether rows of the scan are still to come: false once the last of them
+  // is shown, or the scan was stopped.
   [[nodiscard]] bool Scanning() const;
 
   // A row activated (double-click, Enter): the file's path. The main window
