@@ -4,8 +4,9 @@
 // against the platform alone, so the same program measures the Qt window and
 // the Win32 one (under Wine). Prints figures; asserts nothing.
 //   sheet_window_bench FOLDER [sorted]
-// With `sorted`, the sheet is sorted by its encoder column from the start, so
-// every batch of rows is sorted in.
+// With `sorted`, the sheet is sorted by path, last first, from the start, so
+// that every batch of rows is sorted in at the top. After the scan, a click
+// on a heading sorts all the rows: its time is printed too.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   Clock::time_point started;
   Clock::duration longest{};
   Clock::duration scan{};
+  Clock::duration resort{};
   int answered = 0;
   int rows = 0;
   bool finished = false;
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
           finished = true;
           scan = now - started;
           rows = sheet->lv1->RowCount();
+          const Clock::time_point sort_start = Clock::now();
+          sheet->lv1ColumnClick(sheet, 1);
+          resort = Clock::now() - sort_start;
           sheet->Close();
         }
       });
@@ -63,13 +68,19 @@ int main(int argc, char** argv) {
   });
   platform::PostToMainThread([&] {
     started = Clock::now();
-    if (arguments.size() > 1 && arguments[1] == "sorted") sheet->lv1ColumnClick(sheet, 1);
+    if (arguments.size() > 1 && arguments[1] == "sorted") {
+      sheet->lv1ColumnClick(sheet, 0);
+      sheet->lv1ColumnClick(sheet, 0);
+    }
     sheet->Scan({arguments.front()});
   });
   platform::Application().Run();
   stop.store(true);
   probe.join();
-  std::printf("sheet window: %d rows in %.2f s; longest unanswered stretch %.0f ms (%d probes)\n",
-              rows, std::chrono::duration<double>(scan).count(), milliseconds(longest), answered);
+  std::printf(
+      "sheet window: %d rows in %.2f s; longest unanswered stretch %.0f ms (%d probes); "
+      "sorting them by a heading %.0f ms\n",
+      rows, std::chrono::duration<double>(scan).count(), milliseconds(longest), answered,
+      milliseconds(resort));
   return 0;
 }

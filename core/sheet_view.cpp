@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace corvalin {
 namespace {
@@ -53,35 +54,69 @@ bool row_holds(std::span<const std::string> cells, std::string_view filter) {
   return holds_folded(cells, search, buffer);
 }
 
-std::vector<std::size_t> sheet_view(std::span<const std::vector<std::string>> rows,
-                                    std::span<const SheetColumn> columns,
-                                    const SheetViewState& state) {
+namespace {
+
+// The rows of [first, last) that the filter keeps, in the view's order.
+std::vector<std::size_t> view_of(std::span<const std::vector<std::string>> rows,
+                                 const SheetViewState& state, std::size_t first, std::size_t last,
+                                 const auto& before) {
   std::vector<std::size_t> shown;
-  shown.reserve(rows.size());
+  shown.reserve(last - first);
   if (state.filter.empty()) {
-    for (std::size_t i = 0; i < rows.size(); ++i) shown.push_back(i);
+    for (std::size_t i = first; i < last; ++i) shown.push_back(i);
   } else {
     const std::string wanted = folded(state.filter);
     const std::boyer_moore_horspool_searcher search(wanted.cbegin(), wanted.cend());
     std::string buffer;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = first; i < last; ++i) {
       if (holds_folded(rows[i], search, buffer)) shown.push_back(i);
     }
   }
-  if (state.sort_column < 0) return shown;
-  const auto column = static_cast<std::size_t>(state.sort_column);
+  if (state.sort_column >= 0) std::stable_sort(shown.begin(), shown.end(), before);
+  return shown;
+}
+
+// Whether row a comes before row b under the state's sort.
+auto row_order(std::span<const std::vector<std::string>> rows, std::span<const SheetColumn> columns,
+               const SheetViewState& state) {
+  const auto column = static_cast<std::size_t>(std::max(state.sort_column, 0));
   const bool numeric = column < columns.size() && columns[column].numeric;
-  const auto cell = [&](std::size_t row) -> std::string_view {
-    return column < rows[row].size() ? std::string_view(rows[row][column]) : std::string_view{};
-  };
-  std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+  return [rows, column, numeric, ascending = state.ascending](std::size_t a, std::size_t b) {
+    const auto cell = [&](std::size_t row) -> std::string_view {
+      return column < rows[row].size() ? std::string_view(rows[row][column]) : std::string_view{};
+    };
     const std::string_view cell_a = cell(a);
     const std::string_view cell_b = cell(b);
     if (cell_a.empty() || cell_b.empty()) return !cell_a.empty() && cell_b.empty();
     const int order = compare_cells(cell_a, cell_b, numeric);
-    return state.ascending ? order < 0 : order > 0;
-  });
-  return shown;
+    return ascending ? order < 0 : order > 0;
+  };
+}
+
+}  // namespace
+
+std::vector<std::size_t> sheet_view(std::span<const std::vector<std::string>> rows,
+                                    std::span<const SheetColumn> columns,
+                                    const SheetViewState& state) {
+  return view_of(rows, state, 0, rows.size(), row_order(rows, columns, state));
+}
+
+void extend_view(std::span<const std::vector<std::string>> rows,
+                 std::span<const SheetColumn> columns, const SheetViewState& state,
+                 std::vector<std::size_t>& shown, std::size_t first_new) {
+  const auto before = row_order(rows, columns, state);
+  std::vector<std::size_t> added = view_of(rows, state, first_new, rows.size(), before);
+  if (state.sort_column < 0) {
+    shown.insert(shown.end(), added.begin(), added.end());
+    return;
+  }
+  // On equal rows std::merge takes the shown one first: rows that were there
+  // came earlier, as a stable sort of all of them would keep them.
+  std::vector<std::size_t> merged;
+  merged.reserve(shown.size() + added.size());
+  std::merge(shown.begin(), shown.end(), added.begin(), added.end(), std::back_inserter(merged),
+             before);
+  shown = std::move(merged);
 }
 
 }  // namespace corvalin

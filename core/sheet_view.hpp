@@ -30,6 +30,15 @@ struct SheetViewState {
                                                   std::span<const SheetColumn> columns,
                                                   const SheetViewState& state);
 
+// The view of sheet_view after the rows from first_new on were added to rows
+// that `shown` shows under the same state: the new rows the filter keeps, in
+// the places sheet_view of all the rows gives them. Costs the new rows' cells
+// and one pass over shown, so that a sheet that grows by batches while it is
+// sorted is not sorted whole again for each batch.
+void extend_view(std::span<const std::vector<std::string>> rows,
+                 std::span<const SheetColumn> columns, const SheetViewState& state,
+                 std::vector<std::size_t>& shown, std::size_t first_new);
+
 // Whether a row holds the filter (see SheetViewState::filter).
 [[nodiscard]] bool row_holds(std::span<const std::string> cells, std::string_view filter);
 

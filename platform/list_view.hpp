@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/control.hpp"
@@ -35,6 +36,21 @@ class TListView : public TWinControl {
   // column without a cell reads as "".
   [[nodiscard]] std::string Cell(int row, int column) const;
   [[nodiscard]] bool RowMarked(int row) const;
+
+  // The rows kept by the caller instead of the list: `cell` gives a row's
+  // cells (each shown up to its first byte 0), `marked` its mark (none marked
+  // when empty). They are read only for the rows shown, so that a million rows
+  // cost what a screenful does. Drops the rows added and starts with none;
+  // AddRow and Clear drop the source.
+  struct RowSource {
+    std::function<std::string_view(int row, int column)> cell;
+    std::function<bool(int row)> marked;
+  };
+  void SetRowSource(RowSource source);
+  // The source has count rows now; the rows before `unchanged` are the ones
+  // shown there before, the others are new or moved. The selection stays on
+  // its row number.
+  void SourceRowsChanged(int count, int unchanged);
 
   // Redraw suspended while false; true redraws once.
   void SetRedraw(bool on);

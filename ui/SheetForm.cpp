@@ -1,5 +1,6 @@
 #include "ui/SheetForm.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -80,6 +81,14 @@ TSheetForm::TSheetForm() : columns_(corvalin::sheet_columns({})) {
     list_columns.push_back({column.name, column.name == "path" ? 260 : 70});
   }
   lv1->SetColumns(list_columns);
+  // The list reads the rows shown from here: a sorted or filtered sheet of
+  // many thousand rows is shown anew without copying a row.
+  lv1->SetRowSource({[this](int row, int column) -> std::string_view {
+                       const auto& cells = rows_[shown_[static_cast<std::size_t>(row)]];
+                       const auto at = static_cast<std::size_t>(column);
+                       return at < cells.size() ? std::string_view(cells[at]) : std::string_view{};
+                     },
+                     {}});
 
   Edit1->OnChange = [this](TObject* sender) { Edit1Change(sender); };
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
@@ -109,7 +118,7 @@ void TSheetForm::Scan(const std::vector<std::string>& paths) {
   StopScan();
   rows_.clear();
   shown_.clear();
-  lv1->Clear();
+  lv1->SourceRowsChanged(0, 0);
   SetCaption(paths.size() == 1 ? "Sheet - " + paths[0] : "Sheet");
   StatusBar1->SetSimpleText("Reading...");
 
@@ -177,21 +186,17 @@ bool TSheetForm::Scanning() const {
 void TSheetForm::Receive(Batch batch) {
   // The scan ends here, with its last rows shown, not when the worker ends.
   if (batch.finished) scanner_->running = false;
-  const bool plain = view_.filter.empty() && view_.sort_column < 0;
   if (!batch.rows.empty()) {
-    if (plain) {
-      // Rows in walk order and no filter: the new rows go at the end.
-      lv1->SetRedraw(false);
-      for (auto& row : batch.rows) {
-        shown_.push_back(rows_.size());
-        lv1->AddRow(row, false);
-        rows_.push_back(std::move(row));
-      }
-      lv1->SetRedraw(true);
-    } else {
-      for (auto& row : batch.rows) rows_.push_back(std::move(row));
-      ShowRows();
-    }
+    const std::size_t selected = SelectedRow();
+    const std::size_t first_new = rows_.size();
+    const std::size_t before = shown_.size();
+    for (auto& row : batch.rows) rows_.push_back(std::move(row));
+    corvalin::extend_view(rows_, columns_, view_, shown_, first_new);
+    // Unsorted, the new rows go at the end and the rows shown stay in place.
+    const bool appended = view_.sort_column < 0;
+    lv1->SourceRowsChanged(static_cast<int>(shown_.size()),
+                           static_cast<int>(appended ? before : 0));
+    if (!appended) Reselect(selected);
   }
   std::string status = batch.finished ? (batch.stopped ? "Stopped: " : "Done: ") : "Reading: ";
   status += count_text(batch.files, "file", "files");
@@ -205,11 +210,25 @@ void TSheetForm::Receive(Batch batch) {
 }
 
 void TSheetForm::ShowRows() {
+  const std::size_t selected = SelectedRow();
   shown_ = corvalin::sheet_view(rows_, columns_, view_);
-  lv1->SetRedraw(false);
-  lv1->Clear();
-  for (const std::size_t row : shown_) lv1->AddRow(rows_[row], false);
-  lv1->SetRedraw(true);
+  lv1->SourceRowsChanged(static_cast<int>(shown_.size()), 0);
+  Reselect(selected);
+}
+
+std::size_t TSheetForm::SelectedRow() const {
+  const int selected = lv1->Selected();
+  return selected >= 0 && static_cast<std::size_t>(selected) < shown_.size()
+             ? shown_[static_cast<std::size_t>(selected)]
+             : no_row;
+}
+
+// The selection stays with its file when the rows move; a file the filter
+// hides leaves nothing selected.
+void TSheetForm::Reselect(std::size_t row) {
+  if (row == no_row) return;
+  const auto at = std::find(shown_.begin(), shown_.end(), row);
+  lv1->SetSelected(at == shown_.end() ? -1 : static_cast<int>(at - shown_.begin()));
 }
 
 std::string TSheetForm::ShownText() const {

@@ -63,6 +63,10 @@ class TSheetForm : public platform::TForm {
   struct Batch;
   void Receive(Batch batch);
   void ShowRows();
+  static constexpr std::size_t no_row = static_cast<std::size_t>(-1);
+  // The index into rows_ of the row selected, or no_row.
+  [[nodiscard]] std::size_t SelectedRow() const;
+  void Reselect(std::size_t row);
   void StopScan();
 
   std::vector<corvalin::SheetColumn> columns_;

@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QTreeView>
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/application.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/display_text.hpp"
@@ -28,9 +31,24 @@ class RowModel : public QAbstractTableModel {
   std::vector<TListColumn> columns;
   std::vector<std::vector<std::string>> rows;
   std::vector<bool> marked;
+  // In place of rows and marked while set.
+  std::optional<TListView::RowSource> source;
+  int source_count = 0;
+
+  [[nodiscard]] int count() const { return source ? source_count : static_cast<int>(rows.size()); }
+  [[nodiscard]] std::string cell(int row, int column) const {
+    if (source) return std::string(c_string_part(source->cell(row, column)));
+    const auto& cells = rows[static_cast<std::size_t>(row)];
+    if (column < 0 || column >= static_cast<int>(cells.size())) return {};
+    return cells[static_cast<std::size_t>(column)];
+  }
+  [[nodiscard]] bool is_marked(int row) const {
+    if (source) return source->marked && source->marked(row);
+    return marked[static_cast<std::size_t>(row)];
+  }
 
   [[nodiscard]] int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    return parent.isValid() ? 0 : count();
   }
   [[nodiscard]] int columnCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(columns.size());
@@ -38,19 +56,19 @@ class RowModel : public QAbstractTableModel {
 
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    const auto row = static_cast<std::size_t>(index.row());
+    const int row = index.row();
     switch (role) {
       case Qt::DisplayRole:
-        return qt::to_display(rows[row][static_cast<std::size_t>(index.column())]);
+        return qt::to_display(cell(row, index.column()));
       case Qt::FontRole:
-        if (marked[row]) {
+        if (is_marked(row)) {
           QFont font = view_->font();
           font.setBold(true);
           return font;
         }
         return {};
       case Qt::ForegroundRole:
-        if (marked[row]) {
+        if (is_marked(row)) {
           const bool dark_base = view_->palette().color(QPalette::Base).lightness() < 128;
           return dark_base ? marked_on_dark : marked_on_light;
         }
@@ -71,6 +89,8 @@ class RowModel : public QAbstractTableModel {
     columns = new_columns;
     rows.clear();
     marked.clear();
+    source.reset();
+    source_count = 0;
     endResetModel();
   }
 
@@ -78,10 +98,42 @@ class RowModel : public QAbstractTableModel {
     beginResetModel();
     rows.clear();
     marked.clear();
+    source.reset();
+    source_count = 0;
     endResetModel();
   }
 
+  void set_source(TListView::RowSource new_source) {
+    beginResetModel();
+    rows.clear();
+    marked.clear();
+    source = std::move(new_source);
+    source_count = 0;
+    endResetModel();
+  }
+
+  // Rows added or taken away at the end, the moved ones told to the view:
+  // no reset, so the selection and the scroll position stay.
+  void source_changed(int new_count, int unchanged) {
+    if (!source) return;
+    if (new_count > source_count) {
+      beginInsertRows({}, source_count, new_count - 1);
+      source_count = new_count;
+      endInsertRows();
+    } else if (new_count < source_count) {
+      beginRemoveRows({}, new_count, source_count - 1);
+      source_count = new_count;
+      endRemoveRows();
+    }
+    const int first = std::max(unchanged, 0);
+    if (first < source_count && !columns.empty()) {
+      emit dataChanged(index(first, 0),
+                       index(source_count - 1, static_cast<int>(columns.size()) - 1));
+    }
+  }
+
   void append(std::vector<std::string> cells, bool mark) {
+    if (source) clear();
     const int row = static_cast<int>(rows.size());
     beginInsertRows({}, row, row);
     rows.push_back(std::move(cells));
@@ -188,25 +240,31 @@ void TListView::AddRow(const std::vector<std::string>& cells, bool marked) {
 }
 
 int TListView::RowCount() const {
-  return static_cast<int>(view_of(*this).model_.rows.size());
+  return view_of(*this).model_.count();
 }
 
 std::string TListView::Cell(int row, int column) const {
   const RowModel& model = view_of(*this).model_;
-  if (row < 0 || row >= static_cast<int>(model.rows.size())) {
+  if (row < 0 || row >= model.count()) {
     throw Exception("List index out of bounds (" + std::to_string(row) + ")");
   }
-  const auto& cells = model.rows[static_cast<std::size_t>(row)];
-  if (column < 0 || column >= static_cast<int>(cells.size())) return {};
-  return cells[static_cast<std::size_t>(column)];
+  return model.cell(row, column);
 }
 
 bool TListView::RowMarked(int row) const {
   const RowModel& model = view_of(*this).model_;
-  if (row < 0 || row >= static_cast<int>(model.rows.size())) {
+  if (row < 0 || row >= model.count()) {
     throw Exception("List index out of bounds (" + std::to_string(row) + ")");
   }
-  return model.marked[static_cast<std::size_t>(row)];
+  return model.is_marked(row);
+}
+
+void TListView::SetRowSource(RowSource source) {
+  view_of(*this).model_.set_source(std::move(source));
+}
+
+void TListView::SourceRowsChanged(int count, int unchanged) {
+  view_of(*this).model_.source_changed(count, unchanged);
 }
 
 void TListView::SetRedraw(bool on) {
@@ -221,7 +279,7 @@ int TListView::Selected() const {
 
 void TListView::SetSelected(int row) {
   TableView& view = view_of(*this);
-  if (row < 0 || row >= static_cast<int>(view.model_.rows.size())) {
+  if (row < 0 || row >= view.model_.count()) {
     view.clearSelection();
     return;
   }

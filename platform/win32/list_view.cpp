@@ -1,12 +1,17 @@
-// The multi-column list as the common controls' ListView in report style.
-// The rows are kept here as well: the control's text read-back is bounded by
-// a buffer, and the marks live only here.
+// The multi-column list as the common controls' ListView in report style,
+// with owner data: the control keeps only the count and the selection, and
+// asks for the text of the rows it draws, from the rows kept here or from the
+// caller's source.
 #include "platform/list_view.hpp"
 #include "platform/common/c_string.hpp"
 
 #include "platform/win32/native.hpp"
 
 #include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -44,6 +49,29 @@ struct ListViewImpl : TWinControl::Impl {
       case NM_DBLCLK:
         activate(list, reinterpret_cast<const NMITEMACTIVATE*>(lparam)->iItem);
         return false;
+      case LVN_GETDISPINFOA: {
+        LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(lparam)->item;
+        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+          const std::string text = cell(item.iItem, item.iSubItem);
+          const std::size_t length =
+              std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+          std::memcpy(item.pszText, text.data(), length);
+          item.pszText[length] = '\0';
+        }
+        return false;
+      }
+      case LVN_GETDISPINFOW: {
+        // The same bytes as the ANSI calls take them.
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lparam)->item;
+        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+          const std::string text = cell(item.iItem, item.iSubItem);
+          const int length =
+              ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                    item.pszText, item.cchTextMax - 1);
+          item.pszText[std::max(length, 0)] = L'\0';
+        }
+        return false;
+      }
       case LVN_KEYDOWN:
         if (reinterpret_cast<const NMLVKEYDOWN*>(lparam)->wVKey == VK_RETURN) {
           activate(list, list->Selected());
@@ -61,7 +89,7 @@ struct ListViewImpl : TWinControl::Impl {
         return true;
       case CDDS_ITEMPREPAINT: {
         const auto row = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
-        if (row >= marked.size() || !marked[row]) {
+        if (row >= static_cast<std::size_t>(count()) || !is_marked(static_cast<int>(row))) {
           result = CDRF_DODEFAULT;
           return true;
         }
@@ -88,16 +116,37 @@ struct ListViewImpl : TWinControl::Impl {
     });
   }
 
-  [[nodiscard]] std::size_t checked_row(int row) const {
-    if (row < 0 || row >= static_cast<int>(rows.size())) {
+  [[nodiscard]] int checked_row(int row) const {
+    if (row < 0 || row >= count()) {
       throw Exception("List index out of bounds (" + std::to_string(row) + ")");
     }
-    return static_cast<std::size_t>(row);
+    return row;
+  }
+
+  [[nodiscard]] int count() const { return source ? source_count : static_cast<int>(rows.size()); }
+  [[nodiscard]] std::string cell(int row, int column) const {
+    if (row < 0 || row >= count()) return {};
+    if (source) return std::string(c_string_part(source->cell(row, column)));
+    const auto& cells = rows[static_cast<std::size_t>(row)];
+    if (column < 0 || column >= static_cast<int>(cells.size())) return {};
+    return cells[static_cast<std::size_t>(column)];
+  }
+  [[nodiscard]] bool is_marked(int row) const {
+    if (source) return source->marked && source->marked(row);
+    return marked[static_cast<std::size_t>(row)];
+  }
+  // The control's count, keeping what it shows where only rows were added.
+  void show_count(bool only_added) {
+    ::SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<::WPARAM>(count()),
+                   LVSICF_NOSCROLL | (only_added ? LVSICF_NOINVALIDATEALL : 0));
   }
 
   std::vector<TListColumn> columns;
   std::vector<std::vector<std::string>> rows;
   std::vector<bool> marked;
+  // In place of rows and marked while set.
+  std::optional<TListView::RowSource> source;
+  int source_count = 0;
 };
 
 ListViewImpl& impl_of(const TListView& list) {
@@ -111,9 +160,9 @@ TListView::TListView(TComponent* owner, TWinControl* parent)
   init_common_controls();
   impl().attach(this, parent);
   impl().colour = TColor::clWindow;
-  impl().create_window(
-      WS_EX_CLIENTEDGE, WC_LISTVIEWA,
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+  impl().create_window(WS_EX_CLIENTEDGE, WC_LISTVIEWA,
+                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                           LVS_SHOWSELALWAYS | LVS_OWNERDATA);
   ::SendMessageA(impl().hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
                  LVS_EX_FULLROWSELECT);
 }
@@ -150,47 +199,47 @@ void TListView::Clear() {
   ::SendMessageA(list.hwnd, LVM_DELETEALLITEMS, 0, 0);
   list.rows.clear();
   list.marked.clear();
+  list.source.reset();
+  list.source_count = 0;
+}
+
+void TListView::SetRowSource(RowSource source) {
+  Clear();
+  impl_of(*this).source = std::move(source);
+}
+
+void TListView::SourceRowsChanged(int count, int unchanged) {
+  ListViewImpl& list = impl_of(*this);
+  if (!list.source) return;
+  const bool only_added = count >= list.source_count && unchanged >= list.source_count;
+  list.source_count = count;
+  list.show_count(only_added);
 }
 
 void TListView::AddRow(const std::vector<std::string>& cells, bool marked) {
   ListViewImpl& list = impl_of(*this);
+  if (list.source) Clear();
   std::vector<std::string> stored(list.columns.size());
   for (std::size_t c = 0; c < stored.size() && c < cells.size(); ++c) {
     stored[c] = c_string_part(cells[c]);
   }
-  const int row = static_cast<int>(list.rows.size());
-  LVITEMA item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.pszText = stored.empty() ? const_cast<char*>("") : stored[0].data();
-  if (::SendMessageA(list.hwnd, LVM_INSERTITEMA, 0, reinterpret_cast<::LPARAM>(&item)) < 0) {
-    throw Exception("Unable to insert a line");
-  }
-  for (std::size_t c = 1; c < stored.size(); ++c) {
-    LVITEMA sub{};
-    sub.iSubItem = static_cast<int>(c);
-    sub.pszText = stored[c].data();
-    ::SendMessageA(list.hwnd, LVM_SETITEMTEXTA, static_cast<::WPARAM>(row),
-                   reinterpret_cast<::LPARAM>(&sub));
-  }
   list.rows.push_back(std::move(stored));
   list.marked.push_back(marked);
+  list.show_count(true);
 }
 
 int TListView::RowCount() const {
-  return static_cast<int>(impl_of(*this).rows.size());
+  return impl_of(*this).count();
 }
 
 std::string TListView::Cell(int row, int column) const {
   const ListViewImpl& list = impl_of(*this);
-  const auto& cells = list.rows[list.checked_row(row)];
-  if (column < 0 || column >= static_cast<int>(cells.size())) return {};
-  return cells[static_cast<std::size_t>(column)];
+  return list.cell(list.checked_row(row), column);
 }
 
 bool TListView::RowMarked(int row) const {
   const ListViewImpl& list = impl_of(*this);
-  return list.marked[list.checked_row(row)];
+  return list.is_marked(list.checked_row(row));
 }
 
 void TListView::SetRedraw(bool on) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,33 @@ TEST(SheetView, FilterThenSortKeepsTheRowsAsShown) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(corvalin::sheet_view(rows, columns, row.state), row.shown);
+  }
+}
+
+// A sheet that grows by batches while a filter or a sort is on shows what a
+// view of all its rows shows, for every way of cutting it into batches.
+TEST(SheetView, ExtendingByBatchesGivesTheViewOfAllTheRows) {
+  const Rows grown = {
+      {"a", "3", "slow"}, {"b", "", "fast"},   {"c", "3", "slow"}, {"d", "1", "Slow"},
+      {"e", "3", "fast"}, {"f", "02", "slow"}, {"g", "", "slow"},  {"h", "1", "fast"},
+  };
+  const std::vector<corvalin::SheetViewState> states = {
+      {"", -1, true}, {"slow", -1, true}, {"", 1, true},
+      {"", 1, false}, {"SLOW", 1, true},  {"", 2, false},
+  };
+  for (const corvalin::SheetViewState& state : states) {
+    const Order whole = corvalin::sheet_view(grown, columns, state);
+    for (std::size_t batch = 1; batch <= grown.size(); ++batch) {
+      SCOPED_TRACE("filter '" + state.filter + "', column " + std::to_string(state.sort_column) +
+                   (state.ascending ? " up" : " down") + ", batches of " + std::to_string(batch));
+      Order shown;
+      for (std::size_t first = 0; first < grown.size(); first += batch) {
+        const std::size_t last = std::min(grown.size(), first + batch);
+        const std::span<const std::vector<std::string>> so_far(grown.data(), last);
+        corvalin::extend_view(so_far, columns, state, shown, first);
+      }
+      EXPECT_EQ(shown, whole);
+    }
   }
 }
 

@@ -110,3 +110,38 @@ TEST_F(ListView, MarkedRowsAreBoldInAColourThatKeepsContrast) {
     EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5);
   }
 }
+
+// The caller's rows, read where they are: cut at byte 0, marks from the
+// source, rows added at the end keeping the selection, and AddRow going back
+// to rows of the list's own.
+TEST_F(ListView, RowsFromASourceAreReadWhereTheyAre) {
+  std::vector<std::vector<std::string>> rows = {{"", "ref", "3"}, {"*", "me\0x"s, "\xE9\x80"}};
+  list->SetRowSource(
+      {[&](int row, int column) -> std::string_view {
+         return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+       },
+       [&](int row) { return rows[static_cast<std::size_t>(row)][0] == "*"; }});
+  EXPECT_EQ(list->RowCount(), 0);
+  list->SourceRowsChanged(2, 0);
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->Cell(1, 1), "me");
+  EXPECT_EQ(list->Cell(1, 2), "\xE9\x80");
+  EXPECT_FALSE(list->RowMarked(0));
+  EXPECT_TRUE(list->RowMarked(1));
+  EXPECT_EQ(view().model()->data(view().model()->index(0, 1)).toString(), "ref");
+
+  list->SetSelected(1);
+  rows.push_back({"", "bframes", "8"});
+  list->SourceRowsChanged(3, 2);
+  EXPECT_EQ(list->Selected(), 1);
+  EXPECT_EQ(view().model()->rowCount(), 3);
+  EXPECT_EQ(list->Cell(2, 1), "bframes");
+  std::swap(rows[0], rows[2]);  // moved: told from row 0 on
+  list->SourceRowsChanged(3, 0);
+  EXPECT_EQ(view().model()->data(view().model()->index(0, 1)).toString(), "bframes");
+  EXPECT_THROW((void)list->Cell(3, 0), platform::Exception);
+
+  list->AddRow({"", "own"}, false);
+  EXPECT_EQ(list->RowCount(), 1);
+  EXPECT_EQ(list->Cell(0, 1), "own");
+}

@@ -10,12 +10,15 @@
 #include "platform/application.hpp"
 #include "platform/form.hpp"
 #include "platform/list_box.hpp"
+#include "platform/list_view.hpp"
 #include "platform/memo.hpp"
 #include "platform/menu.hpp"
 #include "platform/open_dialog.hpp"
 #include "platform/panel.hpp"
 #include "platform/status_bar.hpp"
 #include "platform/win32/native.hpp"
+
+#include <commctrl.h>
 
 #include "main_window_layout.hpp"
 #include "message_pump.hpp"
@@ -281,6 +284,51 @@ TEST(ListBox, ClickEventForTheUsersSelectionsOnly) {
   ::SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(window.list->ItemIndex(), 2);
   EXPECT_EQ(clicks, 3);
+}
+
+// The control asks for the text of the rows it shows: what it gives back is
+// the rows added, or the caller's source, cut at byte 0.
+TEST(ListView, TheControlShowsRowsAddedAndRowsFromASource) {
+  Window window;
+  auto* list = new platform::TListView(window.form, window.form);
+  list->SetColumns({{"key", 60}, {"value", 60}});
+  const ::HWND control = native(list->Handle());
+  const auto shown = [&](int row, int column) {
+    char text[64] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(control, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
+    return std::string(text);
+  };
+  list->AddRow({"ref", "3"}, false);
+  list->AddRow({"me", "hex\0x"s}, true);
+  EXPECT_EQ(::SendMessageA(control, LVM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(shown(1, 1), "hex");
+  EXPECT_TRUE(list->RowMarked(1));
+
+  std::vector<std::vector<std::string>> rows = {{"a", "1"}, {"b", "\xE9"}, {"c", "3"}};
+  list->SetRowSource(
+      {[&](int row, int column) -> std::string_view {
+         return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+       },
+       {}});
+  list->SourceRowsChanged(3, 0);
+  EXPECT_EQ(::SendMessageA(control, LVM_GETITEMCOUNT, 0, 0), 3);
+  EXPECT_EQ(shown(2, 0), "c");
+  EXPECT_EQ(shown(1, 1), "\xE9");
+  EXPECT_EQ(list->Cell(0, 1), "1");
+  EXPECT_FALSE(list->RowMarked(2));
+  list->SetSelected(2);
+  rows.push_back({"d", "4"});
+  list->SourceRowsChanged(4, 3);
+  EXPECT_EQ(list->Selected(), 2);
+  EXPECT_EQ(shown(3, 0), "d");
+  list->Clear();
+  EXPECT_EQ(list->RowCount(), 0);
+  EXPECT_EQ(::SendMessageA(control, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
 TEST(Menu, CheckMarkAndCommandThroughTheRealMenu) {
