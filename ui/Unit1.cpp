@@ -147,6 +147,12 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormActivate(platform::TObject*) {
+  // The platform raises the event again when the focus comes back from
+  // another window of the program (the compare window, the sheet); by then
+  // the caption names a file, and capturing it would make every later drop
+  // add a name to it.
+  if (activated_) return;
+  activated_ = true;
   base_caption = Caption();
   if (!start_file_.empty()) OpenFile(std::exchange(start_file_, {}));
 }

@@ -100,6 +100,8 @@ class TForm1 : public platform::TForm {
 
   corvalin::LoadedSettings loaded_;
   std::string start_file_;
+  // Whether FormActivate has run: base_caption is captured once per window.
+  bool activated_ = false;
 };
 
 // The one main window, created by the program entry.

@@ -123,6 +123,12 @@ TEST_F(WindowBehaviour, StartsEmptyUnderTheBaseCaption) {
   EXPECT_EQ(window::left_pane(), "");
   EXPECT_FALSE(Form1->SortList1->Checked());
   EXPECT_FALSE(window::checked("Options", "Sort List"));
+  // The drop hint is there to be seen, whatever control has the focus.
+  EXPECT_TRUE(window::pane_shows_hint());
+  Form1->m1->SetFocus();
+  EXPECT_TRUE(window::pane_focused());
+  EXPECT_TRUE(window::pane_shows_hint());
+  EXPECT_FALSE(window::list_shows_hint());
 }
 
 TEST_F(WindowBehaviour, PasteFillsBothPanesAndHighlightsTheFirstEntry) {
@@ -274,6 +280,24 @@ TEST_F(WindowBehaviour, FailingDropKeepsThePreviousEntries) {
   EXPECT_TRUE(window::checked("Options", "Sort List"));
   EXPECT_EQ(window::entries(), (Entries{"a=1 ", "b=2 "}));
   EXPECT_EQ(window::left_pane(), "");
+}
+
+// The activation that captures the base caption comes again when the focus
+// returns from another window of the program; the caption must not take the
+// file name along into every later drop.
+TEST_F(WindowBehaviour, CaptionAfterTheCompareWindowNamesTheLastDropOnly) {
+  window::drop({fixture("x264-medium.264")});
+  Form1->CompareWith(fixture("x264-slow.264"));
+  ASSERT_NE(Form1->CompareForm1, nullptr);
+  ASSERT_TRUE(window::run_until([] { return window::active(*Form1->CompareForm1); }));
+  window::close_form(*Form1->CompareForm1);
+  EXPECT_TRUE(window::active(*Form1));
+  window::drop({fixture("x265-default.265")});
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
+  EXPECT_EQ(unit1::base_caption(), "Corvalin 0.5");
+  window::drop({fixture("x264-slow.264")});
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-slow.264");
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WindowBehaviour, SortListSortsAndUnsortsWithReload) {
@@ -532,7 +556,7 @@ TEST_F(WindowBehaviour, PasteWithoutItemsShowsTheListIndexError) {
   paste("options: \x80 a=1");
   EXPECT_EQ(messages, Entries{"List index out of bounds (0)"});
   EXPECT_EQ(errors, Entries{"List index out of bounds (0)"});
-  EXPECT_EQ(platform::Application().Title(), "window_behaviour_test");
+  EXPECT_EQ(platform::Application().Title(), "Window_behaviour_test");
   EXPECT_TRUE(window::entries().empty());
   EXPECT_EQ(Form1->lb1->ItemIndex(), -1);
   EXPECT_EQ(window::selected_entry(), -1);
