@@ -92,6 +92,7 @@ class TForm1 : public platform::TForm {
 
  private:
   void FillPanes(corvalin::LoadedSettings loaded);
+  void ShowNoSettings(const std::string& name);
   void ClearLoaded();
   void AfterLoad(bool beep);
   void CopyRightPane(corvalin::Format format, bool beep_per_entry);
