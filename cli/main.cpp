@@ -198,8 +198,8 @@ int main(int argc, char** argv) {
       "--source", source,
       "print where each FILE's settings were found (PATH: PLACE, or PATH: none), not the settings");
   app.add_flag("--fixed-place", fixed_place,
-               "for a FILE without settings, print the text at the fixed place (byte 107) as the "
-               "window shows it instead of failing");
+               "for a FILE without settings, print the text at the fixed place (byte 107), "
+               "whatever it holds, instead of failing");
   app.add_flag("--explain", explain,
                "name the closest x264/x265 preset and tune and list the parameters changed from "
                "them (--format lines or json)");

@@ -49,7 +49,7 @@ class LoadedSettings {
   [[nodiscard]] const LoadedSource& source() const { return source_; }
   // A paste always has settings; a file when it holds the message or the
   // marker at the fixed place (without, the text is the fixed place's all the
-  // same, which the window shows).
+  // same, which corvalin-cli --fixed-place prints and the window leaves out).
   [[nodiscard]] bool has_settings() const;
   // How renderers name the source: a file's path, "-" for a paste.
   [[nodiscard]] std::string_view source_name() const;

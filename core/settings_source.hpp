@@ -41,7 +41,8 @@ struct FileSettings {
   // chroma format, size, colour); nullopt when the reader met none.
   std::optional<StreamFacts> facts;
   // Whether text is the file's settings. Without them text is readf's text,
-  // whatever it holds: the window shows it, corvalin-cli reports the file.
+  // whatever it holds: the window and corvalin-cli say the file has none
+  // (corvalin-cli --fixed-place prints the text).
   [[nodiscard]] bool has_settings() const {
     return source.place() != SettingsSource::Place::not_found;
   }

@@ -26,7 +26,8 @@ using TExceptionEvent = std::function<void(TObject* sender, const std::exception
 // character's code is above that of ".".
 [[nodiscard]] std::string error_box_text(const std::string& message);
 // The program file's name without folder and without everything from its
-// first dot on, every character after the first in lower case.
+// first dot on, its first character in upper case and every other in lower
+// case: "Corvalin" for /usr/bin/corvalin and for C:\Tools\CORVALIN.EXE.
 [[nodiscard]] std::string title_from_program_path(const std::string& path);
 
 class TApplication : public TComponent {

@@ -53,6 +53,11 @@ class TListBox : public TWinControl {
   void SetItemHeight(int height);
   void SetRedraw(bool on);
 
+  // A hint drawn greyed, wrapped at the list's width, while the list has no
+  // entries; never an entry, nor part of what the list reads back. "" removes it.
+  void SetPlaceholder(const std::string& text);
+  [[nodiscard]] const std::string& Placeholder() const { return placeholder_; }
+
   // Raised after every selection the user makes (click, also on the selected
   // entry; navigation keys; type-ahead), never by the program's own calls.
   TNotifyEvent OnClick;
@@ -61,6 +66,7 @@ class TListBox : public TWinControl {
   static bool ByValue(std::string_view a, std::string_view b) { return a < b; }
 
   TEntryLess less_ = &ByValue;
+  std::string placeholder_;
 };
 
 }  // namespace platform

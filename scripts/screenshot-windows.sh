@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Pictures the Win32 window (64-bit build, with the program's manifest) after
-# a real x265 stream was dropped on it, as docs/screenshot-windows.png: runs
-# window_shot_win32 under Wine in a virtual desktop on Xvfb, where Wine draws
-# the frame and the controls, and turns its BMP into a PNG with ffmpeg.
+# a real x265 stream was dropped on it, as docs/screenshot-windows.png, and
+# after an x265 --no-info stream (no settings) was dropped on it, as
+# docs/no-settings-windows.png beside it: runs window_shot_win32 under Wine in
+# a virtual desktop on Xvfb, where Wine draws the frame and the controls, and
+# turns its BMPs into PNGs with ffmpeg.
 #   scripts/screenshot-windows.sh [PICTURE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 picture=$(realpath -m "${1:-docs/screenshot-windows.png}")
+no_settings=$(dirname "$picture")/no-settings-windows.png
 scripts/install-deps.sh windows fixtures
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j"$(nproc)" --target window_shot_win32
@@ -35,10 +38,11 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   wine reg add "$theme" /v SizeName /d NormalSize /f >/dev/null
   marlett=$4/fonts/usr/share/wine/fonts/marlett.ttf
   [[ ! -f "$marlett" ]] || cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
-  stream=$(winepath -w "$1")
-  wine explorer /desktop=shot,900x700 "$2" "$stream" "$(winepath -w "$3")"' _ \
+  wine explorer /desktop=shot,900x700 "$2" "$(winepath -w "$1")" "$(winepath -w "$3")"
+  wine explorer /desktop=shot,900x700 "$2" "$(winepath -w "$5")" "$(winepath -w "$6")"' _ \
   "$(realpath tests/fixtures/x265-default.265)" build/win64/tests/win32/window_shot_win32.exe \
-  "$work/shot.bmp" "$work"
+  "$work/shot.bmp" "$work" "$(realpath tests/fixtures/x265-noinfo.265)" "$work/no-settings.bmp"
 mkdir -p "$(dirname "$picture")"
 ffmpeg -loglevel error -y -i "$work/shot.bmp" "$picture"
-echo "saved $picture"
+ffmpeg -loglevel error -y -i "$work/no-settings.bmp" "$no_settings"
+echo "saved $picture and $no_settings"

@@ -10,6 +10,7 @@
 #include "core/entry_order.hpp"
 #include "core/explain.hpp"
 #include "core/large_buffer.hpp"
+#include "core/load_status.hpp"
 #include "core/render_reproduce.hpp"
 #include "core/text_ops.hpp"
 #include "platform/clipboard.hpp"
@@ -147,6 +148,12 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormActivate(platform::TObject*) {
+  // The platform raises the event again when the focus comes back from
+  // another window of the program (the compare window, the sheet); by then
+  // the caption names a file, and capturing it would make every later drop
+  // add a name to it.
+  if (activated_) return;
+  activated_ = true;
   base_caption = Caption();
   if (!start_file_.empty()) OpenFile(std::exchange(start_file_, {}));
 }
@@ -155,20 +162,47 @@ void TForm1::fd1Drop(platform::TObject*) {
   load_origin = unit1::dropped_file;
   if (fd1->FileCount() <= 0) return;
   const std::string path = fd1->Files()[0];
+  const std::string name(corvalin::dropped_file_name(path, platform::path_separators()));
   // Named before the read, so that a file that fails to load is named too.
-  SetCaption(base_caption + " - " +
-             std::string(corvalin::dropped_file_name(path, platform::path_separators())));
+  SetCaption(base_caption + " - " + name);
   m1->Clear();
   // The fixed place first, as raw x264 streams have it; other containers are
   // searched only when it holds no settings.
-  FillPanes(corvalin::load_file(path, loaded_.sorted()));
+  corvalin::LoadedSettings loaded;
+  try {
+    loaded = corvalin::load_file(path, loaded_.sorted());
+  } catch (const std::exception& error) {
+    // The error box says why; the status line also says of which file, so
+    // that the entries the list keeps are not taken for this file's.
+    StatusBar1->SetSimpleText(corvalin::read_error_status(name, error.what()));
+    throw;
+  }
+  if (!loaded.has_settings()) {
+    ShowNoSettings(name);
+    return;
+  }
+  FillPanes(std::move(loaded));
   AfterLoad(false);
+}
+
+// What the fixed place holds without the options marker is no settings text
+// (stream headers, sample bytes), so nothing of it is shown: the panes stay
+// empty, and the list and the status line say what corvalin-cli says.
+void TForm1::ShowNoSettings(const std::string& name) {
+  lb1->Clear();
+  m1->Clear();
+  m1->SetPlaceholder("");
+  ClearLoaded();
+  const std::string status = corvalin::no_settings_status(name);
+  lb1->SetPlaceholder(status);
+  StatusBar1->SetSimpleText(status);
 }
 
 void TForm1::Paste1Click(platform::TObject*) {
   load_origin = unit1::pasted_text;
   m1->Clear();
   lb1->Clear();
+  lb1->SetPlaceholder("");
   ClearLoaded();
   StatusBar1->SetSimpleText("");
   FillPanes(corvalin::load_paste(platform::Clipboard().AsText(), loaded_.sorted()));
@@ -190,6 +224,7 @@ void TForm1::FillPanes(corvalin::LoadedSettings loaded) {
   // The hint is for the empty window; once settings have reached the panes,
   // an empty pane means a failed load, not an unused window.
   m1->SetPlaceholder("");
+  lb1->SetPlaceholder("");
   ClearLoaded();
   StatusBar1->SetSimpleText("");
   loaded.list_entries();

@@ -92,6 +92,7 @@ class TForm1 : public platform::TForm {
 
  private:
   void FillPanes(corvalin::LoadedSettings loaded);
+  void ShowNoSettings(const std::string& name);
   void ClearLoaded();
   void AfterLoad(bool beep);
   void CopyRightPane(corvalin::Format format, bool beep_per_entry);
@@ -100,6 +101,8 @@ class TForm1 : public platform::TForm {
 
   corvalin::LoadedSettings loaded_;
   std::string start_file_;
+  // Whether FormActivate has run: base_caption is captured once per window.
+  bool activated_ = false;
 };
 
 // The one main window, created by the program entry.

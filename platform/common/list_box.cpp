@@ -11,6 +11,12 @@ void TListBox::Add(std::string_view entry) {
   backend::add_entry(*this, c_string_part(entry));
 }
 
+void TListBox::SetPlaceholder(const std::string& text) {
+  if (text == placeholder_) return;
+  placeholder_ = text;
+  backend::show_placeholder(*this);
+}
+
 void TListBox::SetSortOrder(TEntryLess less) {
   if (less == nullptr) less = &ByValue;
   if (less == less_) return;

@@ -1,5 +1,5 @@
 // What each backend supplies for TListBox::Add, which has cut the entry to
-// what is stored.
+// what is stored, and for TListBox::SetPlaceholder, which has kept the text.
 #pragma once
 
 #include <string_view>
@@ -12,5 +12,8 @@ namespace platform::backend {
 // list.SortOrder() behind entries that compare equal. Fails with "Unable to
 // insert a line" when the control refuses it.
 void add_entry(TListBox& list, std::string_view stored);
+
+// Draws list.Placeholder() anew: shown while the list is empty.
+void show_placeholder(TListBox& list);
 
 }  // namespace platform::backend

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "platform/application.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/qt/control_impl.hpp"
+#include "platform/qt/display_text.hpp"
 #include "platform/qt/list_box_model.hpp"
 
 namespace platform {
@@ -146,6 +148,18 @@ class ListView : public QListView {
   }
 
  protected:
+  // The hint goes where the first entries would stand, in the colour of an
+  // edit field's placeholder.
+  void paintEvent(QPaintEvent* event) override {
+    QListView::paintEvent(event);
+    if (count() != 0 || owner_->Placeholder().empty()) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(2, 1, -2, -1),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     qt::to_display(owner_->Placeholder()));
+  }
+
   // An entry cut at the pane's edge shows whole as the tip; one that fits
   // shows none.
   bool viewportEvent(QEvent* event) override {
@@ -299,6 +313,10 @@ std::unique_ptr<TWinControl::Impl> list_impl(TListBox* list, TWinControl* parent
 
 void backend::add_entry(TListBox& list, std::string_view stored) {
   view_of(list).add(stored);
+}
+
+void backend::show_placeholder(TListBox& list) {
+  view_of(list).viewport()->update();
 }
 
 TListBox::TListBox(TComponent* owner, TWinControl* parent)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/utf16.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/win32/native.hpp"
 
@@ -21,6 +22,10 @@ struct ListBoxImpl : TWinControl::Impl {
   }
   [[nodiscard]] std::string text(int index) const;
   [[nodiscard]] int sorted_place(const std::string& entry) const;
+  [[nodiscard]] bool shows_placeholder() const {
+    return !list()->Placeholder().empty() && count() == 0;
+  }
+  void paint_placeholder(HDC dc) const;
 
   TListBox* list() const { return static_cast<TListBox*>(object); }
 
@@ -32,6 +37,52 @@ constexpr ::LPARAM marked_data = 1;
 
 ListBoxImpl& impl_of(const TListBox& list) {
   return static_cast<ListBoxImpl&>(list.impl());
+}
+
+// The system's list procedure, which every list shares.
+::WNDPROC system_list_proc = nullptr;
+
+// The system's list draws nothing where it has no entries; the hint goes
+// there once the system has painted, within what it painted, so that a part
+// painted again shows the hint as the whole did.
+::LRESULT CALLBACK list_proc(::HWND window, ::UINT message, ::WPARAM wparam, ::LPARAM lparam) {
+  if (message != WM_PAINT && message != WM_SIZE) {
+    return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
+  }
+  auto* control = reinterpret_cast<TWinControl::Impl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  const auto* list = static_cast<const ListBoxImpl*>(control);
+  if (!list || !list->shows_placeholder()) {
+    return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
+  }
+  if (message == WM_SIZE) {
+    // The hint is wrapped at the width.
+    ::InvalidateRect(window, nullptr, TRUE);
+    return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
+  }
+  const HRGN painted = ::CreateRectRgn(0, 0, 0, 0);
+  ::GetUpdateRgn(window, painted, FALSE);
+  const ::LRESULT result = ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
+  const HDC dc = ::GetDC(window);
+  ::SelectClipRgn(dc, painted);
+  list->paint_placeholder(dc);
+  ::ReleaseDC(window, dc);
+  ::DeleteObject(painted);
+  return result;
+}
+
+// Greyed where the first entries would stand; UTF-8, since it names files
+// as the caption does.
+void ListBoxImpl::paint_placeholder(HDC dc) const {
+  RECT area;
+  ::GetClientRect(hwnd, &area);
+  area.left += 2;
+  area.right -= 2;
+  const HGDIOBJ font = ::SelectObject(dc, win32::ui_font());
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+  const std::wstring text = corvalin::to_wide(list()->Placeholder());
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_WORDBREAK | DT_NOPREFIX);
+  ::SelectObject(dc, font);
 }
 
 [[noreturn]] void out_of_bounds(int index) {
@@ -110,6 +161,10 @@ TListBox::TListBox(TComponent* owner, TWinControl* parent)
   impl().create_window(WS_EX_CLIENTEDGE, "LISTBOX",
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY |
                            LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
+  const ::HWND window = impl().hwnd;
+  const auto system = reinterpret_cast<::WNDPROC>(
+      ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&list_proc)));
+  if (!system_list_proc) system_list_proc = system;
 }
 
 void TListBox::Clear() {
@@ -125,6 +180,10 @@ void backend::add_entry(TListBox& list_box, std::string_view entry) {
                                   : ::SendMessageA(list.hwnd, LB_ADDSTRING, 0,
                                                    reinterpret_cast<::LPARAM>(stored.c_str()));
   if (result == LB_ERR || result == LB_ERRSPACE) throw Exception("Unable to insert a line");
+}
+
+void backend::show_placeholder(TListBox& list) {
+  ::InvalidateRect(list.impl().hwnd, nullptr, TRUE);
 }
 
 int TListBox::Count() const {

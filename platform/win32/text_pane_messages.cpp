@@ -279,11 +279,9 @@ bool TextPane::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESUL
       ::CreateCaret(hwnd, nullptr, 1, line_height_);
       place_caret();
       ::ShowCaret(hwnd);
-      if (text.empty()) ::InvalidateRect(hwnd, nullptr, TRUE);  // the placeholder goes
       return true;
     case WM_KILLFOCUS:
       ::DestroyCaret();
-      if (text.empty()) ::InvalidateRect(hwnd, nullptr, TRUE);
       return true;
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT) {

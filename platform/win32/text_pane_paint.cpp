@@ -1,6 +1,6 @@
 // The pane's pixels: the lines in view, the selection in the system's
-// highlight colours, and the placeholder while the pane is empty and not
-// focused.
+// highlight colours, and the placeholder while the pane is empty, with the
+// focus too: the pane has it at start, when the hint is needed most.
 #include <algorithm>
 #include <vector>
 
@@ -68,7 +68,7 @@ void TextPane::paint(HDC dc) const {
   ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
   const HGDIOBJ old = ::SelectObject(dc, font_);
   const std::string& text = model_.text();
-  if (text.empty() && !placeholder_.empty() && ::GetFocus() != hwnd) {
+  if (text.empty() && !placeholder_.empty()) {
     ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
     ::SetBkMode(dc, TRANSPARENT);
     RECT area = client;

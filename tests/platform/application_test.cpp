@@ -42,17 +42,18 @@ TEST(ApplicationTitle, ProgramNameWithoutFolderAndExtensions) {
     std::string path;
     std::string title;
   } cases[] = {
-      {"linux program", "/usr/bin/corvalin", "corvalin"},
+      {"linux program, first letter raised", "/usr/bin/corvalin", "Corvalin"},
       {"windows program", "C:\\Tools\\Corvalin.exe", "Corvalin"},
       {"from the first dot on", "/opt/My.Tool.v2", "My"},
       {"rest lower case", "CORVALIN.EXE", "Corvalin"},
-      {"no folder", "x", "x"},
+      {"no folder", "x", "X"},
+      {"digit first", "/usr/bin/7ZIP", "7zip"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(title_from_program_path(row.path), row.title);
   }
-  EXPECT_EQ(Application().Title(), "application_test");
+  EXPECT_EQ(Application().Title(), "Application_test");
 }
 
 TEST(Application, DispatchHandsFailuresToTheHook) {
@@ -86,7 +87,7 @@ TEST(Application, ErrorBoxShowsTheMessageUnderTheTitle) {
     box->button(QMessageBox::Ok)->click();
   });
   Application().ShowException(platform::Exception("Cannot open clipboard"));
-  EXPECT_EQ(title, "application_test");
+  EXPECT_EQ(title, "Application_test");
   EXPECT_EQ(text, "Cannot open clipboard.");
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, 1);

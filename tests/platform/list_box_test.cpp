@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
@@ -328,4 +329,46 @@ TEST_F(ListBox, AMarkStaysWithItsEntryWhenASortedAddGoesInAhead) {
   EXPECT_FALSE(list->ItemMarked(0));
   EXPECT_FALSE(list->ItemMarked(1));
   EXPECT_TRUE(list->ItemMarked(2));
+}
+
+namespace {
+
+// Pixels below the first row (13 high) that differ from the background: only
+// a hint of more than one line draws there while the list holds one entry.
+int pixels_below_first_row(QAbstractItemView& view) {
+  QCoreApplication::processEvents();
+  const QImage image = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+  int drawn = 0;
+  for (int y = 14; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) != background;
+  }
+  return drawn;
+}
+
+}  // namespace
+
+TEST_F(ListBox, PlaceholderShowsOnlyWhileTheListIsEmptyAndIsNoEntry) {
+  list->SetItemHeight(13);
+  QWidget& window = *list->impl().widget;
+  window.resize(131, 266);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(pixels_below_first_row(view()), 0);
+  // UTF-8, as file names are.
+  const std::string hint = "No x264 or x265 settings found in caf\xC3\xA9 \xE6\x97\xA5.265";
+  list->SetPlaceholder(hint);
+  EXPECT_EQ(list->Placeholder(), hint);
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(view().model()->rowCount(), 0);
+  EXPECT_GT(pixels_below_first_row(view()), 0);
+
+  // The first entry takes the whole hint away; clearing brings it back.
+  list->Add("ref=3 ");
+  EXPECT_EQ(pixels_below_first_row(view()), 0);
+  EXPECT_EQ(entries(), std::vector<std::string>{"ref=3 "});
+  list->Clear();
+  EXPECT_GT(pixels_below_first_row(view()), 0);
+  list->SetPlaceholder("");
+  EXPECT_EQ(pixels_below_first_row(view()), 0);
 }

@@ -188,9 +188,9 @@ void WindowCliTest::fileGivesTheCommandLinesBytes() {
   QFETCH(QString, path);
   drop(path);
   QCOMPARE(Form1->fd1->FileCount(), 1);
-  // The window shows the fixed-place text of a file without settings, which
-  // the command line prints only when asked to.
-  compareCopies({QStringLiteral("--fixed-place"), path}, {});
+  // A file without settings shows nothing, and the command line prints
+  // nothing on standard output for it.
+  compareCopies({path}, {});
   compareReproductions({path}, {});
 }
 

@@ -80,11 +80,11 @@ TEST(ErrorBox, MessageWithDotAndTheProgramTitle) {
     platform::Application().ShowException(platform::Exception(row.message));
     ::KillTimer(nullptr, timer);
     EXPECT_EQ(seen.text, row.text);
-    EXPECT_EQ(seen.title, "application_win32_test");
+    EXPECT_EQ(seen.title, "Application_win32_test");
     EXPECT_TRUE(seen.icon);
     EXPECT_TRUE(seen.owner_disabled);
   }
-  EXPECT_EQ(platform::Application().Title(), "application_win32_test");
+  EXPECT_EQ(platform::Application().Title(), "Application_win32_test");
   EXPECT_TRUE(::IsWindowEnabled(native(form.Handle())));
 }
 

@@ -231,6 +231,50 @@ TEST(ListBox, AMarkStaysWithItsEntryWhenASortedAddGoesInAhead) {
   EXPECT_TRUE(window.list->ItemMarked(2));
 }
 
+// Pixels below the list's first row that differ from its background, once
+// what the list made invalid is painted (no more): only a hint of more than
+// one line draws there while the list holds one entry.
+int pixels_below_first_row(::HWND list) {
+  ::UpdateWindow(list);
+  corvalin_test::pump_messages();
+  RECT client;
+  ::GetClientRect(list, &client);
+  const int row = static_cast<int>(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  const ::HDC dc = ::GetDC(list);
+  const COLORREF background = ::GetPixel(dc, client.right - 1, client.bottom - 1);
+  int drawn = 0;
+  for (int y = row + 1; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) drawn += ::GetPixel(dc, x, y) != background;
+  }
+  ::ReleaseDC(list, dc);
+  return drawn;
+}
+
+TEST(ListBox, PlaceholderShowsOnlyWhileTheListIsEmptyAndIsNoEntry) {
+  Window window;
+  const ::HWND list = native(window.list->Handle());
+  window.form->Show();
+  corvalin_test::pump_messages();
+  EXPECT_EQ(pixels_below_first_row(list), 0);
+  // UTF-8, as file names are.
+  const std::string hint = "No x264 or x265 settings found in caf\xC3\xA9 \xE6\x97\xA5.265";
+  window.list->SetPlaceholder(hint);
+  EXPECT_EQ(window.list->Placeholder(), hint);
+  EXPECT_EQ(window.list->Count(), 0);
+  EXPECT_EQ(::SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_GT(pixels_below_first_row(list), 0);
+
+  // The first entry takes the whole hint away, not only its own row;
+  // clearing brings it back.
+  window.list->Add("ref=3 ");
+  EXPECT_EQ(pixels_below_first_row(list), 0);
+  EXPECT_EQ(window.entries(), std::vector<std::string>{"ref=3 "});
+  window.list->Clear();
+  EXPECT_GT(pixels_below_first_row(list), 0);
+  window.list->SetPlaceholder("");
+  EXPECT_EQ(pixels_below_first_row(list), 0);
+}
+
 TEST(StatusBar, OneLineOfBytesAlongTheBottomUnderThePanes) {
   Window window;
   auto* bar = new platform::TStatusBar(window.form, window.form);

@@ -123,6 +123,12 @@ TEST_F(WindowBehaviour, StartsEmptyUnderTheBaseCaption) {
   EXPECT_EQ(window::left_pane(), "");
   EXPECT_FALSE(Form1->SortList1->Checked());
   EXPECT_FALSE(window::checked("Options", "Sort List"));
+  // The drop hint is there to be seen, whatever control has the focus.
+  EXPECT_TRUE(window::pane_shows_hint());
+  Form1->m1->SetFocus();
+  EXPECT_TRUE(window::pane_focused());
+  EXPECT_TRUE(window::pane_shows_hint());
+  EXPECT_FALSE(window::list_shows_hint());
 }
 
 TEST_F(WindowBehaviour, PasteFillsBothPanesAndHighlightsTheFirstEntry) {
@@ -255,6 +261,9 @@ TEST_F(WindowBehaviour, FailingDropKeepsThePreviousEntries) {
   EXPECT_EQ(window::caption(), "Corvalin 0.5 - none.264");
   EXPECT_EQ(window::left_pane(), "");
   EXPECT_EQ(window::entries(), earlier);
+  // The status line names the file that failed: the list's entries are the earlier file's.
+  EXPECT_EQ(window::status(), "Could not read none.264: File not found");
+  EXPECT_FALSE(window::pane_shows_hint());
 
   paste("b=2 a=1");
   beeps = 0;
@@ -263,6 +272,7 @@ TEST_F(WindowBehaviour, FailingDropKeepsThePreviousEntries) {
   EXPECT_EQ(window::caption(), "Corvalin 0.5 - gone.264");
   EXPECT_EQ(window::left_pane(), "");
   EXPECT_EQ(window::entries(), (Entries{"b=2 ", "a=1 "}));
+  EXPECT_EQ(window::status(), "Could not read gone.264: File not found");
   EXPECT_EQ(int{unit1::load_origin()}, 0);
   EXPECT_EQ(beeps, 0);
 
@@ -274,6 +284,89 @@ TEST_F(WindowBehaviour, FailingDropKeepsThePreviousEntries) {
   EXPECT_TRUE(window::checked("Options", "Sort List"));
   EXPECT_EQ(window::entries(), (Entries{"a=1 ", "b=2 "}));
   EXPECT_EQ(window::left_pane(), "");
+  EXPECT_EQ(window::status(), "Could not read gone.264: File not found");
+}
+
+// What the fixed place holds without the options marker is no settings
+// text: nothing of it is listed, and the window says what corvalin-cli says.
+TEST_F(WindowBehaviour, DropOfAFileWithoutSettingsShowsNoEntriesAndSaysSo) {
+  // A picture's first bytes, with bytes 0x80 and above behind the fixed place.
+  std::string picture = "\x89PNG\r\n\x1a\n"s + std::string(4, '\0') + "IHDR";
+  picture += std::string(120 - picture.size(), '\x01') + "\xff\xd8\x80\x91 mdhd options:";
+  const std::string png = scratch("picture.png");
+  std::ofstream(png, std::ios::binary | std::ios::trunc) << picture;
+  const std::string empty = scratch("empty.mp4");
+  std::ofstream(empty, std::ios::binary | std::ios::trunc).close();
+  const struct {
+    const char* name;
+    std::string path;
+    const char* file;
+  } rows[] = {
+      {"x265 --no-info", fixture("x265-noinfo.265"), "x265-noinfo.265"},
+      {"later HLS segment", fixture("x264-hls-later.ts"), "x264-hls-later.ts"},
+      {"DASH init segment", fixture("x264-dash-init.mp4"), "x264-dash-init.mp4"},
+      {"picture", png, "picture.png"},
+      {"empty file", empty, "empty.mp4"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    paste("a=1 b=2");
+    beeps = 0;
+    window::drop({row.path});
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(window::caption(), "Corvalin 0.5 - "s + row.file);
+    EXPECT_TRUE(window::entries().empty());
+    EXPECT_EQ(window::selected_entry(), -1);
+    EXPECT_EQ(window::left_pane(), "");
+    const std::string said = "No x264 or x265 settings found in "s + row.file;
+    EXPECT_EQ(window::status(), said);
+    EXPECT_EQ(Form1->lb1->Placeholder(), said);
+    EXPECT_TRUE(window::list_shows_hint());
+    EXPECT_FALSE(window::pane_shows_hint());
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(int{unit1::load_origin()}, 0);
+  }
+
+  // Sorting reads the file again and finds nothing again.
+  window::choose("Options", "Sort List");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(window::entries().empty());
+  EXPECT_EQ(window::status(), "No x264 or x265 settings found in empty.mp4");
+
+  // Nothing to copy: the left pane leaves the clipboard as it was, the right
+  // pane's text is as empty as corvalin-cli's output.
+  window::set_clipboard("before");
+  window::choose(edit, "Copy Lf Pane");
+  EXPECT_EQ(window::clipboard(), "before");
+  window::choose(edit, "Copy Rt Pane as text");
+  EXPECT_EQ(window::clipboard(), "");
+  EXPECT_TRUE(errors.empty());
+
+  // The marker at the fixed place still makes a settings text, whatever
+  // stands around it; the hint goes with the first entry.
+  window::drop({stream_file("marker.bin", "\xff\x01options: a=1 b=2\x80 mdhd"s)});
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(window::entries(), (Entries{"a=1 ", "b=2 "}));
+  EXPECT_EQ(Form1->lb1->Placeholder(), "");
+  EXPECT_EQ(window::status(), "unknown encoder");
+}
+
+// The activation that captures the base caption comes again when the focus
+// returns from another window of the program; the caption must not take the
+// file name along into every later drop.
+TEST_F(WindowBehaviour, CaptionAfterTheCompareWindowNamesTheLastDropOnly) {
+  window::drop({fixture("x264-medium.264")});
+  Form1->CompareWith(fixture("x264-slow.264"));
+  ASSERT_NE(Form1->CompareForm1, nullptr);
+  ASSERT_TRUE(window::run_until([] { return window::active(*Form1->CompareForm1); }));
+  window::close_form(*Form1->CompareForm1);
+  EXPECT_TRUE(window::active(*Form1));
+  window::drop({fixture("x265-default.265")});
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
+  EXPECT_EQ(unit1::base_caption(), "Corvalin 0.5");
+  window::drop({fixture("x264-slow.264")});
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-slow.264");
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WindowBehaviour, SortListSortsAndUnsortsWithReload) {
@@ -532,7 +625,7 @@ TEST_F(WindowBehaviour, PasteWithoutItemsShowsTheListIndexError) {
   paste("options: \x80 a=1");
   EXPECT_EQ(messages, Entries{"List index out of bounds (0)"});
   EXPECT_EQ(errors, Entries{"List index out of bounds (0)"});
-  EXPECT_EQ(platform::Application().Title(), "window_behaviour_test");
+  EXPECT_EQ(platform::Application().Title(), "Window_behaviour_test");
   EXPECT_TRUE(window::entries().empty());
   EXPECT_EQ(Form1->lb1->ItemIndex(), -1);
   EXPECT_EQ(window::selected_entry(), -1);
@@ -594,9 +687,12 @@ TEST_F(WindowBehaviour, DropOfAnFfmpegEncodeNamesItsPresetAndTune) {
   EXPECT_EQ(window::status(), "x264 preset slow + tune film, 0 changed");
   EXPECT_TRUE(marked_rows().empty());
 
-  // A file that cannot be read leaves the status with the entries it describes.
+  // A file that cannot be read is named in the status line instead; the
+  // list keeps the entries, and a click on one explains it again.
   window::drop({scratch("gone.264")});
   EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(window::status(), "Could not read gone.264: File not found");
+  window::click_entry(0);
   EXPECT_EQ(window::status(), "x264 preset slow + tune film, 0 changed");
 }
 

@@ -5,7 +5,11 @@
 // the widgets themselves show. Every text is the window's bytes.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,31 @@ struct Selection {
 
 [[nodiscard]] std::string caption();
 [[nodiscard]] std::string status();
+
+// Whether the left pane, or the list, shows a hint of its own while it holds
+// no text: read from its pixels on screen (hint_in_pixels).
+[[nodiscard]] bool pane_shows_hint();
+[[nodiscard]] bool list_shows_hint();
+
+// Pixels of a widget's client area, row after row, and the height of one
+// list row there. A hint shows when more pixels differ from the most common
+// colour (the background) than a caret or a focus mark round one row can
+// make; the hints this window shows run over two lines or more.
+[[nodiscard]] inline bool hint_in_pixels(const std::vector<std::uint32_t>& pixels, int width,
+                                         int row_height) {
+  std::map<std::uint32_t, std::size_t> counts;
+  for (const std::uint32_t pixel : pixels) ++counts[pixel];
+  std::size_t background = 0;
+  for (const auto& [colour, count] : counts) background = std::max(background, count);
+  const std::size_t ink = pixels.size() - background;
+  return ink > 2 * static_cast<std::size_t>(width + 2 * row_height);
+}
+
+// Whether the form is the program's active window.
+[[nodiscard]] bool active(platform::TForm& form);
+// Closes the form as its close box does; the system then gives the focus
+// back to the main window, as a window manager does.
+void close_form(platform::TForm& form);
 
 // Any form: shows it, drops files on it as the file manager does, and tells
 // whether the system offers it drops.

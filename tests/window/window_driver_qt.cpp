@@ -1,9 +1,11 @@
 // The window driver on Qt: actions triggered, file URLs dropped with the
 // events a file manager sends, clicks on the list view's viewport.
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -132,6 +134,45 @@ std::string caption() {
 
 std::string status() {
   return Form1->StatusBar1->SimpleText();
+}
+
+namespace {
+
+bool hint_on(platform::TWinControl& control) {
+  QWidget* viewport = qobject_cast<QAbstractScrollArea*>(control.impl().widget.data())->viewport();
+  const QImage image = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(image.width()) *
+                 static_cast<std::size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    pixels.insert(pixels.end(), row, row + image.width());
+  }
+  return hint_in_pixels(pixels, image.width(), platform::qt::scaled(13, viewport));
+}
+
+}  // namespace
+
+bool pane_shows_hint() {
+  return hint_on(*Form1->m1);
+}
+
+bool list_shows_hint() {
+  return hint_on(*Form1->lb1);
+}
+
+bool active(platform::TForm& form) {
+  return form.impl().widget->isActiveWindow();
+}
+
+// The offscreen platform has no window manager to give the focus back; the
+// driver does what one does.
+void close_form(platform::TForm& form) {
+  form.impl().widget->close();
+  QApplication::processEvents();
+  QWidget* main = Form1->impl().widget;
+  if (!main->isActiveWindow()) main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
 }
 
 void show(platform::TForm& form) {

@@ -172,6 +172,57 @@ std::string status() {
   return Form1->StatusBar1->SimpleText();
 }
 
+namespace {
+
+// What the window shows, read back from its pixels once it has painted.
+bool hint_on(::HWND window) {
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT client;
+  ::GetClientRect(window, &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  const ::HDC dc = ::GetDC(window);
+  const ::HDC memory = ::CreateCompatibleDC(dc);
+  const ::HBITMAP bitmap = ::CreateCompatibleBitmap(dc, width, height);
+  const ::HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
+  ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(window, dc);
+  return hint_in_pixels(pixels, width, platform::win32::scale(13));
+}
+
+}  // namespace
+
+bool pane_shows_hint() {
+  return hint_on(pane());
+}
+
+bool list_shows_hint() {
+  return hint_on(list());
+}
+
+bool active(platform::TForm& form) {
+  return ::GetActiveWindow() == native(form.Handle());
+}
+
+void close_form(platform::TForm& form) {
+  ::PostMessageA(native(form.Handle()), WM_CLOSE, 0, 0);
+  pump_messages();
+  ASSERT_TRUE(run_until([] { return active(*Form1); }));
+}
+
 void show(platform::TForm& form) {
   form.Show();
   pump_messages();
