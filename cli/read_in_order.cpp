@@ -129,9 +129,9 @@ void report_file_error(StandardOutput& out, ProgressLine* progress, const std::s
 
 unsigned default_jobs() {
   // Most of a small file's time is its open: on a network share many opens
-  // overlap (10,000 files, each open delayed 1 ms, on 2 processors: 6.1 s
-  // with 8 threads, 1.75 s with 32), and from the page cache more threads
-  // cost little.
+  // overlap (10,000 files, each open delayed 1 ms, on 2 processors: 1.57 s
+  // with 8 threads, 0.57 s with 32), and from the page cache more threads
+  // cost little (100,000 files: 0.76 s with 8, 0.75 s with 32).
   return std::clamp(std::thread::hardware_concurrency() * 16, 16u, 64u);
 }
 
