@@ -9,7 +9,9 @@ namespace platform {
 
 class TCheckBox : public TWinControl {
  public:
-  // Unchecked; takes the keyboard focus and is reached with Tab.
+  // Unchecked; takes the keyboard focus and is reached with Tab. Its least
+  // width (SetMinSize) is that of the box with its caption, so a narrow
+  // window does not cut the caption.
   TCheckBox(TComponent* owner, TWinControl* parent, const std::string& caption);
 
   [[nodiscard]] bool Checked() const;

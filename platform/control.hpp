@@ -33,6 +33,14 @@ class TWinControl : public TComponent {
   void SetHeight(int height);
   [[nodiscard]] int Width() const;
   [[nodiscard]] int Height() const;
+  // The least size the layout gives the control (96 dpi pixels; a side below
+  // 0 unsets it). An alClient control keeps it while the docked controls
+  // around it give way, each down to its own minimum; a docked control with
+  // none keeps the width (alRight) or height (alTop, alBottom) it was given.
+  // A container needs at least what its controls need, and a form cannot be
+  // made smaller than its controls need and its menu bar on one line; on a
+  // form this is the least client area.
+  void SetMinSize(int width, int height);
   void SetColor(TColor color);
   // Order in which Tab moves the keyboard focus among siblings.
   void SetTabOrder(int order);

@@ -50,6 +50,11 @@ class TListBox : public TWinControl {
   void SetItemMarked(int index, bool marked);
   [[nodiscard]] bool ItemMarked(int index) const;
 
+  // The width (96 dpi pixels) at which the list shows its widest entry
+  // whole, a marked one in bold: the entry's text with the list's margins,
+  // its frame and a scroll bar it shows. Its present width when it is empty.
+  [[nodiscard]] int FitWidth() const;
+
   void SetItemHeight(int height);
   void SetRedraw(bool on);
 

@@ -54,6 +54,9 @@ TCompareForm::TCompareForm() {
   cb1->SetChecked(true);
   lv1->SetAlign(TAlign::alClient);
   lv1->SetTabOrder(1);
+  // The window shrinks no further than the check box's caption beside the
+  // button over a list with its headings and a few rows.
+  lv1->SetMinSize(-1, 80);
 
   cb1->OnClick = [this](TObject* sender) { cb1Click(sender); };
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };

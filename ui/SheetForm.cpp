@@ -76,6 +76,10 @@ TSheetForm::TSheetForm() : columns_(corvalin::sheet_columns({})) {
   Edit1->SetTabOrder(0);
   lv1->SetAlign(TAlign::alClient);
   lv1->SetTabOrder(1);
+  // The window shrinks no further than room to type a filter beside the
+  // buttons over a list with its headings and a few rows.
+  Edit1->SetMinSize(100, -1);
+  lv1->SetMinSize(-1, 80);
   std::vector<TListColumn> list_columns;
   for (const corvalin::SheetColumn& column : columns_) {
     list_columns.push_back({column.name, column.name == "path" ? 260 : 70});

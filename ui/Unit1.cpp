@@ -65,6 +65,7 @@ TForm1::TForm1() {
   m1 = new TMemo(this, this);
   Panel1 = new TPanel(this, this);
   lb1 = new TListBox(this, Panel1);
+  Splitter1 = new TSplitter(this, this);
   Copy1 = new TMenuItem(this, Edit1, "Copy Lf Pane");
   CopyRightPane1 = new TMenuItem(this, Edit1, "Copy Rt Pane as text");
   CopyRtPaneasparam1 = new TMenuItem(this, Edit1, "Copy Rt Pane as excel");
@@ -101,6 +102,11 @@ TForm1::TForm1() {
   Panel1->SetAlign(TAlign::alRight);
   Panel1->SetWidth(133);
   Panel1->SetTabOrder(1);
+  // Neither pane is ever dragged or squeezed away: the left one keeps room
+  // for a few parameters, the right one for the start of an entry beside the
+  // list's scroll bar, and the window cannot be made smaller than both need.
+  m1->SetMinSize(120, 60);
+  Panel1->SetMinSize(50, -1);
   lb1->SetAlign(TAlign::alClient);
   lb1->SetColor(TColor::clInactiveBorder);
   lb1->SetItemHeight(13);
@@ -129,6 +135,7 @@ TForm1::TForm1() {
   Open1->OnClick = [this](TObject* sender) { Open1Click(sender); };
   OpenFolder1->OnClick = [this](TObject* sender) { OpenFolder1Click(sender); };
   CompareWith1->OnClick = [this](TObject* sender) { CompareWith1Click(sender); };
+  Splitter1->OnDblClick = [this](TObject* sender) { Splitter1DblClick(sender); };
 
   // The drop receiver's settings in the order the window has always applied
   // them: EnableDrop before there is a drop control changes nothing; the drop
@@ -364,6 +371,12 @@ void TForm1::CompareWith1Click(platform::TObject*) {
   if (const auto path = platform::OpenFileDialog(CompareForm1, "Compare With")) {
     CompareForm1->LoadOther(*path);
   }
+}
+
+// The panel's bevel stays around the list. The layout keeps the left pane's
+// minimum, so a window too narrow for the widest entry gives the pane what it can.
+void TForm1::Splitter1DblClick(platform::TObject*) {
+  Panel1->SetWidth(Panel1->Width() - lb1->Width() + lb1->FitWidth());
 }
 
 void TForm1::OpenFile(const std::string& path) {

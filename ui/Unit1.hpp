@@ -10,6 +10,7 @@
 #include "platform/memo.hpp"
 #include "platform/menu.hpp"
 #include "platform/panel.hpp"
+#include "platform/splitter.hpp"
 #include "platform/status_bar.hpp"
 #include "ui/CompareForm.hpp"
 #include "ui/FileDrop.hpp"
@@ -33,6 +34,9 @@ class TForm1 : public platform::TForm {
   platform::TMemo* m1;
   platform::TPanel* Panel1;
   platform::TListBox* lb1;
+  // Between the panes: dragged, it shares the width between them; double-clicked,
+  // it fits the right pane to the list's widest entry.
+  platform::TSplitter* Splitter1;
   platform::TMenuItem* Copy1;
   platform::TMenuItem* CopyRightPane1;
   platform::TMenuItem* CopyRtPaneasparam1;
@@ -74,6 +78,7 @@ class TForm1 : public platform::TForm {
   void Open1Click(platform::TObject* Sender);
   void OpenFolder1Click(platform::TObject* Sender);
   void CompareWith1Click(platform::TObject* Sender);
+  void Splitter1DblClick(platform::TObject* Sender);
 
   // Loads the file exactly as a drop of it does (fd1Drop), errors included.
   void OpenFile(const std::string& path);

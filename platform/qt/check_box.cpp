@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "platform/application.hpp"
+#include "platform/qt/align_layout.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/display_text.hpp"
 
@@ -31,6 +32,8 @@ std::unique_ptr<TWinControl::Impl> box_impl(TCheckBox* box, TWinControl* parent,
 TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent, const std::string& caption)
     : TWinControl(owner, box_impl(this, parent, caption)) {
   qt::place(impl().widget, parent);
+  QWidget* box = impl().widget;
+  qt::AlignLayout::set_minimum(box, QSize(box->sizeHint().width(), -1));
 }
 
 bool TCheckBox::Checked() const {

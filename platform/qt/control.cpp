@@ -91,6 +91,14 @@ void TWinControl::SetHeight(int height) {
   qt::AlignLayout::set_height(impl_->widget, qt::scaled(height, impl_->widget));
 }
 
+void TWinControl::SetMinSize(int width, int height) {
+  QWidget* widget = impl_->widget;
+  const auto side = [widget](int pixels) { return pixels < 0 ? -1 : qt::scaled(pixels, widget); };
+  qt::AlignLayout::set_minimum(widget, QSize(side(width), side(height)));
+  // A form's least client area is its central widget's to report.
+  if (impl_->container != impl_->widget) impl_->container->updateGeometry();
+}
+
 int TWinControl::Width() const {
   return unscaled(impl_->widget->width(), impl_->widget);
 }

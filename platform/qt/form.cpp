@@ -8,8 +8,11 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <algorithm>
 
 #include "platform/menu.hpp"
+#include "platform/qt/align_layout.hpp"
 #include "platform/qt/application_impl.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/display_text.hpp"
@@ -24,10 +27,43 @@ namespace {
 constexpr int design_frame_width = 8;
 constexpr int design_frame_height = 54;
 
+// The width the menu bar needs for every entry on its one line: where it has
+// less, Qt hides the entries that do not fit behind an extension button.
+int one_line_width(const QMenuBar& bar) {
+  int right = 0;
+  for (QAction* action : bar.actions()) {
+    if (action->isVisible()) right = std::max(right, bar.actionGeometry(action).right() + 1);
+  }
+  if (right == 0) return 0;
+  const QStyle* style = bar.style();
+  return right + style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, &bar) +
+         style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, &bar) +
+         style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, &bar);
+}
+
+// The client area. The window's minimum follows from it: it needs what its
+// controls need (its layout), the least client area set for the form, and the
+// menu bar's entries on one line.
+class ClientArea : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    QSize least = QWidget::minimumSizeHint().expandedTo(QSize(0, 0));
+    least = least.expandedTo(platform::qt::AlignLayout::least_of(window()));
+    if (const auto* main = qobject_cast<const QMainWindow*>(parentWidget())) {
+      if (const auto* bar = qobject_cast<const QMenuBar*>(main->menuWidget())) {
+        least.setWidth(std::max(least.width(), one_line_width(*bar)));
+      }
+    }
+    return least;
+  }
+};
+
 class FormWindow : public QMainWindow {
  public:
   explicit FormWindow(TForm* form) : form_(form) {
-    auto* central = new QWidget(this);
+    auto* central = new ClientArea(this);
     setCentralWidget(central);
   }
 
@@ -46,6 +82,22 @@ class FormWindow : public QMainWindow {
   bool event(QEvent* event) override {
     if (event->type() == QEvent::WindowActivate) activated();
     return QMainWindow::event(event);
+  }
+
+  // The menu bar's entries change its one-line width, and so the window's minimum.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ActionAdded:
+      case QEvent::ActionChanged:
+      case QEvent::ActionRemoved:
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+        if (watched == menuWidget()) centralWidget()->updateGeometry();
+        break;
+      default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
   }
 
   void showEvent(QShowEvent* event) override {
@@ -145,7 +197,11 @@ void TForm::SetPositionDesktopCenter() {
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
-  window_of(*this).setMenuBar(menu ? menu->impl().bar.data() : nullptr);
+  FormWindow& window = window_of(*this);
+  QMenuBar* bar = menu ? menu->impl().bar.data() : nullptr;
+  window.setMenuBar(bar);
+  if (bar) bar->installEventFilter(&window);
+  window.centralWidget()->updateGeometry();
 }
 
 void TForm::SetCloseOnEscape(bool on) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <vector>
@@ -123,6 +124,35 @@ class ListView : public QListView {
     qt::sort_rows(rows, owner_->SortOrder());
     model_.replace(std::move(rows));
     restore(top, row);
+  }
+
+  // The widget's width at which no entry is cut, as the tip sees a cut.
+  [[nodiscard]] int fit_width() {
+    flush();
+    const std::vector<std::string>& rows = model_.rows;
+    if (rows.empty()) return width();
+    // The text alone ranks the entries; the delegate, slower by far, measures
+    // those within a pixel or two of the widest, margins and all.
+    QFont bold_font = font();
+    bold_font.setBold(true);
+    const QFontMetrics plain(font());
+    const QFontMetrics bold(bold_font);
+    std::vector<int> advances(rows.size());
+    int widest = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const QString text = qt::to_display(rows[i]);
+      advances[i] = (model_.marked(static_cast<int>(i)) ? bold : plain).horizontalAdvance(text);
+      widest = std::max(widest, advances[i]);
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int needed = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (advances[i] + 2 < widest) continue;
+      const QModelIndex index = model_.index(static_cast<int>(i));
+      needed = std::max(needed, itemDelegate()->sizeHint(option, index).width());
+    }
+    return needed + spacing() + width() - viewport()->width();
   }
 
   void set_item_height(int height) {
@@ -362,6 +392,11 @@ void TListBox::SetItemMarked(int index, bool marked) {
 
 bool TListBox::ItemMarked(int index) const {
   return view_of(*this).marked(index);
+}
+
+int TListBox::FitWidth() const {
+  ListView& view = view_of(*this);
+  return static_cast<int>(std::ceil(view.fit_width() / qt::dpi_scale(&view)));
 }
 
 void TListBox::SetItemHeight(int height) {

@@ -2,6 +2,8 @@
 
 #include "platform/win32/native.hpp"
 
+#include <commctrl.h>
+
 namespace platform {
 namespace {
 
@@ -18,6 +20,23 @@ struct CheckBoxImpl : TWinControl::Impl {
   }
 };
 
+// The box and its caption as the system lays them out; measured by hand where
+// the control cannot tell (before version 6 of the common controls).
+int caption_width(::HWND box, const std::string& caption) {
+  SIZE ideal{};
+  if (::SendMessageA(box, BCM_GETIDEALSIZE, 0, reinterpret_cast<::LPARAM>(&ideal)) &&
+      ideal.cx > 0) {
+    return ideal.cx;
+  }
+  const HDC dc = ::GetDC(box);
+  const HGDIOBJ before = ::SelectObject(dc, win32::ui_font());
+  SIZE text{};
+  ::GetTextExtentPoint32A(dc, caption.data(), static_cast<int>(caption.size()), &text);
+  ::SelectObject(dc, before);
+  ::ReleaseDC(box, dc);
+  return ::GetSystemMetrics(SM_CXMENUCHECK) + 2 * ::GetSystemMetrics(SM_CXEDGE) + text.cx;
+}
+
 }  // namespace
 
 TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent, const std::string& caption)
@@ -26,6 +45,7 @@ TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent, const std::string& 
   impl().colour = TColor::clBtnFace;
   impl().create_window(0, "BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                        caption.c_str());
+  SetMinSize(win32::unscale_up(caption_width(impl().hwnd, caption)), -1);
 }
 
 bool TCheckBox::Checked() const {

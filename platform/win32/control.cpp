@@ -42,7 +42,7 @@ using win32::unscale;
 void register_own_classes() {
   static const bool registered = [] {
     const ::HICON icon = program_icon();
-    for (const char* name : {"CorvalinForm", "CorvalinPanel", "CorvalinPane"}) {
+    for (const char* name : {"CorvalinForm", "CorvalinPanel", "CorvalinPane", "CorvalinSplitter"}) {
       WNDCLASSEXA window_class{};
       window_class.cbSize = sizeof window_class;
       window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -94,7 +94,7 @@ void TWinControl::Impl::attach(TWinControl* control, TWinControl* parent_control
     ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SendMessageA(window, WM_SETFONT, reinterpret_cast<::WPARAM>(win32::ui_font()), FALSE);
   }
-  if (parent) parent->arrange();
+  relayout();
   return window;
 }
 
@@ -166,34 +166,64 @@ RECT TWinControl::Impl::layout_area() const {
 
 void TWinControl::Impl::arrange() {
   if (!hwnd) return;
-  RECT area = layout_area();
-  for (Impl* child : children) {
-    if (child->align != TAlign::alTop) continue;
-    const LONG child_height =
-        std::min<LONG>(scale(child->height), std::max<LONG>(0, area.bottom - area.top));
-    child->place({area.left, area.top, area.right, area.top + child_height});
-    area.top += child_height;
+  const RECT area = layout_area();
+  const docking::Placement placed = docking::place(
+      items(), {area.left, area.top, area.right - area.left, area.bottom - area.top});
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const docking::Rect& rect = placed.rects[i];
+    children[i]->place({rect.left, rect.top, rect.left + rect.width, rect.top + rect.height});
   }
-  for (Impl* child : children) {
-    if (child->align != TAlign::alBottom) continue;
-    const LONG child_height =
-        std::min<LONG>(scale(child->height), std::max<LONG>(0, area.bottom - area.top));
-    child->place({area.left, area.bottom - child_height, area.right, area.bottom});
-    area.bottom -= child_height;
+}
+
+// A control's least size counts in every container above it, up to the form's minimum.
+void TWinControl::Impl::relayout() {
+  for (Impl* above = parent; above; above = above->parent) above->arrange();
+}
+
+std::vector<docking::Item> TWinControl::Impl::items() const {
+  std::vector<docking::Item> docked;
+  docked.reserve(children.size());
+  for (const Impl* child : children) {
+    docked.push_back({child->align, {scale(child->width), scale(child->height)}, child->least()});
   }
-  for (Impl* child : children) {
-    if (child->align != TAlign::alRight) continue;
-    const LONG child_width =
-        std::min<LONG>(scale(child->width), std::max<LONG>(0, area.right - area.left));
-    child->place({area.right - child_width, area.top, area.right, area.bottom});
-    area.right -= child_width;
-  }
-  for (Impl* child : children) {
-    if (child->align == TAlign::alClient) child->place(area);
-    if (child->align == TAlign::alNone) {
-      child->place({0, 0, scale(child->width), scale(child->height)});
+  return docked;
+}
+
+docking::Size TWinControl::Impl::least() const {
+  const auto side = [](int pixels96) { return pixels96 < 0 ? -1 : scale(pixels96); };
+  docking::Size inner;
+  if (!children.empty()) {
+    inner = docking::least_area(items());
+    // The frame around the children: a panel's bevel, a border.
+    RECT outer{};
+    if (hwnd && ::GetWindowRect(hwnd, &outer)) {
+      const RECT area = layout_area();
+      inner.width += (outer.right - outer.left) - (area.right - area.left);
+      inner.height += (outer.bottom - outer.top) - (area.bottom - area.top);
     }
   }
+  return docking::least_of(align, {scale(width), scale(height)},
+                           {side(min_width), side(min_height)}, inner);
+}
+
+int TWinControl::Impl::room_for(const Impl* child) const {
+  const RECT area = layout_area();
+  const docking::Placement placed = docking::place(
+      items(), {area.left, area.top, area.right - area.left, area.bottom - area.top});
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i] == child) return placed.room[i];
+  }
+  return 0;
+}
+
+TWinControl::Impl* TWinControl::Impl::docked_before() const {
+  if (!parent) return nullptr;
+  Impl* before = nullptr;
+  for (Impl* sibling : parent->children) {
+    if (sibling == this) return before;
+    if (sibling->align == TAlign::alRight) before = sibling;
+  }
+  return nullptr;
 }
 
 void TWinControl::Impl::place(const RECT& area) {
@@ -237,13 +267,13 @@ HWND TWinControl::Handle() {
 
 void TWinControl::SetAlign(TAlign align) {
   impl_->align = align;
-  if (impl_->parent) impl_->parent->arrange();
+  impl_->relayout();
 }
 
 void TWinControl::SetWidth(int width) {
   impl_->width = width;
   if (impl_->parent) {
-    impl_->parent->arrange();
+    impl_->relayout();
   } else if (impl_->hwnd) {
     RECT outer;
     ::GetWindowRect(impl_->hwnd, &outer);
@@ -255,13 +285,19 @@ void TWinControl::SetWidth(int width) {
 void TWinControl::SetHeight(int height) {
   impl_->height = height;
   if (impl_->parent) {
-    impl_->parent->arrange();
+    impl_->relayout();
   } else if (impl_->hwnd) {
     RECT outer;
     ::GetWindowRect(impl_->hwnd, &outer);
     ::SetWindowPos(impl_->hwnd, nullptr, 0, 0, outer.right - outer.left, scale(height),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+}
+
+void TWinControl::SetMinSize(int width, int height) {
+  impl_->min_width = width < 0 ? -1 : width;
+  impl_->min_height = height < 0 ? -1 : height;
+  impl_->relayout();
 }
 
 int TWinControl::Width() const {

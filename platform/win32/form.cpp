@@ -11,6 +11,7 @@ struct FormImpl : TWinControl::Impl {
   bool handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result) override;
   void activate(bool minimized);
   void focus_control();
+  [[nodiscard]] SIZE least_outer_size() const;
 
   TForm* form() const { return static_cast<TForm*>(object); }
 
@@ -41,6 +42,15 @@ bool FormImpl::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESUL
     case WM_SETFOCUS:
       focus_control();
       return true;
+    case WM_GETMINMAXINFO: {
+      // Also what holds a SetWindowPos to the minimum (DefWindowProc's
+      // WM_WINDOWPOSCHANGING asks for it), not the user's dragging alone.
+      auto& info = *reinterpret_cast<MINMAXINFO*>(lparam);
+      const SIZE least = least_outer_size();
+      info.ptMinTrackSize.x = std::max(info.ptMinTrackSize.x, least.cx);
+      info.ptMinTrackSize.y = std::max(info.ptMinTrackSize.y, least.cy);
+      return true;
+    }
     case WM_COMMAND:
       if (lparam == 0 && HIWORD(wparam) == 0) {
         if (menu) win32::run_menu_command(*menu, LOWORD(wparam));
@@ -64,6 +74,35 @@ void FormImpl::activate(bool minimized) {
   Application().Dispatch(form(), [this] {
     if (form()->OnActivate) form()->OnActivate(form());
   });
+}
+
+// The menu bar wraps its entries onto more lines where the window is too
+// narrow for them, which takes height from the client area: the least width
+// keeps them on one line.
+int menu_bar_width(::HWND window) {
+  const HMENU bar = ::GetMenu(window);
+  int width = 0;
+  for (int i = 0; bar && i < ::GetMenuItemCount(bar); ++i) {
+    RECT item;
+    if (::GetMenuItemRect(window, bar, static_cast<UINT>(i), &item)) {
+      width += static_cast<int>(item.right - item.left);
+    }
+  }
+  return width;
+}
+
+// The least client area its controls need (and the least set for the form),
+// with the frame, the caption and a menu bar of one line around it.
+SIZE FormImpl::least_outer_size() const {
+  const docking::Size controls = docking::least_area(items());
+  const int width =
+      std::max({controls.width, min_width < 0 ? 0 : win32::scale(min_width), menu_bar_width(hwnd)});
+  const int height = std::max(controls.height, min_height < 0 ? 0 : win32::scale(min_height));
+  RECT outer{0, 0, width, height};
+  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongA(hwnd, GWL_STYLE)),
+                       ::GetMenu(hwnd) != nullptr,
+                       static_cast<DWORD>(::GetWindowLongA(hwnd, GWL_EXSTYLE)));
+  return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
 void FormImpl::focus_control() {

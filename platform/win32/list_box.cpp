@@ -1,5 +1,6 @@
 #include "platform/list_box.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/utf16.hpp"
@@ -34,6 +35,8 @@ struct ListBoxImpl : TWinControl::Impl {
 
 // A marked entry's item data; it moves with the entry when others go in ahead.
 constexpr ::LPARAM marked_data = 1;
+// Where an entry's text starts in its row.
+constexpr int text_indent = 2;
 
 ListBoxImpl& impl_of(const TListBox& list) {
   return static_cast<ListBoxImpl&>(list.impl());
@@ -118,7 +121,7 @@ bool ListBoxImpl::draw_item(const DRAWITEMSTRUCT& item) {
                                                     ? win32::ui_bold_font()
                                                     : win32::ui_font());
   RECT area = item.rcItem;
-  area.left += 2;
+  area.left += text_indent;
   ::DrawTextA(item.hDC, entry.data(), static_cast<int>(entry.size()), &area,
               DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
   ::SelectObject(item.hDC, font);
@@ -261,6 +264,34 @@ bool TListBox::ItemMarked(int index) const {
   const ListBoxImpl& list = impl_of(*this);
   if (index < 0 || index >= list.count()) out_of_bounds(index);
   return ::SendMessageA(list.hwnd, LB_GETITEMDATA, static_cast<::WPARAM>(index), 0) == marked_data;
+}
+
+int TListBox::FitWidth() const {
+  const ListBoxImpl& list = impl_of(*this);
+  const int count = list.count();
+  if (count == 0) return Width();
+  const HDC dc = ::GetDC(list.hwnd);
+  const HGDIOBJ before = ::SelectObject(dc, win32::ui_font());
+  LONG widest = 0;
+  for (int i = 0; i < count; ++i) {
+    const bool marked =
+        ::SendMessageA(list.hwnd, LB_GETITEMDATA, static_cast<::WPARAM>(i), 0) == marked_data;
+    ::SelectObject(dc, marked ? win32::ui_bold_font() : win32::ui_font());
+    const std::string entry = list.text(i);
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, entry.data(), static_cast<int>(entry.size()), &extent);
+    widest = std::max(widest, extent.cx);
+  }
+  ::SelectObject(dc, before);
+  ::ReleaseDC(list.hwnd, dc);
+  // The frame and a scroll bar shown: what the window has beyond its client area.
+  RECT outer;
+  RECT client;
+  ::GetWindowRect(list.hwnd, &outer);
+  ::GetClientRect(list.hwnd, &client);
+  const int pixels = text_indent + static_cast<int>(widest) + (outer.right - outer.left) -
+                     (client.right - client.left);
+  return win32::unscale_up(pixels);
 }
 
 void TListBox::SetItemHeight(int height) {

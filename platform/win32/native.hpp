@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/application.hpp"
+#include "platform/common/docking.hpp"
 #include "platform/control.hpp"
 #include "platform/form.hpp"
 #include "platform/menu.hpp"
@@ -34,6 +35,8 @@ inline platform::HWND opaque(::HWND window) {
 // Sizes are designed at 96 dpi; these convert to and from the screen's dpi.
 [[nodiscard]] int scale(int pixels96);
 [[nodiscard]] int unscale(int pixels);
+// Rounded up: the least 96 dpi size that covers the screen pixels.
+[[nodiscard]] int unscale_up(int pixels);
 
 // The font of every window: "MS Sans Serif", 8 point.
 [[nodiscard]] HFONT ui_font();
@@ -102,9 +105,21 @@ struct TWinControl::Impl {
 
   // Places the aligned children: alTop from the top edge and alBottom from
   // the bottom edge in order, alRight from the right edge between them, then
-  // alClient in what is left.
+  // alClient in what is left (platform/common/docking.hpp).
   void arrange();
+  // After a change of this control's size, minimum or alignment: the parent
+  // and each container above it arrange their children again.
+  void relayout();
   void place(const RECT& area);
+  // The children as the docking rule sees them, in screen pixels.
+  [[nodiscard]] std::vector<docking::Item> items() const;
+  // The least size of this control in its parent: its minimum, or its docked
+  // size, and what its own children need inside its frame.
+  [[nodiscard]] docking::Size least() const;
+  // The widest a right-aligned child could be in this control as it is now.
+  [[nodiscard]] int room_for(const Impl* child) const;
+  // The right-aligned sibling placed just before this control.
+  [[nodiscard]] Impl* docked_before() const;
   [[nodiscard]] Impl* child_with(::HWND window) const;
   // The controls that take the focus, in tab order, depth first.
   void collect_focusable(std::vector<Impl*>& into);
@@ -116,6 +131,8 @@ struct TWinControl::Impl {
   TAlign align = TAlign::alNone;
   int width = 0;  // at 96 dpi
   int height = 0;
+  int min_width = -1;  // at 96 dpi; below 0 unset
+  int min_height = -1;
   TColor colour = TColor::clDefault;
   int tab_order = 0;
 };

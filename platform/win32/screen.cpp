@@ -21,6 +21,10 @@ int scale(int pixels96) {
 int unscale(int pixels) {
   return ::MulDiv(pixels, 96, screen_dpi());
 }
+int unscale_up(int pixels) {
+  const int rounded = unscale(pixels);
+  return scale(rounded) < pixels ? rounded + 1 : rounded;
+}
 
 namespace {
 

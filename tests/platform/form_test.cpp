@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,8 +13,10 @@
 
 #include "platform/list_box.hpp"
 #include "platform/memo.hpp"
+#include "platform/menu.hpp"
 #include "platform/panel.hpp"
 #include "platform/qt/control_impl.hpp"
+#include "platform/status_bar.hpp"
 
 #include "qt_window_of.hpp"
 
@@ -110,4 +113,70 @@ TEST(Form, PanesDockInsideTheClientArea) {
   window.resize(600, 300);
   QTest::qWait(1);
   EXPECT_EQ(window_of(panel).width(), 133);
+}
+
+// The least size comes from the controls (the memo's minimum, the panel's,
+// the status line's height) and from the menu bar's entries on one line,
+// and it holds for the user's resizing as for the program's.
+TEST(Form, CannotBeMadeSmallerThanItsControlsAndMenuBarNeed) {
+  TForm form;
+  auto* menu = new platform::TMainMenu(&form);
+  for (const char* caption : {"File", "Edit", "Options", "Exit"}) {
+    menu->Add(new platform::TMenuItem(&form, nullptr, caption));
+  }
+  form.SetMenu(menu);
+  platform::TMemo memo(&form, &form);
+  platform::TPanel panel(&form, &form);
+  platform::TListBox list(&form, &panel);
+  platform::TStatusBar bar(&form, &form);
+  memo.SetAlign(platform::TAlign::alClient);
+  memo.SetMinSize(60, 70);
+  panel.SetAlign(platform::TAlign::alRight);
+  panel.SetWidth(133);
+  panel.SetMinSize(40, -1);
+  list.SetAlign(platform::TAlign::alClient);
+  form.SetOuterSize(505, 322);
+  auto& window = static_cast<QMainWindow&>(window_of(form));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const int status_height = window_of(bar).height();
+  const auto menu_on_one_line = [&window] {
+    const QMenuBar* shown = window.menuBar();
+    const auto* extension = shown->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+    if (extension && extension->isVisible()) return false;
+    for (QAction* action : shown->actions()) {
+      if (!shown->rect().contains(shown->actionGeometry(action))) return false;
+    }
+    return true;
+  };
+
+  window.resize(1, 1);
+  QCoreApplication::processEvents();
+  const QSize least = window.size();
+  EXPECT_EQ(least, window.minimumSize());
+  EXPECT_TRUE(menu_on_one_line());
+  EXPECT_EQ(window_of(memo).height(), 70);
+  EXPECT_EQ(window_of(bar).height(), status_height);
+  EXPECT_GE(window_of(memo).width(), 60);
+  EXPECT_GE(window_of(panel).width(), 40);
+  // The menu bar, wider than the panes need, sets the width; the panes, the
+  // status line and the menu bar the height.
+  EXPECT_GT(least.width(), 60 + 40);
+  EXPECT_EQ(window.centralWidget()->height(), 70 + status_height);
+
+  // A longer menu bar needs a wider window.
+  menu->Add(new platform::TMenuItem(&form, nullptr, "A rather long entry of the menu bar"));
+  QCoreApplication::processEvents();
+  window.resize(1, 1);
+  QCoreApplication::processEvents();
+  EXPECT_GT(window.width(), least.width());
+  EXPECT_TRUE(menu_on_one_line());
+
+  // A least client area set for the form itself counts as well.
+  form.SetMinSize(700, 300);
+  QCoreApplication::processEvents();
+  window.resize(1, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.centralWidget()->width(), 700);
+  EXPECT_EQ(window.centralWidget()->height(), 300);
 }

@@ -346,6 +346,20 @@ int pixels_below_first_row(QAbstractItemView& view) {
   return drawn;
 }
 
+// What the tip counts as cut: an entry that needs more than the viewport gives it.
+int cut_entries(QAbstractItemView& view) {
+  QStyleOptionViewItem option;
+  option.initFrom(&view);
+  option.font = view.font();
+  int cut = 0;
+  for (int row = 0; row < view.model()->rowCount(); ++row) {
+    const QModelIndex index = view.model()->index(row, 0);
+    const int room = view.viewport()->width() - view.visualRect(index).left();
+    if (view.itemDelegate()->sizeHint(option, index).width() > room) ++cut;
+  }
+  return cut;
+}
+
 }  // namespace
 
 TEST_F(ListBox, PlaceholderShowsOnlyWhileTheListIsEmptyAndIsNoEntry) {
@@ -371,4 +385,50 @@ TEST_F(ListBox, PlaceholderShowsOnlyWhileTheListIsEmptyAndIsNoEntry) {
   EXPECT_GT(pixels_below_first_row(view()), 0);
   list->SetPlaceholder("");
   EXPECT_EQ(pixels_below_first_row(view()), 0);
+}
+
+TEST_F(ListBox, FitWidthShowsTheWidestEntryWholeAndNoMore) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 60; ++i) many.push_back("keyint=" + std::to_string(i * 37) + " ");
+  many.push_back("no-allow-non-conformance ");
+  const struct {
+    const char* name;
+    std::vector<std::string> entries;
+    int marked;  // -1: none
+  } rows[] = {
+      {"plain entries", {"ref=3 ", "no-allow-non-conformance ", "me=hex "}, -1},
+      {"the widest marked, in bold", {"ref=3 ", "no-allow-non-conformance "}, 1},
+      {"bytes above 0x7f",
+       {"a=1 ", "name=\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9 "},
+       -1},
+      {"more entries than rows, beside the scroll bar", many, -1},
+  };
+  QWidget& window = *list->impl().widget;
+  window.resize(131, 266);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    list->Clear();
+    add(row.entries);
+    if (row.marked >= 0) list->SetItemMarked(row.marked, true);
+    QCoreApplication::processEvents();
+    const int fit = list->FitWidth();
+    window.resize(fit, 266);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cut_entries(view()), 0);
+    window.resize(fit - 1, 266);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cut_entries(view()), 1);
+  }
+  // Bold takes more room than the same entry plain.
+  list->Clear();
+  add({"no-allow-non-conformance "});
+  const int plain = list->FitWidth();
+  list->SetItemMarked(0, true);
+  EXPECT_GT(list->FitWidth(), plain);
+  // With nothing to fit, the list keeps its width.
+  list->Clear();
+  window.resize(140, 266);
+  EXPECT_EQ(list->FitWidth(), 140);
 }

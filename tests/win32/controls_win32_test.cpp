@@ -15,6 +15,7 @@
 #include "platform/menu.hpp"
 #include "platform/open_dialog.hpp"
 #include "platform/panel.hpp"
+#include "platform/splitter.hpp"
 #include "platform/status_bar.hpp"
 #include "platform/win32/native.hpp"
 
@@ -411,6 +412,234 @@ TEST(Menu, CheckMarkAndCommandThroughTheRealMenu) {
   EXPECT_EQ(sorts, 1);
   sort->Click();
   EXPECT_EQ(sorts, 2);
+}
+
+// The main window's arrangement with its minimums and the splitter on the
+// panel's left edge.
+struct Split : Window {
+  Split() {
+    memo->SetMinSize(120, 60);
+    panel->SetMinSize(50, -1);
+    splitter = new platform::TSplitter(form, form);
+  }
+
+  RECT rect_in_form(platform::TWinControl& control) const {
+    RECT area;
+    ::GetWindowRect(native(control.Handle()), &area);
+    ::MapWindowPoints(nullptr, native(form->Handle()), reinterpret_cast<POINT*>(&area), 2);
+    return area;
+  }
+  int client_width() const {
+    RECT client;
+    ::GetClientRect(native(form->Handle()), &client);
+    return client.right;
+  }
+
+  // The mouse as the system reports it to the captured bar: in the bar's
+  // client coordinates, which move with the bar.
+  void mouse(UINT message, WPARAM keys, POINT screen) const {
+    const ::HWND bar = native(splitter->Handle());
+    ::ScreenToClient(bar, &screen);
+    ::SendMessageA(bar, message, keys, MAKELPARAM(screen.x, screen.y));
+  }
+  POINT grip() const {
+    RECT bar;
+    ::GetWindowRect(native(splitter->Handle()), &bar);
+    return {bar.left + 1, (bar.top + bar.bottom) / 2};
+  }
+  void drag(int dx) const {
+    const POINT from = grip();
+    const POINT to{from.x + dx, from.y};
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, to);
+    mouse(WM_LBUTTONUP, 0, to);
+    corvalin_test::pump_messages();
+  }
+
+  platform::TSplitter* splitter;
+};
+
+TEST(Splitter, StandsOnThePanelsLeftEdgeWithTheSizingCursor) {
+  Split window;
+  const RECT bar = window.rect_in_form(*window.splitter);
+  EXPECT_EQ(window.panel->Width(), 133);
+  EXPECT_EQ(bar.right - bar.left, 3);
+  EXPECT_EQ(bar.right, window.rect_in_form(*window.panel).left);
+  EXPECT_EQ(window.rect_in_form(*window.memo).right, bar.left);
+  EXPECT_EQ(bar.bottom - bar.top, window.panel->Height());
+  const ::HWND handle = native(window.splitter->Handle());
+  ::SendMessageA(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE)));
+  // No stop for Tab, and a drag leaves the focus where it was.
+  EXPECT_FALSE(::GetWindowLongA(handle, GWL_STYLE) & WS_TABSTOP);
+  window.memo->SetFocus();
+  window.drag(-10);
+  EXPECT_TRUE(window.memo->Focused());
+}
+
+TEST(Splitter, DragSharesTheWidthWithinBothMinimums) {
+  Split window;
+  const int client = window.client_width();
+  const struct {
+    const char* name;
+    int dx;
+    int panel;
+  } rows[] = {
+      {"left widens the panel", -60, 193},
+      {"right narrows it", 30, 163},
+      {"not moved", 0, 163},
+      {"far right: the panel keeps its minimum", 1000, 50},
+      {"far left: the memo keeps its minimum", -1000, client - 120 - 3},
+      {"back from there", 100, client - 120 - 3 - 100},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    window.drag(row.dx);
+    EXPECT_EQ(window.panel->Width(), row.panel);
+    EXPECT_EQ(window.memo->Width() + 3 + row.panel, client);
+    EXPECT_EQ(window.rect_in_form(*window.splitter).right, window.rect_in_form(*window.panel).left);
+  }
+  // A move without the capture (no press before it) drags nothing.
+  const POINT at = window.grip();
+  window.mouse(WM_MOUSEMOVE, MK_LBUTTON, {at.x - 40, at.y});
+  EXPECT_EQ(window.panel->Width(), client - 120 - 3 - 100);
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(Splitter, DoubleClickRaisesItsEventAndMovesNothing) {
+  Split window;
+  int clicks = 0;
+  window.splitter->OnDblClick = [&](platform::TObject* sender) {
+    EXPECT_EQ(sender, window.splitter);
+    ++clicks;
+  };
+  const POINT at = window.grip();
+  for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    window.mouse(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+  }
+  corvalin_test::pump_messages();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(window.panel->Width(), 133);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  // Its window class takes double-clicks as such.
+  EXPECT_TRUE(::GetClassLongA(native(window.splitter->Handle()), GCL_STYLE) & CS_DBLCLKS);
+}
+
+// The least size comes from the controls (the memo's minimum, the panel's,
+// the status line's height) and from the menu bar's entries on one line; a
+// SetWindowPos below it, as the user's dragging of the frame, stops there.
+TEST(Form, CannotBeMadeSmallerThanItsControlsAndMenuBarNeed) {
+  Split window;
+  auto* bar = new platform::TStatusBar(window.form, window.form);
+  auto* menu = new platform::TMainMenu(window.form);
+  for (const char* caption : {"File", "Edit", "Options", "Exit", "A rather long entry"}) {
+    menu->Add(new platform::TMenuItem(window.form, nullptr, caption));
+  }
+  window.form->SetMenu(menu);
+  corvalin_test::pump_messages();
+  const int status_height = bar->Height();
+  const ::HWND form = native(window.form->Handle());
+  const auto outer = [form] {
+    RECT area;
+    ::GetWindowRect(form, &area);
+    return std::make_pair(area.right - area.left, area.bottom - area.top);
+  };
+  const auto menu_on_one_line = [form] {
+    const HMENU shown = ::GetMenu(form);
+    RECT first;
+    ::GetMenuItemRect(form, shown, 0, &first);
+    for (int i = 1; i < ::GetMenuItemCount(shown); ++i) {
+      RECT item;
+      ::GetMenuItemRect(form, shown, static_cast<UINT>(i), &item);
+      if (item.top != first.top) return false;
+    }
+    return true;
+  };
+
+  window.drag(-1000);  // the panel as wide as it goes: it gives way as the window shrinks
+  ::SetWindowPos(form, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  corvalin_test::pump_messages();
+  const auto least = outer();
+  EXPECT_GT(least.first, 1);
+  MINMAXINFO info{};
+  ::SendMessageA(form, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, least.first);
+  EXPECT_EQ(info.ptMinTrackSize.y, least.second);
+  EXPECT_TRUE(menu_on_one_line());
+  EXPECT_EQ(window.memo->Height(), 60);
+  EXPECT_GE(window.memo->Width(), 120);
+  EXPECT_GE(window.panel->Width(), 50);
+  EXPECT_EQ(bar->Height(), status_height);
+  EXPECT_EQ(window.rect_in_form(*window.memo).right, window.rect_in_form(*window.splitter).left);
+  EXPECT_EQ(window.rect_in_form(*window.splitter).right, window.rect_in_form(*window.panel).left);
+  EXPECT_EQ(window.rect_in_form(*window.panel).right, window.client_width());
+  // The menu bar, wider than the panes need, sets the width.
+  EXPECT_GT(window.client_width(), 120 + 3 + 50);
+
+  // A least client area set for the form itself counts as well.
+  window.form->SetMinSize(700, 300);
+  ::SetWindowPos(form, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client;
+  ::GetClientRect(form, &client);
+  EXPECT_EQ(client.right, 700);
+  EXPECT_EQ(client.bottom, 300);
+}
+
+// Entries the list shows cut: the text, drawn in its row's font from 2
+// pixels in, needs more than the list's client area.
+int cut_entries(const platform::TListBox& list) {
+  const ::HWND handle = native(const_cast<platform::TListBox&>(list).Handle());
+  RECT client;
+  ::GetClientRect(handle, &client);
+  const HDC dc = ::GetDC(handle);
+  int cut = 0;
+  for (int i = 0; i < list.Count(); ++i) {
+    ::SelectObject(
+        dc, list.ItemMarked(i) ? platform::win32::ui_bold_font() : platform::win32::ui_font());
+    const std::string entry = list.Item(i);
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, entry.data(), static_cast<int>(entry.size()), &extent);
+    if (2 + extent.cx > client.right) ++cut;
+  }
+  ::ReleaseDC(handle, dc);
+  return cut;
+}
+
+TEST(ListBox, FitWidthShowsTheWidestEntryWholeAndNoMore) {
+  Split window;
+  std::vector<std::string> many;
+  for (int i = 0; i < 60; ++i) many.push_back("keyint=" + std::to_string(i * 37) + " ");
+  many.push_back("no-allow-non-conformance ");
+  const struct {
+    const char* name;
+    std::vector<std::string> entries;
+    int marked;  // -1: none
+  } rows[] = {
+      {"plain entries", {"ref=3 ", "no-allow-non-conformance ", "me=hex "}, -1},
+      {"the widest marked, in bold", {"ref=3 ", "no-allow-non-conformance "}, 1},
+      {"bytes above 0x7f", {"a=1 ", "name=\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9 "}, -1},
+      {"more entries than rows, beside the scroll bar", many, -1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    window.list->Clear();
+    for (const std::string& entry : row.entries) window.list->Add(entry);
+    if (row.marked >= 0) window.list->SetItemMarked(row.marked, true);
+    const int fit = window.list->FitWidth();
+    window.panel->SetWidth(fit + 2);  // the bevel around the list
+    EXPECT_EQ(window.list->Width(), fit);
+    EXPECT_EQ(cut_entries(*window.list), 0);
+    window.panel->SetWidth(fit + 1);
+    EXPECT_EQ(cut_entries(*window.list), 1);
+  }
+  window.list->Clear();
+  window.list->Add("no-allow-non-conformance ");
+  const int plain = window.list->FitWidth();
+  window.list->SetItemMarked(0, true);
+  EXPECT_GT(window.list->FitWidth(), plain);
+  window.list->Clear();
+  EXPECT_EQ(window.list->FitWidth(), window.list->Width());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compare_driver.hpp"
+#include "layout_checks.hpp"
 #include "platform/application.hpp"
 #include "platform/sound.hpp"
 #include "ui/Unit1.hpp"
@@ -73,6 +74,28 @@ TEST_F(CompareBehaviour, TwoFixturesShowTheDifferingKeysMarked) {
   EXPECT_EQ(compare::marked(), std::vector<bool>(preset_rows.size(), true));
   EXPECT_EQ(compare::headings(), (Texts{"", "Parameter", "x264-medium.264", "x264-slow.264"}));
   EXPECT_EQ(compare::caption(), "Compare - x264-medium.264 / x264-slow.264");
+  EXPECT_TRUE(errors.empty());
+}
+
+// Shrunk as far as it goes, the window shows the check box's caption whole
+// beside the button, over the list with room for its headings and rows.
+TEST_F(CompareBehaviour, WindowKeepsAMinimumAtWhichNothingOverlaps) {
+  open_medium_against("x264-slow.264");
+  TCompareForm& shown = *Form1->CompareForm1;
+  const window::Size start = window::size_of(shown);
+  window::resize(shown, {1, 1});
+  const window::Size least = window::size_of(shown);
+  EXPECT_GT(least.width, 1);
+  EXPECT_LT(least.width, start.width);
+  EXPECT_LT(least.height, start.height);
+  window::resize(shown, {least.width - 1, least.height - 1});
+  EXPECT_EQ(window::size_of(shown), least);
+  window::expect_apart(
+      shown, {{"Only differences", shown.cb1}, {"Copy", shown.Button1}, {"list", shown.lv1}});
+  EXPECT_TRUE(window::caption_whole(*shown.cb1));
+  EXPECT_TRUE(window::caption_whole(*shown.Button1));
+  EXPECT_GE(window::rect_of(*shown.lv1).height(), 80);
+  EXPECT_EQ(compare::rows(), preset_rows);
   EXPECT_TRUE(errors.empty());
 }
 

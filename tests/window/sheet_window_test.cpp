@@ -10,6 +10,7 @@
 
 #include "core/settings_source.hpp"
 #include "core/sheet.hpp"
+#include "layout_checks.hpp"
 #include "platform/clipboard.hpp"
 #include "ui/SheetForm.hpp"
 #include "ui/Unit1.hpp"
@@ -145,6 +146,30 @@ TEST_F(SheetWindow, StopEndsTheScan) {
   EXPECT_EQ(sheet.StatusBar1->SimpleText().rfind("Stopped: ", 0), 0u)
       << sheet.StatusBar1->SimpleText();
   EXPECT_LT(sheet.lv1->RowCount(), 503);
+}
+
+// Shrunk as far as it goes, the window keeps room to type a filter beside
+// its buttons, the list with its headings and rows, and the progress line.
+TEST_F(SheetWindow, KeepsAMinimumAtWhichNothingOverlaps) {
+  TSheetForm& sheet = scan();
+  const window::Size start = window::size_of(sheet);
+  window::resize(sheet, {1, 1});
+  const window::Size least = window::size_of(sheet);
+  EXPECT_GT(least.width, 1);
+  EXPECT_LT(least.width, start.width);
+  EXPECT_LT(least.height, start.height);
+  window::resize(sheet, {least.width - 1, least.height - 1});
+  EXPECT_EQ(window::size_of(sheet), least);
+  window::expect_apart(sheet, {{"filter", sheet.Edit1},
+                               {"Stop", sheet.Button2},
+                               {"Copy", sheet.Button1},
+                               {"list", sheet.lv1},
+                               {"progress line", sheet.StatusBar1}});
+  EXPECT_TRUE(window::caption_whole(*sheet.Button1));
+  EXPECT_TRUE(window::caption_whole(*sheet.Button2));
+  EXPECT_GE(window::rect_of(*sheet.Edit1).width(), 100);
+  EXPECT_GE(window::rect_of(*sheet.lv1).height(), 80);
+  EXPECT_EQ(sheet.lv1->RowCount(), 3);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/entry_order.hpp"
+#include "layout_checks.hpp"
 #include "platform/application.hpp"
 #include "platform/sound.hpp"
 #include "ui/Unit1.hpp"
@@ -703,6 +704,92 @@ TEST_F(WindowBehaviour, MarksFollowTheSortedList) {
   EXPECT_EQ(marked_rows(), (std::vector<int>{2, 3}));
   window::choose("Options", "Sort List");
   EXPECT_EQ(marked_rows(), (std::vector<int>{0, 3}));
+  EXPECT_TRUE(errors.empty());
+}
+
+// The right pane starts at its designed width beside the splitter; dragging
+// the splitter widens and narrows it, and a double-click fits it to the
+// widest entry, whole and no wider.
+TEST_F(WindowBehaviour, SplitterResizesTheRightPaneAndFitsItsWidestEntry) {
+  const window::Rect right = window::rect_of(*Form1->Panel1);
+  const window::Rect splitter = window::rect_of(*Form1->Splitter1);
+  EXPECT_EQ(Form1->Panel1->Width(), 133);
+  EXPECT_EQ(right.width(), 133);
+  EXPECT_EQ(right.right, window::client_area(*Form1).right);
+  EXPECT_EQ(splitter.right, right.left);
+  EXPECT_EQ(window::rect_of(*Form1->m1).right, splitter.left);
+
+  window::drag_splitter(-50);
+  EXPECT_EQ(window::rect_of(*Form1->Panel1).width(), 183);
+  window::drag_splitter(20);
+  EXPECT_EQ(window::rect_of(*Form1->Panel1).width(), 163);
+  EXPECT_EQ(window::rect_of(*Form1->m1).right, window::rect_of(*Form1->Splitter1).left);
+
+  // x265 writes entries such as no-allow-non-conformance, too long for the pane.
+  window::drop({fixture("x265-default.265")});
+  ASSERT_GT(window::cut_entries(), 0);
+  window::double_click_splitter();
+  EXPECT_EQ(window::cut_entries(), 0);
+  EXPECT_GT(window::rect_of(*Form1->Panel1).width(), 163);
+  window::drag_splitter(1);
+  EXPECT_GT(window::cut_entries(), 0);
+  // A double-click on the splitter never loads, selects or copies.
+  EXPECT_EQ(window::entries().size(), 159u);
+  EXPECT_EQ(window::selected_entry(), 0);
+
+  // Dragged as far as it goes, either pane keeps its minimum.
+  window::drag_splitter(1000);
+  EXPECT_EQ(window::rect_of(*Form1->Panel1).width(), 50);
+  window::drag_splitter(-1000);
+  EXPECT_EQ(window::rect_of(*Form1->m1).width(), 120);
+  EXPECT_TRUE(errors.empty());
+}
+
+// Shrunk as far as it goes, the window still shows the menu bar on one line,
+// both panes with their minimums, the splitter between them and the whole
+// status line; the right pane gives way to keep the left pane's minimum.
+TEST_F(WindowBehaviour, WindowKeepsAMinimumAtWhichNothingOverlaps) {
+  const window::Size start = window::size_of(*Form1);
+  const int status_height = window::rect_of(*Form1->StatusBar1).height();
+  window::drop({fixture("x265-default.265")});
+  window::drag_splitter(-1000);
+  const int dragged = window::rect_of(*Form1->Panel1).width();
+
+  window::resize(*Form1, {1, 1});
+  const window::Size least = window::size_of(*Form1);
+  EXPECT_GT(least.width, 1);
+  EXPECT_GT(least.height, 1);
+  EXPECT_LT(least.width, start.width);
+  EXPECT_LT(least.height, start.height);
+  window::resize(*Form1, {least.width - 1, least.height - 1});
+  EXPECT_EQ(window::size_of(*Form1), least);
+  window::expect_apart(*Form1, {{"left pane", Form1->m1},
+                                {"splitter", Form1->Splitter1},
+                                {"right pane", Form1->Panel1},
+                                {"status line", Form1->StatusBar1}});
+  EXPECT_TRUE(window::menu_on_one_line(*Form1));
+  EXPECT_EQ(window::rect_of(*Form1->m1).width(), 120);
+  EXPECT_EQ(window::rect_of(*Form1->m1).height(), 60);
+  EXPECT_GE(window::rect_of(*Form1->Panel1).width(), 50);
+  EXPECT_EQ(window::rect_of(*Form1->StatusBar1).height(), status_height);
+  const window::Rect list = window::rect_of(*Form1->lb1);
+  const window::Rect pane = window::rect_of(*Form1->Panel1);
+  EXPECT_TRUE(list.left >= pane.left && list.right <= pane.right && list.top >= pane.top &&
+              list.bottom <= pane.bottom);
+
+  // Back at its first size, the right pane has the width dragged before.
+  window::resize(*Form1, start);
+  EXPECT_EQ(window::size_of(*Form1), start);
+  EXPECT_EQ(window::rect_of(*Form1->Panel1).width(), dragged);
+
+  // Double-clicked in the narrowest window, the splitter gives the right pane
+  // what the left pane's minimum leaves; the window widened, it has the rest.
+  window::resize(*Form1, {1, 1});
+  window::double_click_splitter();
+  EXPECT_EQ(window::rect_of(*Form1->m1).width(), 120);
+  EXPECT_GT(window::cut_entries(), 0);
+  window::resize(*Form1, start);
+  EXPECT_EQ(window::cut_entries(), 0);
   EXPECT_TRUE(errors.empty());
 }
 

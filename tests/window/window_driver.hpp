@@ -94,6 +94,38 @@ void show(platform::TForm& form);
 void drop_on(platform::TForm& form, const std::vector<std::string>& paths);
 [[nodiscard]] bool accepts_drops(platform::TForm& form);
 
+// Geometry as the user sees it, in screen pixels: rectangles in the client
+// area of the control's form (below the menu bar), sizes of the whole window.
+struct Rect {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  [[nodiscard]] int width() const { return right - left; }
+  [[nodiscard]] int height() const { return bottom - top; }
+};
+struct Size {
+  int width;
+  int height;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+[[nodiscard]] Rect client_area(platform::TForm& form);
+[[nodiscard]] Rect rect_of(platform::TWinControl& control);
+[[nodiscard]] Size size_of(platform::TForm& form);
+// As dragging the window's frame resizes it: the window keeps its minimum.
+void resize(platform::TForm& form, Size size);
+// Every entry of the form's menu bar shown, all on one line.
+[[nodiscard]] bool menu_on_one_line(platform::TForm& form);
+// A check box's or button's caption shown whole.
+[[nodiscard]] bool caption_whole(platform::TWinControl& control);
+
+// The main window's splitter, dragged with the left button by dx pixels (to
+// the left when negative), and double-clicked.
+void drag_splitter(int dx);
+void double_click_splitter();
+// How many of the main window's list entries are shown cut at its right edge.
+[[nodiscard]] int cut_entries();
+
 // Runs the window's messages (work handed back from other threads included)
 // until done() holds or ten seconds pass; returns done().
 bool run_until(const std::function<bool()>& done);

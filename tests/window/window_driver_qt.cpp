@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -193,6 +196,101 @@ void drop_on(platform::TForm& form, const std::vector<std::string>& paths) {
 
 bool accepts_drops(platform::TForm& form) {
   return platform::qt::accepts_drops(form.Handle());
+}
+
+namespace {
+
+QMainWindow& window_of(platform::TForm& form) {
+  return *static_cast<QMainWindow*>(form.impl().widget.data());
+}
+
+QWidget& bar() {
+  return *Form1->Splitter1->impl().widget;
+}
+
+}  // namespace
+
+Rect client_area(platform::TForm& form) {
+  const QWidget* client = window_of(form).centralWidget();
+  return {0, 0, client->width(), client->height()};
+}
+
+Rect rect_of(platform::TWinControl& control) {
+  QWidget* widget = control.impl().widget;
+  const QWidget* client = static_cast<QMainWindow*>(widget->window())->centralWidget();
+  const QPoint at = widget->mapTo(client, QPoint(0, 0));
+  return {at.x(), at.y(), at.x() + widget->width(), at.y() + widget->height()};
+}
+
+Size size_of(platform::TForm& form) {
+  const QWidget& window = window_of(form);
+  return {window.width(), window.height()};
+}
+
+void resize(platform::TForm& form, Size size) {
+  // The minimum the window's layout has worked out by now.
+  QApplication::processEvents();
+  window_of(form).resize(size.width, size.height);
+  QApplication::processEvents();
+}
+
+// Qt puts the entries that do not fit behind an extension button.
+bool menu_on_one_line(platform::TForm& form) {
+  const QMenuBar* bar = window_of(form).menuBar();
+  const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+  if (extension && extension->isVisible()) return false;
+  for (QAction* action : bar->actions()) {
+    if (!bar->rect().contains(bar->actionGeometry(action))) return false;
+  }
+  return true;
+}
+
+// A check box's size hint is its box and caption; a push button's holds a
+// width the style prefers on top, so there the caption with its margins counts.
+bool caption_whole(platform::TWinControl& control) {
+  const QWidget& widget = *control.impl().widget;
+  if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    return widget.width() >=
+           button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + 2 * margin;
+  }
+  return widget.width() >= widget.sizeHint().width();
+}
+
+// Pressed one pixel into the bar; the release where the move went, wherever
+// the bar stands by then.
+void drag_splitter(int dx) {
+  const QPoint press(1, bar().height() / 2);
+  const QPoint to = bar().mapToGlobal(press) + QPoint(dx, 0);
+  QTest::mousePress(&bar(), Qt::LeftButton, {}, press);
+  QTest::mouseMove(&bar(), bar().mapFromGlobal(to));
+  QApplication::processEvents();
+  QTest::mouseRelease(&bar(), Qt::LeftButton, {}, bar().mapFromGlobal(to));
+  QApplication::processEvents();
+}
+
+void double_click_splitter() {
+  const QPoint at(1, bar().height() / 2);
+  QTest::mousePress(&bar(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(&bar(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(&bar(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(&bar(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+}
+
+// As the list's tip counts a cut: an entry that needs more than the viewport gives it.
+int cut_entries() {
+  auto* view = static_cast<QListView*>(Form1->lb1->impl().widget.data());
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.font = view->font();
+  int cut = 0;
+  for (int row = 0; row < view->model()->rowCount(); ++row) {
+    const QModelIndex index = view->model()->index(row, 0);
+    const int room = view->viewport()->width() - view->visualRect(index).left();
+    if (view->itemDelegate()->sizeHint(option, index).width() > room) ++cut;
+  }
+  return cut;
 }
 
 }  // namespace corvalin_test::window

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/win32/native.hpp"
 #include "ui/Unit1.hpp"
@@ -10,6 +12,8 @@
 
 #include "../win32/drop_files.hpp"
 #include "../win32/message_pump.hpp"
+
+#include <commctrl.h>
 
 namespace corvalin_test::window {
 
@@ -235,6 +239,114 @@ void drop_on(platform::TForm& form, const std::vector<std::string>& paths) {
 
 bool accepts_drops(platform::TForm& form) {
   return ::GetWindowLongA(native(form.Handle()), GWL_EXSTYLE) & WS_EX_ACCEPTFILES;
+}
+
+Rect client_area(platform::TForm& form) {
+  RECT client;
+  ::GetClientRect(native(form.Handle()), &client);
+  return {client.left, client.top, client.right, client.bottom};
+}
+
+Rect rect_of(platform::TWinControl& control) {
+  const ::HWND window = native(control.Handle());
+  RECT area;
+  ::GetWindowRect(window, &area);
+  ::MapWindowPoints(nullptr, ::GetAncestor(window, GA_ROOT), reinterpret_cast<POINT*>(&area), 2);
+  return {area.left, area.top, area.right, area.bottom};
+}
+
+Size size_of(platform::TForm& form) {
+  RECT outer;
+  ::GetWindowRect(native(form.Handle()), &outer);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// The size the frame's dragging asks for reaches the window through the same
+// WM_WINDOWPOSCHANGING, which holds it to the minimum the window gives.
+void resize(platform::TForm& form, Size size) {
+  ::SetWindowPos(native(form.Handle()), nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pump_messages();
+}
+
+// The system wraps the entries that do not fit onto further lines.
+bool menu_on_one_line(platform::TForm& form) {
+  const ::HWND window = native(form.Handle());
+  const HMENU bar = ::GetMenu(window);
+  RECT first{};
+  for (int i = 0; bar && i < ::GetMenuItemCount(bar); ++i) {
+    RECT item;
+    if (!::GetMenuItemRect(window, bar, static_cast<UINT>(i), &item)) return false;
+    if (i == 0) first = item;
+    if (item.top != first.top || item.bottom != first.bottom) return false;
+  }
+  return true;
+}
+
+// What the control itself says it needs for its caption.
+bool caption_whole(platform::TWinControl& control) {
+  const ::HWND window = native(control.Handle());
+  SIZE ideal{};
+  if (!::SendMessageA(window, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return false;
+  RECT area;
+  ::GetWindowRect(window, &area);
+  return area.right - area.left >= ideal.cx;
+}
+
+namespace {
+
+// The mouse as the system reports it to the captured bar: in the bar's client
+// coordinates, which move with the bar.
+void splitter_mouse(UINT message, WPARAM keys, POINT screen) {
+  const ::HWND bar = native(Form1->Splitter1->Handle());
+  ::ScreenToClient(bar, &screen);
+  ::SendMessageA(bar, message, keys, MAKELPARAM(screen.x, screen.y));
+}
+
+POINT splitter_grip() {
+  RECT bar;
+  ::GetWindowRect(native(Form1->Splitter1->Handle()), &bar);
+  return {bar.left + 1, (bar.top + bar.bottom) / 2};
+}
+
+}  // namespace
+
+void drag_splitter(int dx) {
+  const POINT from = splitter_grip();
+  const POINT to{from.x + dx, from.y};
+  splitter_mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
+  splitter_mouse(WM_MOUSEMOVE, MK_LBUTTON, to);
+  splitter_mouse(WM_LBUTTONUP, 0, to);
+  pump_messages();
+}
+
+void double_click_splitter() {
+  const POINT at = splitter_grip();
+  for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    splitter_mouse(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+  }
+  pump_messages();
+}
+
+// The list draws an entry's text from 2 pixels in, in bold when marked; the
+// text is cut where that needs more than the list's client area.
+int cut_entries() {
+  RECT client;
+  ::GetClientRect(list(), &client);
+  const HDC dc = ::GetDC(list());
+  const HGDIOBJ before = ::SelectObject(dc, platform::win32::ui_font());
+  int cut = 0;
+  const std::vector<std::string> shown = entries();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const bool bold = Form1->lb1->ItemMarked(static_cast<int>(i));
+    ::SelectObject(dc, bold ? platform::win32::ui_bold_font() : platform::win32::ui_font());
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, shown[i].data(), static_cast<int>(shown[i].size()), &extent);
+    if (2 + extent.cx > client.right) ++cut;
+  }
+  ::SelectObject(dc, before);
+  ::ReleaseDC(list(), dc);
+  return cut;
 }
 
 }  // namespace corvalin_test::window
