@@ -13,7 +13,7 @@ build=${1:-$root/build/release}
 bench=$build/bench/corvalin_locate_bench
 cli=$build/cli/corvalin-cli
 work=${LOCATE_BENCH_DIR:-$(mktemp -d)}
-trap '[ -z "${LOCATE_BENCH_DIR:-}" ] && rm -rf "$work"' EXIT
+trap 'if [ -z "${LOCATE_BENCH_DIR:-}" ]; then rm -rf "$work"; fi' EXIT
 fx=$root/tests/fixtures
 
 files=()
