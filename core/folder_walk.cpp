@@ -5,9 +5,41 @@
 #include <system_error>
 #include <utility>
 
+#include "core/utf16.hpp"
+
 namespace corvalin {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Names found in a folder are joined to it with the system's own separator,
+// so that a path the walk gives reads as the system writes paths.
+constexpr char separator = static_cast<char>(fs::path::preferred_separator);
+
+bool ends_in_separator(const std::string& path) {
+  return !path.empty() && (path.back() == '/' || path.back() == separator);
+}
+
+// Paths are UTF-8 in the program; on Windows the library's narrow strings
+// are the ANSI code page, which has no name in most scripts.
+#ifdef _WIN32
+fs::path to_path(const std::string& path) {
+  return fs::path(to_wide(path));
+}
+std::string from_path(const fs::path& path) {
+  return from_wide(path.wstring());
+}
+#else
+fs::path to_path(const std::string& path) {
+  return fs::path(path);
+}
+std::string from_path(const fs::path& path) {
+  return path.string();
+}
+#endif
+
+}  // namespace
 
 struct FolderWalk::Level {
   std::string path;  // ends in the separator
@@ -28,10 +60,10 @@ std::optional<WalkItem> FolderWalk::enter(const std::string& path) {
     if (!seen_.insert(*identity).second) return std::nullopt;  // walked already
   }
   std::error_code error;
-  fs::directory_iterator listing(fs::path(path), error);
+  fs::directory_iterator listing(to_path(path), error);
   Level level;
   level.path = path;
-  if (level.path.empty() || level.path.back() != '/') level.path.push_back('/');
+  if (!ends_in_separator(level.path)) level.path.push_back(separator);
   for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
     const fs::directory_entry& entry = *listing;
     // The listing's own types (d_type): no call to the system per entry.
@@ -39,7 +71,7 @@ std::optional<WalkItem> FolderWalk::enter(const std::string& path) {
     const fs::file_type type = entry.is_symlink(type_error)     ? fs::file_type::symlink
                                : entry.is_directory(type_error) ? fs::file_type::directory
                                                                 : fs::file_type::regular;
-    level.entries.push_back({entry.path().filename().string(), type});
+    level.entries.push_back({from_path(entry.path().filename()), type});
   }
   if (error) {
     return WalkItem{WalkItem::Kind::folder_error, path, false, error.message()};
@@ -52,7 +84,7 @@ std::optional<WalkItem> FolderWalk::enter(const std::string& path) {
 
 bool FolderWalk::inside_walked(const std::string& path) const {
   std::error_code error;
-  const std::string real = fs::canonical(fs::path(path), error).string();
+  const std::string real = from_path(fs::canonical(to_path(path), error));
   if (error) return false;
   return std::any_of(walked_roots_.begin(), walked_roots_.end(),
                      [&](const std::string& root) { return real.starts_with(root); });
@@ -83,10 +115,10 @@ std::optional<WalkItem> FolderWalk::next() {
       std::string root = std::move(roots_[next_root_++]);
       if (!walk_folders_) return WalkItem{WalkItem::Kind::file, std::move(root), true, {}};
       std::error_code error;
-      if (!fs::is_directory(fs::path(root), error)) return file_item(std::move(root), true, false);
-      std::string real = fs::canonical(fs::path(root), error).string();
+      if (!fs::is_directory(to_path(root), error)) return file_item(std::move(root), true, false);
+      std::string real = from_path(fs::canonical(to_path(root), error));
       if (!error) {
-        if (real.back() != '/') real.push_back('/');
+        if (!ends_in_separator(real)) real.push_back(separator);
         walked_roots_.push_back(std::move(real));
       }
       if (auto failed = enter(root)) return failed;
@@ -105,7 +137,7 @@ std::optional<WalkItem> FolderWalk::next() {
         continue;
       case fs::file_type::symlink: {
         std::error_code error;
-        if (fs::is_directory(fs::path(path), error)) continue;  // not followed
+        if (fs::is_directory(to_path(path), error)) continue;  // not followed
         return file_item(std::move(path), false, true);
       }
       default:

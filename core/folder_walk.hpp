@@ -75,7 +75,7 @@ class FolderWalk {
   bool walk_folders_ = true;
   std::size_t next_root_ = 0;
   std::vector<Level> levels_;
-  std::vector<std::string> walked_roots_;  // canonical, each ending in '/'
+  std::vector<std::string> walked_roots_;  // canonical, each ending in a separator
   std::unordered_set<FileIdentity, IdentityHash> seen_;
 };
 

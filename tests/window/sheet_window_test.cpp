@@ -64,8 +64,9 @@ class SheetWindow : public ::testing::Test {
     return cells;
   }
 
-  // As the walk names what it finds: the folder as given, "/", the names.
-  std::string path(const std::string& name) const { return root + "/" + name; }
+  // As the walk names what it finds: the folder as given, the system's
+  // separator, the names.
+  std::string path(const std::string& name) const { return window::system_path(root + "/" + name); }
 
   std::string root;
   fs::path folder;
