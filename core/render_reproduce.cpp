@@ -14,6 +14,13 @@ std::optional<std::string_view> text_or_null(const std::string& text) {
   return text;
 }
 
+std::string_view form_name(ReproduceForm form) {
+  for (const auto& [name, named] : reproduce_form_names) {
+    if (named == form) return name;
+  }
+  return {};
+}
+
 void append_notes(std::string& out, const std::vector<ReproduceNote>& notes) {
   out += '[';
   bool first = true;
@@ -25,6 +32,9 @@ void append_notes(std::string& out, const std::vector<ReproduceNote>& notes) {
     json::append_string(out, note.key);
     json::append_key(out, "reason");
     json::append_string(out, note.reason);
+    json::append_key(out, "form");
+    json::append_string_or_null(out,
+                                note.form ? std::optional(form_name(*note.form)) : std::nullopt);
     out += '}';
   }
   out += ']';

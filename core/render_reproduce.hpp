@@ -34,8 +34,9 @@ inline const std::vector<std::pair<std::string, ReproduceForm>> reproduce_form_n
 
 // One object and LF: {"source","encoder","version","preset","tune","exact",
 // "stream_facts","pass","before":{form:text|null},"forms":{form:line|null},
-// "arguments":{form:[...]},"unverified":[{"key","reason"}],
-// "not_reproducible":[...]}, bytes as the JSON writer gives them.
+// "arguments":{form:[...]},"unverified":[{"key","reason","form"}],
+// "not_reproducible":[...]}, bytes as the JSON writer gives them; a note's
+// "form" is null when it holds for every form.
 [[nodiscard]] std::string reproduction_as_json(std::string_view source,
                                                const Reproduction& reproduction);
 

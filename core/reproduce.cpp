@@ -473,12 +473,15 @@ bool x265_entry(Builder& build, const PresetValues& preset, const Values& values
     groups.conformance = true;
     return true;
   }
+  if (key == "total-frames") {
+    build.out.one_picture = value == "1";
+    return true;
+  }
   // The machine's, the input's, and the rate control (x265_rate).
   if (key == "cpuid" || key == "frame-threads" || key == "numa-pools" || key == "log-level" ||
-      key == "fps" || key == "input-res" || key == "total-frames" || key == "rc" || key == "crf" ||
-      key == "bitrate" || key == "qp" || key == "stats-write" || key == "stats-read" ||
-      key == "slow-firstpass" || key == "zone-count" || key == "lookahead-slices" || key == "csv" ||
-      key == "csv-log-level") {
+      key == "fps" || key == "input-res" || key == "rc" || key == "crf" || key == "bitrate" ||
+      key == "qp" || key == "stats-write" || key == "stats-read" || key == "slow-firstpass" ||
+      key == "zone-count" || key == "lookahead-slices" || key == "csv" || key == "csv-log-level") {
     return true;
   }
   // x265 turns wavefront off for frames of one CTU row: an off is its own.
@@ -529,7 +532,8 @@ bool x265_entry(Builder& build, const PresetValues& preset, const Values& values
     build.option("hme-range", std::string(value));
     return true;
   }
-  if (key == "sar-width" || key == ":") return true;  // "sar-width : sar-height=W:H"
+  // "sar=255 sar-width : sar-height=W:H": 255 says the width and height follow.
+  if ((key == "sar" && value == "255") || key == "sar-width" || key == ":") return true;
   if (key == "sar-height") {
     build.option("sar", std::string(value));
     return true;
@@ -664,8 +668,9 @@ std::string x264_own_profile(const Values& values, int bit_depth, int chroma_for
     const auto found = values.find(key);
     return found == values.end() ? std::string_view() : found->second;
   };
-  if (chroma_format == 3) return "high444";
-  if (chroma_format == 2) return bit_depth > 8 ? "high422" : "high422";
+  // Lossless (a constant quantiser of 0) needs High 4:4:4 Predictive.
+  if (chroma_format == 3 || (value_of("rc") == "cqp" && value_of("qp") == "0")) return "high444";
+  if (chroma_format == 2) return "high422";
   if (bit_depth > 8) return "high10";
   if (value_of("8x8dct") == "1" || (value_of("cqm") != "0" && !value_of("cqm").empty())) {
     return "high";
@@ -677,13 +682,15 @@ std::string x264_own_profile(const Values& values, int bit_depth, int chroma_for
   return "baseline";
 }
 
-std::string x265_own_profile(int bit_depth, int chroma_format) {
+std::string x265_own_profile(int bit_depth, int chroma_format, bool one_picture) {
   if (chroma_format == 1 || chroma_format == 0) {
-    if (bit_depth == 8) return "main";
+    // Knowing it encodes one picture, x265 says so in the profile.
+    if (bit_depth == 8) return one_picture && chroma_format == 1 ? "mainstillpicture" : "main";
     return "main" + std::to_string(bit_depth);
   }
-  const std::string format = chroma_format == 2 ? "main422-" : "main444-";
-  return format + std::to_string(bit_depth);
+  // No 4:2:2 profile is 8-bit: x265 writes 8-bit 4:2:2 as Main 4:2:2 10.
+  if (chroma_format == 2) return "main422-" + std::to_string(bit_depth == 8 ? 10 : bit_depth);
+  return "main444-" + std::to_string(bit_depth);
 }
 
 void apply_facts(Reproduction& out, const Values& values, const StreamFacts* facts) {
@@ -702,7 +709,7 @@ void apply_facts(Reproduction& out, const Values& values, const StreamFacts* fac
     out.full_range = facts->full_range;
   } else {
     if (!facts->profile.empty() &&
-        facts->profile != x265_own_profile(out.bit_depth, out.chroma_format)) {
+        facts->profile != x265_own_profile(out.bit_depth, out.chroma_format, out.one_picture)) {
       out.profile = facts->profile;
     }
   }
@@ -742,7 +749,8 @@ void restate_front_end_values(Reproduction& out, const Values& values) {
     out.not_reproducible.push_back(
         {"colour",
          "HandBrake writes the source's colour; without the stream's parameter sets "
-         "the encode's colour is not known"});
+         "the encode's colour is not known",
+         ReproduceForm::handbrake});
     return;
   }
   if (!out.colorprim) out.restated.push_back({"colorprim", "undef"});
@@ -750,11 +758,70 @@ void restate_front_end_values(Reproduction& out, const Values& values) {
   if (!out.colormatrix) out.restated.push_back({"colormatrix", "undef"});
 }
 
+// A media inspector's whole line pasted, "Encoding settings : cabac=1 / ...":
+// the words before the lone ":" are its label, no keys. (x265's own lone ":",
+// in "sar-width : sar-height=4:3", follows keys with "=" or "-".)
+std::size_t label_size(std::span<const std::string_view> entries) {
+  constexpr std::size_t longest_label = 4;
+  for (std::size_t i = 0; i < entries.size() && i <= longest_label; ++i) {
+    const auto parameter = preset_parameter(entries[i]);
+    if (!parameter) return 0;
+    if (parameter->key == ":") return i + 1;
+    if (parameter->value != parameter->key || parameter->key.find('-') != std::string_view::npos) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+// Options for x265's library user that ffmpeg and HandBrakeCLI cannot take:
+// without copy-pic x265 keeps the caller's picture buffers, and both reuse
+// theirs (ffmpeg then waits for ever, HandBrake frees a wrong pointer).
+void library_takes_pictures(Reproduction& out, const Values& values) {
+  const auto copy = values.find("copy-pic");
+  if (out.encoder != Encoder::x265 || copy == values.end() || copy->second != "0") return;
+  for (const ReproduceForm form : {ReproduceForm::ffmpeg, ReproduceForm::handbrake}) {
+    out.not_reproducible.push_back(
+        {"copy-pic", "the tool reuses the picture buffers x265 would keep without a copy", form});
+  }
+}
+
+// What HandBrakeCLI cannot take, whatever its options say: it sets the rate
+// control, the pixel aspect and the output's pixel format itself.
+void handbrake_limits(Reproduction& out, const Values& values) {
+  const auto note = [&](std::string key, std::string reason) {
+    out.not_reproducible.push_back({std::move(key), std::move(reason), ReproduceForm::handbrake});
+  };
+  const bool x264 = out.encoder == Encoder::x264;
+  // x264 turns a crf of 0 (less the bit depth's offset) into lossless, which
+  // it writes as qp 0: HandBrake's --quality gives that one constant quantiser.
+  // x265's lossless sets its qp itself, whatever the rate control.
+  const auto lossless = values.find("lossless");
+  const bool x265_lossless =
+      !x264 && lossless != values.end() && switched_on("lossless", lossless->second);
+  if (out.rate == RateMode::qp && !(x264 && out.rate_value == "0") && !x265_lossless) {
+    note("rc",
+         "HandBrake sets the rate control after the options, crf from --quality or a "
+         "bitrate from --vb; no option gives a constant quantiser: --quality " +
+             out.rate_value + " is the nearest");
+  }
+  if (out.chroma_format == 0) {
+    note(x264 ? "chroma format" : "input-csp", "HandBrake encodes no 4:0:0");
+  } else if (!x264 && out.chroma_format == 2 && out.bit_depth == 8) {
+    note("input-csp", "HandBrake's 8-bit x265 encodes 4:2:0 or 4:4:4 only");
+  }
+  const auto sar = values.find("sar");
+  if (!x264 && sar != values.end() && sar->second == "0") {
+    note("sar", "HandBrake always writes a pixel aspect (--pixel-aspect), never none");
+  }
+}
+
 }  // namespace
 
 Reproduction reproduce(std::string_view settings_text, std::span<const std::string_view> entries,
                        const StreamFacts* facts) {
   Reproduction out;
+  entries = entries.subspan(label_size(entries));
   const Explanation explanation = explain(settings_text, entries);
   out.encoder = explanation.encoder;
   if (!out.encoder) {
@@ -808,6 +875,8 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
   if (!groups.zones.empty()) build.option("zones", groups.zones);
   apply_facts(out, values, facts);
   restate_front_end_values(out, values);
+  handbrake_limits(out, values);
+  library_takes_pictures(out, values);
   return out;
 }
 

@@ -22,10 +22,14 @@ struct EncoderOption {
   std::optional<std::string> value;
 };
 
-// A key the options leave out or pass unchecked, and why.
+enum class ReproduceForm { encoder, ffmpeg, handbrake };
+
+// A key the options leave out or pass unchecked, and why; form when only that
+// form's tool cannot take it.
 struct ReproduceNote {
   std::string key;
   std::string reason;
+  std::optional<ReproduceForm> form = std::nullopt;
 };
 
 enum class RateMode { none, crf, bitrate, qp };
@@ -58,6 +62,9 @@ struct Reproduction {
   // it reads the options (the GOP from the frame rate, the colour from the
   // source): its form states them again.
   std::vector<EncoderOption> restated;
+  // x265 wrote total-frames=1: the stream is one picture, which x265 marks in
+  // the profile (Main Still Picture) when it knows the count beforehand.
+  bool one_picture = false;
   // x265's string says the stream has no chroma location: ffmpeg would give
   // it its input's unless told there is none.
   bool no_chroma_location = false;
@@ -71,8 +78,6 @@ struct Reproduction {
 [[nodiscard]] Reproduction reproduce(std::string_view settings_text,
                                      std::span<const std::string_view> entries,
                                      const StreamFacts* facts);
-
-enum class ReproduceForm { encoder, ffmpeg, handbrake };
 
 // The arguments to put after the program's name (x264 / x265, ffmpeg -i IN,
 // HandBrakeCLI -i IN -o OUT), one per element, unquoted. Empty without an

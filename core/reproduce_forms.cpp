@@ -1,6 +1,8 @@
 // The three command lines of a Reproduction: the encoder's own program,
 // ffmpeg's libx264/libx265 and HandBrakeCLI.
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/reproduce.hpp"
@@ -25,11 +27,14 @@ std::string x264_csp(int chroma_format) {
 }
 
 // The parameter-parser form, name=value: a switch "x" as x=1 and "no-x" as
-// x=0, which both parsers read. ffmpeg and HandBrake split the list at ':', so
-// a pair of numbers is written with ',' (both parsers take it) and any other
-// ':' escaped as ffmpeg's option parser unescapes it.
+// x=0, which both parsers read. deblock also takes numbers, and "deblock=0"
+// is the filter on with offsets 0: its off keeps the "no-" name instead.
+// ffmpeg and HandBrake split the list at ':', so a pair of numbers is written
+// with ',' (both parsers take it) and any other ':' escaped as ffmpeg's option
+// parser unescapes it.
 std::string parameter_pair(const EncoderOption& option) {
   if (!option.value) {
+    if (option.name == "no-deblock") return "no-deblock=1";
     if (option.name.starts_with("no-")) return option.name.substr(3) + "=0";
     return option.name + "=1";
   }
@@ -51,13 +56,25 @@ void join_pair(std::string& list, const std::string& pair) {
   list += pair;
 }
 
+// x265 options HandBrake sets itself after its list, from options of its own:
+// the pixel aspect and the headers at every keyframe.
+bool handbrake_sets_itself(const Reproduction& reproduction, const EncoderOption& option) {
+  return !is_x264(reproduction) && (option.name == "sar" || option.name == "repeat-headers");
+}
+
 // The options both parameter lists carry beside the list itself: what the
 // encoder CLI takes as its own options.
-std::string parameter_list(const Reproduction& reproduction, bool with_level) {
+std::string parameter_list(const Reproduction& reproduction, ReproduceForm form) {
   std::string list;
-  for (const EncoderOption& option : reproduction.options) join_pair(list, parameter_pair(option));
+  for (const EncoderOption& option : reproduction.options) {
+    if (form == ReproduceForm::handbrake && handbrake_sets_itself(reproduction, option)) continue;
+    // x265 would keep the tool's own picture buffer, which it reuses (see
+    // library_takes_pictures in core/reproduce.cpp).
+    if (option.name == "no-copy-pic") continue;
+    join_pair(list, parameter_pair(option));
+  }
   if (is_x264(reproduction)) {
-    if (with_level && !reproduction.level.empty()) join_pair(list, "level=" + reproduction.level);
+    if (!reproduction.level.empty()) join_pair(list, "level=" + reproduction.level);
     if (reproduction.colorprim) join_pair(list, "colorprim=" + *reproduction.colorprim);
     if (reproduction.transfer) join_pair(list, "transfer=" + *reproduction.transfer);
     if (reproduction.colormatrix) join_pair(list, "colormatrix=" + *reproduction.colormatrix);
@@ -110,6 +127,7 @@ std::vector<std::string> encoder_form(const Reproduction& reproduction) {
     if (reproduction.chroma_format != 1) {
       add(arguments, "--input-csp", x264_csp(reproduction.chroma_format));
     }
+    if (reproduction.one_picture) add(arguments, "--frames", "1");
   }
   return arguments;
 }
@@ -132,7 +150,7 @@ std::vector<std::string> ffmpeg_form(const Reproduction& reproduction) {
   add(arguments, "-c:v", x264 ? "libx264" : "libx265");
   add(arguments, "-preset", reproduction.preset);
   if (!reproduction.tune.empty()) add(arguments, "-tune", reproduction.tune);
-  std::string list = parameter_list(reproduction, true);
+  std::string list = parameter_list(reproduction, ReproduceForm::ffmpeg);
   switch (reproduction.rate) {
     case RateMode::crf:
       add(arguments, "-crf", reproduction.rate_value);
@@ -158,9 +176,45 @@ std::vector<std::string> ffmpeg_form(const Reproduction& reproduction) {
   if (reproduction.bit_depth != 8 || reproduction.chroma_format != 1) {
     add(arguments, "-pix_fmt", pixel_format(reproduction));
   }
+  // ffmpeg takes gray for full range unless told.
+  if (reproduction.chroma_format == 0 && reproduction.full_range != true) {
+    add(arguments, "-color_range", "tv");
+  }
   if (reproduction.no_chroma_location) add(arguments, "-chroma_sample_location", "unspecified");
+  // libx265 does not tell x265 the frame count: the list does.
+  if (reproduction.one_picture) {
+    add(arguments, "-frames:v", "1");
+    join_pair(list, "total-frames=1");
+  }
   if (!list.empty()) add(arguments, x264 ? "-x264-params" : "-x265-params", list);
   return arguments;
+}
+
+// Table E-1 of H.264 and HEVC: the aspect_ratio_idc x265 writes as sar.
+constexpr std::array<std::string_view, 17> sample_aspect_ratios{
+    "",      "1:1",   "12:11", "10:11", "16:11",  "40:33", "24:11", "20:11", "32:11",
+    "80:33", "18:11", "15:11", "64:33", "160:99", "4:3",   "3:2",   "2:1"};
+
+// x265's --sar value as HandBrake's --pixel-aspect W:H; empty for none.
+std::string pixel_aspect(const std::string& sar) {
+  if (sar.find(':') != std::string::npos) return sar;
+  std::size_t index = 0;
+  for (const char c : sar) {
+    if (c < '0' || c > '9' || index >= sample_aspect_ratios.size()) return {};
+    index = index * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (index >= sample_aspect_ratios.size()) return {};
+  return std::string(sample_aspect_ratios[index]);
+}
+
+// HandBrake encodes 4:2:0 unless the profile asks for more chroma; none for
+// what it cannot encode (core/reproduce.cpp says so).
+std::string handbrake_chroma_profile(const Reproduction& reproduction) {
+  const int chroma = reproduction.chroma_format;
+  if (chroma < 2) return {};
+  if (is_x264(reproduction)) return chroma == 2 ? "high422" : "high444";
+  if (chroma == 2 && reproduction.bit_depth == 8) return {};
+  return (chroma == 2 ? "main422-" : "main444-") + std::to_string(reproduction.bit_depth);
 }
 
 std::vector<std::string> handbrake_form(const Reproduction& reproduction) {
@@ -179,18 +233,44 @@ std::vector<std::string> handbrake_form(const Reproduction& reproduction) {
       add(arguments, "--vb", reproduction.rate_value);
       break;
     case RateMode::qp:
+      // HandBrake gives x264 a crf, and x264 makes a crf of 0 less the bit
+      // depth's offset its lossless qp 0. Any other qp has no HandBrake form
+      // and --quality with it is the nearest (core/reproduce.cpp says so).
+      if (x264 && reproduction.rate_value == "0") {
+        add(arguments, "--quality", std::to_string(-6 * (reproduction.bit_depth - 8)));
+      } else {
+        add(arguments, "--quality", reproduction.rate_value);
+      }
+      break;
     case RateMode::none:
       break;
   }
   if (reproduction.pass == 2) arguments.push_back("--two-pass");
-  if (!reproduction.profile.empty()) add(arguments, "--encoder-profile", reproduction.profile);
+  const std::string profile =
+      reproduction.profile.empty() ? handbrake_chroma_profile(reproduction) : reproduction.profile;
+  if (!profile.empty()) add(arguments, "--encoder-profile", profile);
+  for (const EncoderOption& option : reproduction.options) {
+    if (!handbrake_sets_itself(reproduction, option)) continue;
+    if (option.name == "repeat-headers") {
+      arguments.push_back("--inline-parameter-sets");
+      continue;
+    }
+    const std::string aspect = pixel_aspect(option.value.value_or(""));
+    if (aspect.empty()) continue;
+    arguments.push_back("--custom-anamorphic");
+    add(arguments, "--pixel-aspect", aspect);
+  }
   // HandBrake sets the GOP from the frame rate and, for x264, the colour from
   // the source before it reads the options: both are given back here.
   std::string list;
   for (const EncoderOption& option : reproduction.restated) join_pair(list, parameter_pair(option));
-  const std::string rest = parameter_list(reproduction, true);
+  const std::string rest = parameter_list(reproduction, ReproduceForm::handbrake);
   if (!rest.empty()) join_pair(list, rest);
-  if (reproduction.rate == RateMode::qp) join_pair(list, "qp=" + reproduction.rate_value);
+  // HandBrake does not tell x265 the frame count: the list does.
+  if (reproduction.one_picture) {
+    add(arguments, "--stop-at", "frames:1");
+    join_pair(list, "total-frames=1");
+  }
   if (!list.empty()) add(arguments, "--encopts", list);
   return arguments;
 }

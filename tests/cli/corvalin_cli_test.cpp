@@ -287,6 +287,23 @@ TEST(CorvalinCli, ReproducePrintsOneShellLinePerSourceAndFailsAsTheSettingsDo) {
   }
 }
 
+TEST(CorvalinCli, ReproduceJsonNamesTheFormANoteHoldsFor) {
+  // A media inspector's line: HandBrake cannot take the constant quantiser
+  // nor, without the stream, know the colour; the cqm file no form can take.
+  const CliRun result =
+      run("--reproduce --format json --paste",
+          "Encoding settings : cabac=1 / ref=3 / cqm=2 / rc=cqp / mbtree=0 / qp=20");
+  EXPECT_EQ(result.status, 0) << result.err;
+  const auto object = nlohmann::json::parse(result.out);
+  EXPECT_EQ(object["forms"]["encoder"], "--preset medium --tune zerolatency --qp 20");
+  EXPECT_EQ(object["forms"]["handbrake"],
+            "--encoder x264 --encoder-preset medium --encoder-tune zerolatency --quality 20");
+  std::vector<std::pair<std::string, nlohmann::json>> notes;
+  for (const auto& note : object["not_reproducible"]) notes.emplace_back(note["key"], note["form"]);
+  EXPECT_EQ(notes, (std::vector<std::pair<std::string, nlohmann::json>>{
+                       {"cqm", nullptr}, {"colour", "handbrake"}, {"rc", "handbrake"}}));
+}
+
 TEST(CorvalinCli, ContainersGiveTheItemsOfTheirRawStreamAndSourceSaysWhere) {
   const std::string hdr = fixtures + "/x265-hdr10.265";
   const std::string raw = run(quoted(hdr)).out;

@@ -7,6 +7,7 @@
 
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
+#include "core/re_parse2.hpp"
 
 namespace corvalin {
 namespace {
@@ -20,6 +21,20 @@ const std::string x264_medium =
     "direct=1 weightb=1 open_gop=0 weightp=2 keyint=250 keyint_min=25 scenecut=40 "
     "intra_refresh=0 rc_lookahead=40 rc=crf mbtree=1 crf=23.0 qcomp=0.60 qpmin=0 qpmax=69 "
     "qpstep=4 ip_ratio=1.40 aq=1:1.00";
+
+// x265's header and the keys a test needs; the rest is medium's.
+const std::string x265_header =
+    "x265 (build 199) - 3.5+1-f0c1022b6:[Linux][GCC 12.2.0][64 bit] 8bit+10bit+12bit - "
+    "H.265/HEVC codec - Copyright 2013-2018 (c) Multicoreware, Inc - http://x265.org - options: ";
+
+StreamFacts facts_of(std::string profile, int bit_depth, int chroma_format) {
+  StreamFacts facts;
+  facts.profile = std::move(profile);
+  facts.level = "1";
+  facts.bit_depth_luma = facts.bit_depth_chroma = bit_depth;
+  facts.chroma_format_idc = chroma_format;
+  return facts;
+}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   text.replace(text.find(from), from.size(), to);
@@ -79,6 +94,157 @@ TEST(Reproduce, X264RulesGiveTheEncodersOwnOptions) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(encoder_line(replaced(x264_medium, row.from, row.to)), row.expected);
+  }
+}
+
+TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
+  const std::string x264_qp = replaced(x264_medium, "rc=crf mbtree=1 crf=23.0", "rc=cqp qp=20");
+  const std::string x264_lossless =
+      replaced(x264_medium, "rc=crf mbtree=1 crf=23.0", "rc=cqp mbtree=0 qp=0");
+  const StreamFacts high = facts_of("high", 8, 1);
+  const StreamFacts lossless_8 = facts_of("high444", 8, 1);
+  const StreamFacts lossless_10 = facts_of("high444", 10, 1);
+  const StreamFacts high422 = facts_of("high422", 8, 2);
+  const StreamFacts gray = facts_of("high", 8, 0);
+  const struct {
+    const char* name;
+    std::string text;
+    const StreamFacts* facts;
+    ReproduceForm form;
+    std::string expected;
+  } rows[] = {
+      // x264_param_parse and x265_param_parse read deblock=0 as offsets 0, on.
+      {"deblock off keeps its no- name", replaced(x264_medium, "deblock=1:0:0", "deblock=0:0:0"),
+       nullptr, ReproduceForm::ffmpeg,
+       "-c:v libx264 -preset medium -crf 23.0 -x264-params no-deblock=1"},
+      // weightp, sao and b-intra keep tune fastdecode away.
+      {"x265 deblock off", x265_header + "rc=crf crf=28.0 weightp sao b-intra no-deblock", nullptr,
+       ReproduceForm::handbrake,
+       "--encoder x265 --encoder-preset medium --quality 28.0 --encopts no-deblock=1"},
+      // HandBrake overrides a qp in the list with its own crf.
+      {"HandBrake: a qp as the nearest quality", x264_qp, &high, ReproduceForm::handbrake,
+       "--encoder x264 --encoder-preset medium --quality 20 --encopts "
+       "keyint=250:min-keyint=25:colorprim=undef:transfer=undef:colormatrix=undef:level=1"},
+      {"HandBrake: x264 lossless as crf 0", x264_lossless, &lossless_8, ReproduceForm::handbrake,
+       "--encoder x264 --encoder-preset medium --quality 0 --encopts "
+       "keyint=250:min-keyint=25:colorprim=undef:transfer=undef:colormatrix=undef:mbtree=0:"
+       "level=1"},
+      // Lossless is High 4:4:4 Predictive of x264's own choosing.
+      {"x264 lossless needs no profile", x264_lossless, &lossless_10, ReproduceForm::encoder,
+       "--preset medium --qp 0 --no-mbtree --level 1 --output-depth 10"},
+      {"HandBrake: 10-bit lossless less the depth's offset", x264_lossless, &lossless_10,
+       ReproduceForm::handbrake,
+       "--encoder x264_10bit --encoder-preset medium --quality -12 --encopts "
+       "keyint=250:min-keyint=25:colorprim=undef:transfer=undef:colormatrix=undef:mbtree=0:"
+       "level=1"},
+      // HandBrake encodes 4:2:0 unless the profile asks for more.
+      {"HandBrake: x264 4:2:2 by its profile", x264_medium, &high422, ReproduceForm::handbrake,
+       "--encoder x264 --encoder-preset medium --quality 23.0 --encoder-profile high422 --encopts "
+       "keyint=250:min-keyint=25:colorprim=undef:transfer=undef:colormatrix=undef:level=1"},
+      {"HandBrake: x265 4:4:4 by its profile", x265_header + "input-csp=3 rc=crf crf=28.0", nullptr,
+       ReproduceForm::handbrake,
+       "--encoder x265 --encoder-preset medium --quality 28.0 --encoder-profile main444-8"},
+      // ffmpeg converts to gray as full range.
+      {"ffmpeg: gray in TV range", x264_medium, &gray, ReproduceForm::ffmpeg,
+       "-c:v libx264 -preset medium -crf 23.0 -pix_fmt gray -color_range tv -x264-params "
+       "level=1"},
+      // HandBrake sets the pixel aspect and the headers after the list.
+      {"HandBrake: sar index as pixel aspect", x265_header + "rc=crf crf=28.0 sar=14", nullptr,
+       ReproduceForm::handbrake,
+       "--encoder x265 --encoder-preset medium --quality 28.0 --custom-anamorphic "
+       "--pixel-aspect 4:3"},
+      {"extended sar: the width and height alone",
+       x265_header + "rc=crf crf=28.0 sar=255 sar-width : sar-height=7:5", nullptr,
+       ReproduceForm::encoder, "--preset medium --crf 28.0 --sar 7:5"},
+      {"HandBrake: extended sar",
+       x265_header + "rc=crf crf=28.0 sar=255 sar-width : sar-height=7:5", nullptr,
+       ReproduceForm::handbrake,
+       "--encoder x265 --encoder-preset medium --quality 28.0 --custom-anamorphic "
+       "--pixel-aspect 7:5"},
+      {"HandBrake: repeated headers", x265_header + "rc=crf crf=28.0 repeat-headers", nullptr,
+       ReproduceForm::handbrake,
+       "--encoder x265 --encoder-preset medium --quality 28.0 --inline-parameter-sets"},
+      // A count of one picture is what makes x265 write Main Still Picture.
+      {"one picture", x265_header + "total-frames=1 rc=crf crf=28.0", nullptr,
+       ReproduceForm::encoder, "--preset medium --crf 28.0 --frames 1"},
+      {"ffmpeg: one picture", x265_header + "total-frames=1 rc=crf crf=28.0", nullptr,
+       ReproduceForm::ffmpeg,
+       "-c:v libx265 -preset medium -crf 28.0 -frames:v 1 -x265-params total-frames=1"},
+      {"HandBrake: one picture", x265_header + "total-frames=1 rc=crf crf=28.0", nullptr,
+       ReproduceForm::handbrake,
+       "--encoder x265 --encoder-preset medium --quality 28.0 --stop-at frames:1 --encopts "
+       "total-frames=1"},
+      {"two pictures are the input's", x265_header + "total-frames=2 rc=crf crf=28.0", nullptr,
+       ReproduceForm::encoder, "--preset medium --crf 28.0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(encoder_line(row.text, row.facts, row.form), row.expected);
+  }
+}
+
+TEST(Reproduce, AMediaInspectorsLabelIsNoKey) {
+  const std::string list = "cabac=0 / ref=3 / rc=cqp / qp=20";
+  for (const std::string label :
+       {"Encoding settings : ", "Encoding settings                 : ", "Settings : "}) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(encoder_line(re_parse2(label + list)), encoder_line(re_parse2(list)));
+  }
+  // x265's own lone ":" stands behind keys with "-".
+  EXPECT_EQ(encoder_line(x265_header + "rc=crf crf=28.0 sar=255 sar-width : sar-height=4:3"),
+            "--preset medium --crf 28.0 --sar 4:3");
+}
+
+TEST(Reproduce, SaysWhichFormCannotTakeASetting) {
+  const auto notes = [](const std::string& text, const StreamFacts* facts) {
+    const ParsedSettings parsed = parse(text);
+    const std::vector<std::string_view> entries = pane_entries(parsed.items, false);
+    std::vector<std::string> list;
+    for (const ReproduceNote& note : reproduce(text, entries, facts).not_reproducible) {
+      list.push_back(note.key + (note.form == ReproduceForm::handbrake ? " (HandBrake)"
+                                 : note.form                           ? " (one form)"
+                                                                       : ""));
+    }
+    return list;
+  };
+  const StreamFacts high = facts_of("high", 8, 1);
+  const StreamFacts gray = facts_of("high", 8, 0);
+  const struct {
+    const char* name;
+    std::string text;
+    const StreamFacts* facts;
+    std::vector<std::string> expected;
+  } rows[] = {
+      {"x264 crf", x264_medium, &high, {}},
+      {"x264 qp",
+       replaced(x264_medium, "rc=crf mbtree=1 crf=23.0", "rc=cqp qp=20"),
+       &high,
+       {"rc (HandBrake)"}},
+      {"x264 lossless",
+       replaced(x264_medium, "rc=crf mbtree=1 crf=23.0", "rc=cqp qp=0"),
+       &high,
+       {}},
+      {"x264 4:0:0", x264_medium, &gray, {"chroma format (HandBrake)"}},
+      {"x264 colour of a paste", x264_medium, nullptr, {"colour (HandBrake)"}},
+      {"x265 qp", x265_header + "rc=cqp qp=25", nullptr, {"rc (HandBrake)"}},
+      {"x265 lossless sets its own qp", x265_header + "rc=cqp qp=4 lossless", nullptr, {}},
+      {"x265 8-bit 4:2:2",
+       x265_header + "input-csp=2 rc=crf crf=28.0",
+       nullptr,
+       {"input-csp (HandBrake)"}},
+      {"x265 10-bit 4:2:2", x265_header + "bitdepth=10 input-csp=2 rc=crf crf=28.0", nullptr, {}},
+      {"x265 4:0:0",
+       x265_header + "input-csp=0 rc=crf crf=28.0",
+       nullptr,
+       {"input-csp (HandBrake)"}},
+      {"x265 without a pixel aspect",
+       x265_header + "rc=crf crf=28.0 sar=0",
+       nullptr,
+       {"sar (HandBrake)"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(notes(row.text, row.facts), row.expected);
   }
 }
 

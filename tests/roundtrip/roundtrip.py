@@ -5,16 +5,19 @@ For every row of the table: encode a tiny generated clip with the row's
 options, ask corvalin-cli for the options that make the same encode again,
 encode the same clip with them (x264/x265, ffmpeg and HandBrakeCLI), and
 compare the two settings strings key by key (the machine's and the input's keys
-aside) and the stream facts as ffprobe reads them. Then the same for the x264
-and x265 fixtures, and pasted text against the file.
+aside) and the parameter sets' profile, level, bit depth, chroma format, range
+and colour as ffmpeg reads them. Then the same for the x264 and x265 fixtures,
+and pasted text against the file. Where corvalin-cli says a form's tool cannot
+take a setting (not_reproducible), the table says the same (EXPECTED_NOTES),
+and only the keys the note names may differ.
 
 Usage: roundtrip.py CORVALIN_CLI FIXTURES [--forms encoder,ffmpeg,handbrake]
        [--only SUBSTRING] [--quick] [--jobs N]
-The whole table through all three forms is for humans (about 600 encodes);
-ctest runs --quick: the whole table through the encoders' own programs, and a
-subset that touches every rule of the ffmpeg and HandBrakeCLI forms.
-Prints every difference with the key, both values and the options printed,
-then the pass rate per form; exits 1 when anything differs.
+The whole table through all three forms is for humans (about 600 encodes, two
+minutes of four processors); ctest runs --quick, the rows of QUICK_ROWS
+through every form. Prints every difference with the key, both values and the
+options printed, then the pass rate per form; exits 1 when anything differs
+or a note is not the table's, 77 when a tool is missing.
 """
 
 import argparse
@@ -22,10 +25,12 @@ import concurrent.futures
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 MACHINE_AND_INPUT = {
     "x264": {"threads", "lookahead_threads"},
@@ -76,6 +81,7 @@ ROWS += [
     ("x264 ratetol", "x264", ["--bitrate", "300", "--ratetol", "2.0"]),
     ("x264 qp", "x264", ["--qp", "20"]),
     ("x264 lossless", "x264", ["--qp", "0"]),
+    ("x264 lossless 10-bit", "x264", ["--qp", "0", "--output-depth", "10"]),
     ("x264 vbv", "x264", ["--vbv-maxrate", "500", "--vbv-bufsize", "1000"]),
     ("x264 vbv crf-max", "x264", ["--vbv-maxrate", "500", "--vbv-bufsize", "1000",
                                   "--crf-max", "30"]),
@@ -106,6 +112,8 @@ ROWS += [
     ("x264 nr", "x264", ["--nr", "200"]),
     ("x264 slices", "x264", ["--slices", "2"]),
     ("x264 slice-max-size", "x264", ["--slice-max-size", "1500"]),
+    ("x264 slice mbs", "x264", ["--slice-min-mbs", "2", "--slice-max-mbs", "8"]),
+    ("x264 slices-max", "x264", ["--slices-max", "2"]),
     ("x264 intra refresh", "x264", ["--intra-refresh"]),
     ("x264 open gop", "x264", ["--open-gop"]),
     ("x264 bluray", "x264", ["--bluray-compat", "--vbv-maxrate", "4000", "--vbv-bufsize",
@@ -128,6 +136,10 @@ ROWS += [
     ("x264 profile main", "x264", ["--profile", "main"]),
     ("x264 profile baseline", "x264", ["--profile", "baseline"]),
     ("x264 level", "x264", ["--level", "4.1"]),
+    ("x264 4:2:2", "x264", ["--output-csp", "i422"]),
+    ("x264 4:4:4", "x264", ["--output-csp", "i444"]),
+    ("x264 4:4:4 10-bit", "x264", ["--output-csp", "i444", "--output-depth", "10"]),
+    ("x264 4:0:0", "x264", ["--output-csp", "i400"]),
     ("x265 slow+grain", "x265", ["--preset", "slow", "--tune", "grain"]),
     ("x265 faster+animation", "x265", ["--preset", "faster", "--tune", "animation"]),
     ("x265 veryslow+ssim", "x265", ["--preset", "veryslow", "--tune", "ssim"]),
@@ -158,6 +170,7 @@ ROWS += [
     ("x265 no rskip", "x265", ["--rskip", "0"]),
     ("x265 zones", "x265", ["--zones", "0,1,q=20"]),
     ("x265 sar", "x265", ["--sar", "4:3"]),
+    ("x265 sar extended", "x265", ["--sar", "7:5"]),
     ("x265 overscan", "x265", ["--overscan", "crop"]),
     ("x265 display window", "x265", ["--display-window", "2,2,2,2"]),
     ("x265 chromaloc", "x265", ["--chromaloc", "1"]),
@@ -165,12 +178,24 @@ ROWS += [
     ("x265 hist-scenecut", "x265", ["--hist-scenecut"]),
     ("x265 10-bit", "x265", ["--output-depth", "10"]),
     ("x265 12-bit", "x265", ["--output-depth", "12"]),
+    # x265 reads the chroma format from the y4m clip: --input-csp picks the clip.
+    ("x265 4:2:2 10-bit", "x265", ["--input-csp", "i422", "--output-depth", "10"]),
+    ("x265 4:2:2 8-bit", "x265", ["--input-csp", "i422"]),
+    ("x265 4:4:4", "x265", ["--input-csp", "i444"]),
+    ("x265 4:4:4 12-bit", "x265", ["--input-csp", "i444", "--output-depth", "12"]),
+    ("x265 4:0:0", "x265", ["--input-csp", "i400"]),
     ("x265 HDR10", "x265", ["--output-depth", "10", *HDR, "--master-display", MASTER,
                             "--max-cll", "1000,400", "--hdr10", "--hdr10-opt"]),
     ("x265 level", "x265", ["--level-idc", "4.1"]),
     ("x265 hrd", "x265", ["--hrd", "--vbv-maxrate", "500", "--vbv-bufsize", "500"]),
     ("x265 aud hash", "x265", ["--aud", "--hash", "1"]),
     ("x265 lossless", "x265", ["--lossless"]),
+    ("x265 one picture", "x265", ["--frames", "1"]),
+    ("x265 interlace", "x265", ["--interlace", "tff"]),
+    ("x265 field", "x265", ["--field"]),
+    ("x265 hrd-concat", "x265", ["--hrd", "--hrd-concat", "--vbv-maxrate", "500",
+                                 "--vbv-bufsize", "500"]),
+    ("x265 no copy-pic", "x265", ["--no-copy-pic"]),
     ("x265 slices", "x265", ["--slices", "2"]),
     ("x265 weightb tskip", "x265", ["--weightb", "--tskip"]),
     ("x265 noise reduction", "x265", ["--nr-intra", "100", "--nr-inter", "200"]),
@@ -181,58 +206,160 @@ ROWS += [
                                         "--transfer", "bt709", "--colormatrix", "bt709"]),
     ("x265 lowpass-dct", "x265", ["--lowpass-dct"]),
     ("x265 repeat headers", "x265", ["--repeat-headers"]),
-    ("x265 uhd-bd", "x265", ["--uhd-bd", "--vbv-maxrate", "4000", "--vbv-bufsize", "4000"]),
+    # uhd-bd takes 10-bit only (8-bit fails to open, and x265 then hangs) and
+    # 1920x1080 or larger: on the clip it turns itself off and leaves the
+    # settings it made (level, GOP, HRD, AUD, headers).
+    ("x265 uhd-bd", "x265", ["--uhd-bd", "--output-depth", "10", "--colorprim", "bt709",
+                             "--transfer", "bt709", "--colormatrix", "bt709",
+                             "--vbv-maxrate", "4000", "--vbv-bufsize", "4000"]),
 ]
 
-# --quick: every row through the encoder's own program, and through ffmpeg and
-# HandBrakeCLI the rows below, which touch each rule of those forms once: the
-# rate modes and passes (-crf/-b:v/-qp, --quality/--vb, -pass and x265's
-# pass=), the parameter list's value forms (switches as k=0/k=1, deblock and
-# psy-rd pairs, quoted and ":" values), tunes, bit depths (-pix_fmt, the
-# _10bit/_12bit encoders), profile and level, colour and range, keyint and the
-# values HandBrake restates, chroma location, and the fixtures from ffmpeg.
-QUICK_FORMS_ROWS = {
-    "x264 slow+film", "x264 no cabac", "x264 deblock offsets", "x264 psy-rd", "x264 partitions",
-    "x264 qp", "x264 two-pass", "x264 keyint", "x264 tff", "x264 vbv", "x264 zones",
-    "x264 10-bit", "x264 HDR10", "x264 full range", "x264 profile baseline", "x264 level",
-    "x265 slow+grain", "x265 tune psnr", "x265 deblock offsets", "x265 bitrate", "x265 qp",
-    "x265 two-pass", "x265 keyint infinite", "x265 12-bit", "x265 HDR10", "x265 chromaloc",
-    "x265 full range colour", "x265 sar", "x265 level", "x265 no b-pyramid",
+# --quick (what ctest runs): these rows and fixtures through every form, at
+# least one for each mapping rule of core/reproduce.cpp and of each form, by
+# the rule's order there. The rest of the table repeats rules with other
+# values (every preset and tune alone, other keys of the same tables).
+QUICK_ROWS = {
+    # the closest preset and tune, alone and together; zerolatency's sliced
+    # threads; the tune HandBrake turns a metric on for
+    "x264 preset ultrafast", "x264 tune zerolatency", "x264 slow+film",
+    "x265 preset ultrafast", "x265 tune psnr", "x265 slow+grain",
+    # x264: keys under other names, switches (renamed ones too), the rate
+    # defaults, chroma offset, min-keyint, slices, interlacing, deblock,
+    # partitions, psy, deadzone, cqm, b-pyramid and direct by name, aq
+    "x264 motion", "x264 quantiser limits", "x264 cbr nal-hrd", "x264 vbv crf-max",
+    "x264 HDR10", "x264 frame packing", "x264 zones", "x264 slice mbs",
+    "x264 no cabac", "x264 no mixed refs", "x264 no fast-pskip no decimate", "x264 bluray",
+    "x264 two-pass blur", "x264 chroma-qp-offset psy", "x264 keyint", "x264 keyint infinite",
+    "x264 slices", "x264 tff", "x264 fake interlaced", "x264 deblock offsets",
+    "x264 no deblock", "x264 deblock on ultrafast", "x264 partitions", "x264 psy-rd",
+    "x264 no psy", "x264 deadzone", "x264 cqm jvt", "x264 b-pyramid strict",
+    "x264 direct temporal", "x264 aq", "x264 aq off",
+    # x264 rate control; the stream's profile, level, depth, chroma and colour
+    "x264 crf", "x264 bitrate", "x264 qp", "x264 lossless 10-bit", "x264 two-pass",
+    "x264 profile baseline", "x264 level", "x264 10-bit", "x264 4:2:2", "x264 4:4:4 10-bit",
+    "x264 4:0:0", "x264 colour", "x264 full range",
+    # x265: zones, display window, headers, depth and chroma, interlace,
+    # level, min-keyint, HME, pixel aspect, chroma location, overscan, rskip,
+    # HDR, scenecut bias, HRD concatenation, numbered switches, deblock,
+    # copy-pic, the rate control and passes, one picture
+    "x265 zones", "x265 display window", "x265 repeat headers", "x265 12-bit",
+    "x265 4:2:2 10-bit", "x265 4:2:2 8-bit", "x265 4:4:4", "x265 4:0:0", "x265 interlace",
+    "x265 level", "x265 keyint", "x265 keyint infinite", "x265 hme", "x265 sar",
+    "x265 sar extended", "x265 chromaloc", "x265 overscan", "x265 rskip edge", "x265 no rskip",
+    "x265 HDR10", "x265 full range colour", "x265 scenecut-bias", "x265 hrd-concat",
+    "x265 hist-scenecut", "x265 uhd-bd", "x265 deblock offsets", "x265 no deblock",
+    "x265 no copy-pic", "x265 bitrate", "x265 qp", "x265 lossless", "x265 two-pass",
+    "x265 one picture", "x265 no b-pyramid",
+    # files from ffmpeg's containers; a matrix file; crop and colour; intra
     "fixture ffmpeg-x264-slow-film.mkv", "fixture ffmpeg-x265-slow-grain.mkv",
+    "fixture x264-crop-sar-cqm.264", "fixture x265-hdr-colour-crop.265",
+    "fixture x265-main10-intra.265",
 }
 
 
-def run(args, **kw):
-    result = subprocess.run(args, capture_output=True, **kw)
+# The keys corvalin-cli says it cannot reproduce, per row and form (None: in
+# every form); every other row and form expects none. A note excuses the
+# differences on its key, or on the keys NOTE_KEYS gives for it.
+EXPECTED_NOTES = {
+    "x264 qp": {"handbrake": {"rc"}},
+    "x265 qp": {"handbrake": {"rc"}},
+    "x264 4:0:0": {"handbrake": {"chroma format"}},
+    "x265 no copy-pic": {"ffmpeg": {"copy-pic"}, "handbrake": {"copy-pic"}},
+    "x265 4:2:2 8-bit": {"handbrake": {"input-csp"}},
+    "x265 4:0:0": {"handbrake": {"input-csp"}},
+    "fixture x264-crop-sar-cqm.264": {None: {"cqm"}},
+}
+# HandBrake's crf in place of a constant quantiser changes the keys written
+# only in one of the rate controls.
+NOTE_KEYS = {
+    "rc": {"rc", "qp", "crf", "qcomp", "qpmin", "qpmax", "qpstep", "ip_ratio", "pb_ratio", "aq",
+           "mbtree", "ipratio", "pbratio", "stats-write", "stats-read", "cutree", "aq-mode",
+           "aq-strength"},
+    # The chroma format goes with the profile and its constraint flags.
+    "chroma format": {"(stream)"},
+    "input-csp": {"(stream)"},
+}
+
+# The parameter set elements compared, as ffmpeg's trace_headers names them
+# (H.264 SPS; HEVC profile_tier_level and SPS).
+FACTS = re.compile(r"profile_idc|constraint_set\d_flag|level_idc|general_\w+|chroma_format_idc|"
+                   r"bit_depth_(luma|chroma)_minus8|video_full_range_flag|colour_primaries|"
+                   r"transfer_characteristics|matrix_coefficients")
+# What an element the stream leaves out means: TV range, colour unspecified.
+# (x265 writes the colour when given it at all, as HandBrake always does.)
+FACT_DEFAULTS = {"video_full_range_flag": "0", "colour_primaries": "2",
+                 "transfer_characteristics": "2", "matrix_coefficients": "2"}
+
+# Each command encodes or reads a few frames: one that runs this long hangs
+# (x265 3.5 spins when its encoder fails to open under --log-level error).
+COMMAND_SECONDS = 120
+
+
+def run(args, stderr_too=False, **kw):
+    """The command's standard output (and error, with stderr_too); a
+    RuntimeError with its error output when it fails or hangs."""
+    try:
+        result = subprocess.run(args, capture_output=True, timeout=COMMAND_SECONDS, **kw)
+    except subprocess.TimeoutExpired:
+        raise RuntimeError(f"{' '.join(map(str, args))} still ran after {COMMAND_SECONDS} s")
     if result.returncode != 0:
         raise RuntimeError(f"{' '.join(map(str, args))} failed ({result.returncode}):\n"
                            f"{result.stderr.decode(errors='replace')[-1500:]}")
-    return result.stdout
+    return result.stdout + result.stderr if stderr_too else result.stdout
+
+
+def clip_format(pix_fmt):
+    """The 8-bit clip an encode of pix_fmt is made again from: x265 and
+    HandBrake keep their input's chroma format (x265 reads a y4m's header, not
+    --input-csp; HandBrake never adds chroma), and both raise the bit depth
+    themselves."""
+    for chroma in ("444", "422"):
+        if chroma in pix_fmt:
+            return f"yuv{chroma}p"
+    return "gray" if "gray" in pix_fmt or "400" in pix_fmt else "yuv420p"
 
 
 class Harness:
     def __init__(self, cli, work):
         self.cli, self.work = cli, work
-        self.clip = work / "clip.y4m"
-        self.clip_mkv = work / "clip.mkv"
-        source = ["-f", "lavfi", "-i", "testsrc=size=64x64:rate=25", "-frames:v", "3",
-                  "-pix_fmt", "yuv420p"]
-        run(["ffmpeg", "-nostdin", "-v", "error", "-y", *source, "-f", "yuv4mpegpipe",
-             str(self.clip)])
-        run(["ffmpeg", "-nostdin", "-v", "error", "-y", *source, "-c:v", "ffv1",
-             str(self.clip_mkv)])
+        self.clips = {}
+        self.clips_lock = threading.Lock()
 
-    def encode_cli(self, encoder, options, out, tmp):
+    def clip(self, pix_fmt="yuv420p", container="y4m"):
+        """The small generated clip in pix_fmt's chroma format: y4m for the
+        encoders and ffmpeg, FFV1 in Matroska for HandBrakeCLI."""
+        name = clip_format(pix_fmt)
+        with self.clips_lock:
+            if name not in self.clips:
+                source = ["-f", "lavfi", "-i", "testsrc=size=64x64:rate=25", "-frames:v", "3",
+                          "-pix_fmt", name]
+                if name == "gray":
+                    # ffmpeg's gray is full range unless told, and the
+                    # encoders take the range of their input.
+                    source += ["-color_range", "tv"]
+                y4m, mkv = self.work / f"clip-{name}.y4m", self.work / f"clip-{name}.mkv"
+                run(["ffmpeg", "-nostdin", "-v", "error", "-y", *source, "-f", "yuv4mpegpipe",
+                     str(y4m)])
+                run(["ffmpeg", "-nostdin", "-v", "error", "-y", *source, "-c:v", "ffv1",
+                     str(mkv)])
+                self.clips[name] = {"y4m": y4m, "mkv": mkv}
+            return self.clips[name][container]
+
+    def encode_cli(self, encoder, options, out, tmp, pix_fmt=None):
+        if pix_fmt is None:
+            csp = options.index("--input-csp") + 1 if "--input-csp" in options else None
+            pix_fmt = options[csp] if csp else "yuv420p"
+        clip = str(self.clip(pix_fmt))
         stats = ["--stats", str(tmp / f"{out.name}.stats")]
         quiet = ["--quiet"] if encoder == "x264" else ["--log-level", "error"]
         if "--pass" in options and options[options.index("--pass") + 1] != "1":
             first = list(options)
             first[first.index("--pass") + 1] = "1"
-            run([encoder, *quiet, *first, *stats, "-o", str(out), str(self.clip)])
-        run([encoder, *quiet, *options, *stats, "-o", str(out), str(self.clip)])
+            run([encoder, *quiet, *first, *stats, "-o", str(out), clip])
+        run([encoder, *quiet, *options, *stats, "-o", str(out), clip])
 
-    def encode_ffmpeg(self, arguments, out, tmp):
-        base = ["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", str(self.clip)]
+    def encode_ffmpeg(self, arguments, out, tmp, pix_fmt):
+        base = ["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", str(self.clip(pix_fmt))]
         arguments = list(arguments)
         log = str(tmp / "ffmpeg2pass")
         if "-pass" in arguments:
@@ -250,42 +377,41 @@ class Harness:
                 arguments[at] += stats
         run([*base, *arguments, str(out)])
 
-    def encode_handbrake(self, arguments, out):
-        run(["HandBrakeCLI", "-i", str(self.clip_mkv), "-o", str(out), "--crop", "0:0:0:0",
+    def encode_handbrake(self, arguments, out, pix_fmt):
+        run(["HandBrakeCLI", "-i", str(self.clip(pix_fmt, "mkv")), "-o", str(out),
+             "--crop", "0:0:0:0",
              "-a", "none", "--rate", "25", "--cfr", *arguments], cwd=str(out.parent))
 
     def entries(self, path):
         lines = run([self.cli, str(path)]).decode("latin-1").splitlines()
         return [line for line in lines if line.strip()]
 
-    def probe(self, path, entries):
-        probe = json.loads(run(["ffprobe", "-v", "error", "-select_streams", "v:0",
-                                "-show_entries", "stream=" + entries, "-of", "json",
-                                str(path)]))
-        return probe["streams"][0]
-
-    def facts(self, path):
-        """The parameter sets' facts. A container's own colour fields (which
-        ffmpeg and HandBrake write from their input) would hide the stream's:
-        the stream is read from a raw copy."""
+    def facts(self, path, encoder):
+        """The parameter sets' facts (profile, tier, level, bit depth, chroma
+        format, range and colour) as ffmpeg's own reader of the syntax prints
+        them: the first value of each FACTS element, from the stream itself
+        (a container's colour fields, which ffmpeg and HandBrake write from
+        their input, would hide the stream's; and ffmpeg decodes H.264 4:0:0
+        as 4:2:0). An element the stream leaves out is its FACT_DEFAULTS
+        value, or "absent"."""
         path = pathlib.Path(path)
+        raw_format = "h264" if encoder == "x264" else "hevc"
+        filters = "trace_headers"
         if path.suffix not in (".264", ".265"):
-            codec = self.probe(path, "codec_name")["codec_name"]
-            handle, raw = tempfile.mkstemp(suffix="." + codec, dir=self.work)
-            os.close(handle)
-            run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", str(path), "-map", "0:v:0",
-                 "-c", "copy", "-f", "hevc" if codec == "hevc" else "h264", raw])
-            try:
-                return self.facts_of_raw(raw)
-            finally:
-                os.unlink(raw)
-        return self.facts_of_raw(path)
-
-    def facts_of_raw(self, path):
-        keys = ("profile", "level", "pix_fmt", "color_primaries", "color_transfer",
-                "color_space", "color_range")
-        stream = self.probe(path, ",".join(keys))
-        return {key: stream.get(key, "unknown") for key in keys}
+            # The filter by name: ffmpeg adds it for a raw copy only when the
+            # first packet does not start like a start code, and a length of
+            # 256 to 511 bytes does.
+            filters = raw_format + "_mp4toannexb," + filters
+        trace = run(["ffmpeg", "-nostdin", "-v", "info", "-i", str(path), "-map", "0:v:0",
+                     "-c", "copy", "-bsf:v", filters, "-frames:v", "1", "-f", "null", "-"],
+                    stderr_too=True).decode("latin-1")
+        facts = {}
+        for name, value in re.findall(r"\] \d+\s+(\S+)\s+\S+ = (-?\d+)$", trace, re.MULTILINE):
+            if FACTS.fullmatch(name) and name not in facts:
+                facts[name] = value
+        if not facts:
+            raise RuntimeError(f"{path}: ffmpeg printed no parameter set")
+        return {**FACT_DEFAULTS, **facts}
 
     def reproduce(self, path):
         answer = json.loads(run([self.cli, "--reproduce", "--format", "json", str(path)]))
@@ -321,13 +447,22 @@ def settings_differences(encoder, original, again):
         if key[0] in skip:
             continue
         if a.get(key) != b.get(key):
-            differences.append(f"{key[0]}: {a.get(key, '(absent)')} -> {b.get(key, '(absent)')}")
+            differences.append(
+                (key[0], f"{key[0]}: {a.get(key, '(absent)')} -> {b.get(key, '(absent)')}"))
     return differences
 
 
+def form_notes(answer, form):
+    """The keys corvalin-cli says it cannot reproduce in form."""
+    return {note["key"] for note in answer["not_reproducible"]
+            if note["form"] in (None, form)}
+
+
 def round_trip(harness, name, encoder, options, forms, original=None):
-    """The differences per form for one row (or one existing file)."""
+    """Per form, the differences that fail it and those its notes explain,
+    for one row (or one existing file)."""
     results = {}
+    expected_notes = EXPECTED_NOTES.get(name, {})
     tmp = pathlib.Path(tempfile.mkdtemp(dir=harness.work))
     try:
         suffix = ".264" if encoder == "x264" else ".265"
@@ -335,29 +470,45 @@ def round_trip(harness, name, encoder, options, forms, original=None):
             original = tmp / ("original" + suffix)
             harness.encode_cli(encoder, options, original, tmp)
         before = harness.entries(original)
-        before_facts = harness.facts(original)
+        before_facts = harness.facts(original, encoder)
+        pix_fmt = {"0": "gray", "2": "yuv422p", "3": "yuv444p"}.get(
+            before_facts.get("chroma_format_idc"), "yuv420p")
         answer = harness.reproduce(original)
         for form in forms:
+            printed = f"\n      printed: {answer['forms'][form]}"
+            notes = form_notes(answer, form)
+            expected = expected_notes.get(None, set()) | expected_notes.get(form, set())
+            failures = []
+            if notes != expected:
+                failures.append(f"not_reproducible: {sorted(notes)} where the table expects "
+                                f"{sorted(expected)}: {answer['not_reproducible']}")
+            excused_keys = set().union(*(NOTE_KEYS.get(key, {key}) for key in notes))
+
+            def excused(key):
+                return key in excused_keys or key.split(" ")[0] in excused_keys
             arguments = answer["arguments"][form]
             again = tmp / (form + (suffix if form == "encoder" else ".mkv"))
             try:
                 if form == "encoder":
-                    harness.encode_cli(encoder, arguments, again, tmp)
+                    harness.encode_cli(encoder, arguments, again, tmp, pix_fmt)
                 elif form == "ffmpeg":
-                    harness.encode_ffmpeg(arguments, again, tmp)
+                    harness.encode_ffmpeg(arguments, again, tmp, pix_fmt)
                 else:
-                    harness.encode_handbrake(arguments, again)
+                    harness.encode_handbrake(arguments, again, pix_fmt)
             except RuntimeError as error:
-                results[form] = [f"encode failed: {error}"]
+                results[form] = {"failed": [f"encode failed: {error}"], "excused": []}
                 continue
             differences = settings_differences(encoder, before, harness.entries(again))
-            after_facts = harness.facts(again)
-            for key, value in before_facts.items():
-                if after_facts[key] != value:
-                    differences.append(f"(stream) {key}: {value} -> {after_facts[key]}")
-            results[form] = [f"{d}\n      printed: {answer['forms'][form]}" for d in differences]
+            after_facts = harness.facts(again, encoder)
+            for key in list(before_facts) + [k for k in after_facts if k not in before_facts]:
+                value, now = before_facts.get(key, "absent"), after_facts.get(key, "absent")
+                if now != value:
+                    differences.append(("(stream) " + key, f"(stream) {key}: {value} -> {now}"))
+            failures += [text + printed for key, text in differences if not excused(key)]
+            results[form] = {"failed": failures,
+                             "excused": [text for key, text in differences if excused(key)]}
     except RuntimeError as error:
-        results = {form: [f"setup failed: {error}"] for form in forms}
+        results = {form: {"failed": [f"setup failed: {error}"], "excused": []} for form in forms}
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     return name, results
@@ -396,17 +547,18 @@ def main():
     parser.add_argument("cli")
     parser.add_argument("fixtures")
     parser.add_argument("--forms", default="encoder,ffmpeg,handbrake")
-    parser.add_argument("--only", default="")
+    parser.add_argument("--only", default="", help="the rows whose name holds this")
     parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--quick", action="store_true",
-                        help="ffmpeg and HandBrakeCLI on QUICK_FORMS_ROWS only")
+    parser.add_argument("--quick", action="store_true", help="the rows of QUICK_ROWS only")
     args = parser.parse_args()
     forms = args.forms.split(",")
-    missing = [tool for tool in ("x264", "x265", "ffmpeg", "ffprobe", "HandBrakeCLI")
+    missing = [tool for tool in ("x264", "x265", "ffmpeg", "HandBrakeCLI")
                if shutil.which(tool) is None]
     if missing:
-        print("roundtrip: missing " + ", ".join(missing) + " (scripts/install-deps.sh fixtures)")
-        return 1
+        # ctest reports this exit status as a skipped test.
+        print("roundtrip: skipped, missing " + ", ".join(missing) +
+              " (scripts/install-deps.sh roundtrip)")
+        return 77
     fixtures = pathlib.Path(args.fixtures)
     with tempfile.TemporaryDirectory() as work:
         harness = Harness(args.cli, pathlib.Path(work))
@@ -415,35 +567,39 @@ def main():
                 (fixtures / "explain").glob("ffmpeg-*")):
             encoder = "x265" if "x265" in path.name else "x264"
             jobs.append((f"fixture {path.name}", encoder, [], path))
-        jobs = [job for job in jobs if args.only in job[0]]
+        names = {job[0] for job in jobs}
+        unknown = (QUICK_ROWS | set(EXPECTED_NOTES)) - names
+        if unknown:
+            print("roundtrip: no such rows: " + ", ".join(sorted(unknown)))
+            return 1
+        jobs = [job for job in jobs
+                if args.only in job[0] and (not args.quick or job[0] in QUICK_ROWS)]
         passed = {form: 0 for form in forms}
+        noted = {form: 0 for form in forms}
         failed = 0
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            def row_forms(name):
-                if not args.quick or name in QUICK_FORMS_ROWS:
-                    return forms
-                return [form for form in forms if form == "encoder"]
-
-            futures = [pool.submit(round_trip, harness, name, encoder, options, row_forms(name),
-                                   original)
+            futures = [pool.submit(round_trip, harness, name, encoder, options, forms, original)
                        for name, encoder, options, original in jobs]
-            tried = {form: 0 for form in forms}
             for future in futures:
                 name, results = future.result()
-                for form in row_forms(name):
-                    tried[form] += 1
-                    if results.get(form):
+                for form in forms:
+                    if results[form]["failed"]:
                         failed += 1
                         print(f"FAIL {name} [{form}]", flush=True)
-                        for line in results[form]:
+                        for line in results[form]["failed"]:
                             print("    " + line)
+                    elif results[form]["excused"]:
+                        noted[form] += 1
+                        print(f"NOT REPRODUCIBLE, as said: {name} [{form}]: "
+                              + "; ".join(results[form]["excused"]), flush=True)
                     else:
                         passed[form] += 1
         paste_failures = paste_checks(harness, fixtures)
         for failure in paste_failures:
             print("FAIL paste " + failure)
         for form in forms:
-            print(f"{form}: {passed[form]}/{tried[form]} round trips the same", flush=True)
+            print(f"{form}: {passed[form]}/{len(jobs)} round trips the same, "
+                  f"{noted[form]} not reproducible as the notes say", flush=True)
         return 1 if failed or paste_failures else 0
 
 
