@@ -1,0 +1,40 @@
+#include "net/http_source.hpp"
+
+#include "core/locate.hpp"
+#include "net/http_transport.hpp"
+#include "net/url_name.hpp"
+
+namespace corvalin::net {
+namespace {
+
+// The range source with the transport it reads through.
+class HttpSource final : public ByteSource {
+ public:
+  explicit HttpSource(std::unique_ptr<RangeTransport> transport)
+      : transport_(std::move(transport)), ranges_(*transport_, http_range_policy()) {}
+
+  [[nodiscard]] std::uint64_t size() const override { return ranges_.size(); }
+  [[nodiscard]] std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size) override {
+    return ranges_.read_at(offset, buffer, size);
+  }
+
+ private:
+  std::unique_ptr<RangeTransport> transport_;
+  RangeSource ranges_;
+};
+
+}  // namespace
+
+RangePolicy http_range_policy() {
+  RangePolicy policy;
+  policy.first_fetch = locate_first_read;
+  policy.read_ahead = 64 * 1024;
+  policy.budget = locate_read_budget;
+  return policy;
+}
+
+std::unique_ptr<ByteSource> open_http(const std::string& url, const HttpOptions& options) {
+  return std::make_unique<HttpSource>(http_transport(url_to_open(url), options));
+}
+
+}  // namespace corvalin::net
