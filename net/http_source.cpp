@@ -1,6 +1,5 @@
 #include "net/http_source.hpp"
 
-#include "core/locate.hpp"
 #include "net/http_transport.hpp"
 #include "net/url_name.hpp"
 
@@ -11,7 +10,7 @@ namespace {
 class HttpSource final : public ByteSource {
  public:
   explicit HttpSource(std::unique_ptr<RangeTransport> transport)
-      : transport_(std::move(transport)), ranges_(*transport_, http_range_policy()) {}
+      : transport_(std::move(transport)), ranges_(*transport_, url_range_policy()) {}
 
   [[nodiscard]] std::uint64_t size() const override { return ranges_.size(); }
   [[nodiscard]] std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size) override {
@@ -24,14 +23,6 @@ class HttpSource final : public ByteSource {
 };
 
 }  // namespace
-
-RangePolicy http_range_policy() {
-  RangePolicy policy;
-  policy.first_fetch = locate_first_read;
-  policy.read_ahead = 64 * 1024;
-  policy.budget = locate_read_budget;
-  return policy;
-}
 
 std::unique_ptr<ByteSource> open_http(const std::string& url, const HttpOptions& options) {
   return std::make_unique<HttpSource>(http_transport(url_to_open(url), options));

@@ -24,12 +24,6 @@ struct HttpOptions {
 // Redirects followed at most, each to http or https only.
 inline constexpr int max_redirects = 5;
 
-// How a URL is read: the locator's first read in the first request (it comes
-// with the size), 64 KiB read ahead of a read the cache cannot answer (an MP4's
-// index at its end: its box headers are read one by one), within the file
-// read budget.
-[[nodiscard]] RangePolicy http_range_policy();
-
 // Opens url, an http:// or https:// URL as shown_url shows it (the request
 // takes its credentials from url_to_open), with its first request; throws
 // FetchError when that fails. Proxies come from the environment as curl

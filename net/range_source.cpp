@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/locate.hpp"
+
 namespace corvalin::net {
 namespace {
 
@@ -18,6 +20,14 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 std::uint64_t kept_of_range(std::uint64_t answer_offset, std::uint64_t offset,
                             std::uint64_t count) {
   return answer_offset <= offset ? offset - answer_offset + count : 0;
+}
+
+RangePolicy url_range_policy() {
+  RangePolicy policy;
+  policy.first_fetch = locate_first_read;
+  policy.read_ahead = 64 * 1024;
+  policy.budget = locate_read_budget;
+  return policy;
 }
 
 RangeSource::RangeSource(RangeTransport& transport, const RangePolicy& policy)

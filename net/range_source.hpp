@@ -69,6 +69,12 @@ struct RangePolicy {
   int max_requests = 32;
 };
 
+// How a URL is read: the locator's first read in the first request (the
+// size comes with it), 64 KiB read ahead of a read the cache cannot answer (an
+// MP4's index at its end is read box header by box header), within the file
+// read budget.
+[[nodiscard]] RangePolicy url_range_policy();
+
 // Every byte fetched stays in memory (at most the budget), so no range is
 // fetched twice. A server that ignores ranges is read once, up to the
 // budget, and its source is what that read gave, as for a file whose size

@@ -197,10 +197,7 @@ TEST(RangeSource, FindsTheSettingsAsInAFile) {
     std::string bytes(file.size(), '\0');
     bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
     Served served(bytes, Server::ranges);
-    RangePolicy policy;
-    policy.first_fetch = locate_first_read;
-    policy.read_ahead = 64 * 1024;
-    RangeSource source(served.transport, policy);
+    RangeSource source(served.transport, url_range_policy());
     const FileSettings remote = read_settings(source);
     const FileSettings expected = read_settings(served.source);
     EXPECT_EQ(remote.text, expected.text);
