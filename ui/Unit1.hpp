@@ -15,6 +15,7 @@
 #include "ui/FileDrop.hpp"
 #include "ui/SheetForm.hpp"
 
+#include <memory>
 #include <string>
 
 class TForm1 : public platform::TForm {
@@ -49,6 +50,8 @@ class TForm1 : public platform::TForm {
   // selected entry's value in that preset when it differs.
   platform::TStatusBar* StatusBar1;
   platform::TMenuItem* Open1;
+  // Asks for an http:// or https:// URL and loads the file there.
+  platform::TMenuItem* OpenURL1;
   platform::TMenuItem* OpenFolder1;
   platform::TMenuItem* CompareWith1;
   // Created by the first "Compare With..."; nullptr again once destroyed.
@@ -72,11 +75,18 @@ class TForm1 : public platform::TForm {
   void SortList1Click(platform::TObject* Sender);
   void Exit1Click(platform::TObject* Sender);
   void Open1Click(platform::TObject* Sender);
+  void OpenURL1Click(platform::TObject* Sender);
   void OpenFolder1Click(platform::TObject* Sender);
   void CompareWith1Click(platform::TObject* Sender);
 
   // Loads the file exactly as a drop of it does (fd1Drop), errors included.
+  // An http:// or https:// URL is a file too; it is read on a worker, the
+  // window answering meanwhile, and shows when it has come (or its failure
+  // in the error box); a load started after it wins.
   void OpenFile(const std::string& path);
+  // The file at an http:// or https:// URL, named without its user and
+  // password in the caption and every message (OpenFile).
+  void OpenUrl(const std::string& url);
   // The file given on the command line: loaded by OpenFile at the window's
   // first activation, when the caption it builds on is known.
   void OpenAtStart(const std::string& path);
@@ -97,8 +107,13 @@ class TForm1 : public platform::TForm {
   void CopyRightPane(corvalin::Format format, bool beep_per_entry);
   void CopyReproduction(corvalin::ReproduceForm form);
   void ShowCompareForm();
+  void LoadUrl(const std::string& url);
 
   corvalin::LoadedSettings loaded_;
+  // The URL read last; shared with the workers, which hand their result back
+  // only to the load that is still the window's latest.
+  struct UrlLoads;
+  std::shared_ptr<UrlLoads> url_loads_;
   std::string start_file_;
 };
 
