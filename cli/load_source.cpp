@@ -5,8 +5,10 @@
 
 #include "cli/paste_input.hpp"
 #include "cli/path_quoting.hpp"
+#include "cli/url_reading.hpp"
 #include "core/byte_source.hpp"
 #include "core/locate.hpp"
+#include "net/url_name.hpp"
 
 namespace corvalin::cli {
 namespace {
@@ -31,6 +33,15 @@ LoadedSettings load_stream(const std::string& start, bool sorted) {
 
 }  // namespace
 
+FileSettings read_named(const std::string& name) {
+  if (!net::is_url(name)) return read_settings(name);
+  return read_settings(*open_url(name));
+}
+
+LoadedSettings load_named(const std::string& name, bool sorted) {
+  return load_file(read_named(name), name, sorted);
+}
+
 LoadedSettings load_pasted(bool sorted) {
   return load_text(0, {}, sorted);
 }
@@ -49,7 +60,7 @@ LoadedSettings load_source(const std::string& name) {
                                                        : load_stream(start, false);
     if (loaded.source().kind == LoadedSource::Kind::paste) return loaded;
   } else {
-    loaded = load_file(name);
+    loaded = load_named(name);
   }
   if (!loaded.has_settings()) throw std::runtime_error(std::string(no_settings_found));
   return loaded;

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -21,10 +22,12 @@
 #include "cli/read_in_order.hpp"
 #include "cli/reproduce_mode.hpp"
 #include "cli/sheet_mode.hpp"
+#include "cli/url_reading.hpp"
 #include "core/folder_walk.hpp"
 #include "core/loaded_settings.hpp"
 #include "core/render_explain.hpp"
 #include "core/render_settings.hpp"
+#include "net/url_name.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -208,7 +211,8 @@ int main(int argc, char** argv) {
       "--reproduce{encoder}", reproduce,
       "print the options that make the same encode again: encoder (x264/x265, the default), "
       "ffmpeg or handbrake (--format lines or json)");
-  CLI::Option* file_option = app.add_option("FILE", files, "stream files to read")->type_name("");
+  CLI::Option* file_option =
+      app.add_option("FILE", files, "stream files or http(s) URLs to read")->type_name("");
   paste_flag->excludes(file_option)->excludes(source_flag);
   app.add_flag("--diff", diff,
                "compare two sources, FILE or - for standard input (a stream or pasted text): "
@@ -241,6 +245,14 @@ int main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(1u, 1024u));
   app.add_flag("-q,--quiet", quiet, "no progress line on standard error");
+  bool insecure = false;
+  double timeout_seconds = 60;
+  app.add_flag("-k,--insecure", insecure,
+               "read https URLs without checking their server's certificate");
+  app.add_option("--timeout", timeout_seconds,
+                 "give up a URL that has not been read in this many seconds (default: 60)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.001, 1e6));
   app.footer(
       "Exit status: 0 on success, 1 when a FILE could not be read or holds no x264 or x265 "
       "settings, 2 on a usage error.\n"
@@ -304,6 +316,30 @@ int main(int argc, char** argv) {
   if (usage_problem) {
     std::cerr << usage_error(usage_problem);
     return 2;
+  }
+  if (const std::optional<std::string> failure = corvalin::cli::hand_over_urls(argv, files)) {
+    const auto url = std::find_if(files.begin(), files.end(), corvalin::net::is_url);
+    std::cerr << "corvalin-cli: " << source_in_message(corvalin::net::without_credentials(*url))
+              << ": " << *failure << std::endl;
+    return diff ? 2 : 1;
+  }
+  // From here on a URL is named without its user and password, in every
+  // output and message; only its requests have them.
+  bool any_url = false;
+  for (std::string& name : files) {
+    if (!corvalin::net::is_url(name)) continue;
+    name = corvalin::net::shown_url(name);
+    any_url = true;
+  }
+  corvalin::net::HttpOptions http;
+  http.insecure = insecure;
+  http.timeout = std::chrono::milliseconds(static_cast<long long>(timeout_seconds * 1000));
+  http.connect_timeout = std::min(http.connect_timeout, http.timeout);
+  corvalin::cli::set_http_options(http);
+  if (insecure && any_url) {
+    std::cerr << "corvalin-cli: warning: --insecure: the certificates of https servers are not "
+                 "checked"
+              << std::endl;
   }
 
   try {

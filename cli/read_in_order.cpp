@@ -26,7 +26,7 @@ namespace {
 void read_job(ReadJob& job, const std::function<void(ReadJob&)>& prepare) {
   if (job.item.kind != WalkItem::Kind::file) return;
   try {
-    job.settings = read_settings(job.item.path);
+    job.settings = read_named(job.item.path);
   } catch (const std::exception& error) {
     job.error = error.what();
     return;

@@ -50,7 +50,7 @@ int run_reproduce(StandardOutput& out, Format format, ReproduceForm form,
   for (const std::string& path : files) {
     LoadedSettings settings;
     try {
-      settings = load_file(path);
+      settings = load_named(path);
     } catch (const std::exception& error) {
       report(out, path, error.what());
       status = 1;

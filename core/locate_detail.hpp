@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/byte_source.hpp"
+#include "core/locate.hpp"
 #include "core/located_settings.hpp"
 #include "core/readf.hpp"
 #include "core/stream_facts.hpp"
@@ -50,9 +51,8 @@ class SourceReader {
   std::string scratch_;
 };
 
-// The first read of a source: enough for the fixed-place text and for the
-// header of most containers.
-inline constexpr std::size_t locate_head_size = settings_offset + settings_text_limit;
+// The first read of a source.
+inline constexpr std::size_t locate_head_size = locate_first_read;
 
 // locate_settings over a reader that may have served other reads already.
 [[nodiscard]] LocatedSettings locate_settings(SourceReader& reader);

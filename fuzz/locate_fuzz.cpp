@@ -6,6 +6,13 @@
 //  - a stream built around a settings message and put into a raw file or a
 //    container with padding of the fuzzer's choosing, often past the first
 //    read: the reader finds the text that a plain scan of the raw stream finds.
+// Each source is read a second time as a URL is: through the range cache
+// (net::RangeSource) over a transport that serves it from memory as a server
+// of some kind answers (ranges, the whole resource, more than asked, ...),
+// with the URL reader's policy or a cramped one. The cache never fetches past
+// its budget or request limit and never returns a byte the file does not
+// hold; when every read it answers is whole, the reader finds what it found
+// in the file.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -21,6 +28,8 @@
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/placed_source.hpp"
 #include "fuzz/stream_files.hpp"
+#include "net/range_source.hpp"
+#include "net/source_transport.hpp"
 
 namespace {
 
@@ -38,9 +47,71 @@ std::string fixed_place_text(PlacedSource& source) {
   return block.substr(0, block.find('\x80'));
 }
 
+// The range cache as the locator reads it, each read held to the file's bytes.
+class CheckedRanges final : public corvalin::ByteSource {
+ public:
+  CheckedRanges(corvalin::net::RangeSource& ranges, PlacedSource& file)
+      : ranges_(ranges), file_(file) {}
+  [[nodiscard]] std::uint64_t size() const override { return ranges_.size(); }
+  std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size) override {
+    const std::size_t got = ranges_.read_at(offset, buffer, size);
+    FUZZ_CHECK(got <= size);
+    const std::string truth = file_.bytes(offset, size);
+    FUZZ_CHECK(got <= truth.size());
+    FUZZ_CHECK(std::string_view(buffer, got) == std::string_view(truth).substr(0, got));
+    if (got < truth.size()) short_read = true;
+    return got;
+  }
+  bool short_read = false;
+
+ private:
+  corvalin::net::RangeSource& ranges_;
+  PlacedSource& file_;
+};
+
+// The source read through the range cache, the server's kind and the
+// policy chosen by `variant`; `direct` is what the reader found in the file.
+void check_over_ranges(PlacedSource& source, const corvalin::LocatedSettings& direct,
+                       std::uint64_t variant) {
+  using Server = corvalin::net::SourceTransport::Server;
+  const Server servers[] = {Server::ranges,        Server::unknown_total, Server::more_than_asked,
+                            Server::earlier_start, Server::whole,         Server::total_too_large};
+  const Server server = servers[variant % std::size(servers)];
+  corvalin::net::SourceTransport transport(source, server);
+  corvalin::net::RangePolicy policy = corvalin::net::url_range_policy();
+  if (variant / std::size(servers) % 2 == 1) {
+    const std::uint64_t v = variant / 12;
+    policy.first_fetch = 1 + v % 70001;
+    policy.read_ahead = (v >> 17) % 100001;
+    policy.budget = corvalin::locate_read_budget / (1 + (v >> 34) % 8);
+    policy.max_requests = 1 + static_cast<int>((v >> 37) % 40);
+  }
+  // A whole answer copies the budget: a smaller one keeps the runs fast
+  // (the unit tests and the command line's take the full one).
+  if (server == Server::whole) policy.budget = std::min<std::uint64_t>(policy.budget, 256 * 1024);
+  const std::uint64_t file_bytes_read = source.bytes_read;
+  corvalin::net::RangeSource ranges(transport, policy);
+  CheckedRanges checked(ranges, source);
+  const corvalin::LocatedSettings located = corvalin::locate_settings(checked);
+  FUZZ_CHECK(ranges.bytes_fetched() <= policy.budget);
+  FUZZ_CHECK(ranges.requests() <= policy.max_requests);
+  FUZZ_CHECK(transport.requests().size() == static_cast<std::size_t>(ranges.requests()));
+  source.bytes_read = file_bytes_read;
+  if (checked.short_read || ranges.size() != source.size()) return;
+  FUZZ_CHECK(located.container == direct.container);
+  FUZZ_CHECK(located.bytes_read == direct.bytes_read);
+  FUZZ_CHECK(located.message.has_value() == direct.message.has_value());
+  if (located.message) {
+    FUZZ_CHECK(located.message->text == direct.message->text);
+    FUZZ_CHECK(located.message->place.offset == direct.message->place.offset);
+    FUZZ_CHECK(located.message->place.encoder == direct.message->place.encoder);
+  }
+}
+
 // What holds for every source: bounded reads, and a text that stands in the
-// file where the reader says. Returns the reader's result.
-corvalin::LocatedSettings check_any(PlacedSource& source) {
+// file where the reader says; the same over the range cache (`variant`
+// chooses how). Returns the reader's result.
+corvalin::LocatedSettings check_any(PlacedSource& source, std::uint64_t variant) {
   source.bytes_read = 0;
   const corvalin::LocatedSettings located = corvalin::locate_settings(source);
   FUZZ_CHECK(located.bytes_read == source.bytes_read);
@@ -63,6 +134,7 @@ corvalin::LocatedSettings check_any(PlacedSource& source) {
       FUZZ_CHECK(source.bytes(place.offset + id.size(), text.size()) == text);
     }
   }
+  check_over_ranges(source, located, variant);
   return located;
 }
 
@@ -101,7 +173,7 @@ void run_free_form(FuzzedDataProvider& input) {
   PlacedSource source(far + tail.size() + extra, std::string(1, background));
   source.place(0, head);
   source.place(std::max<std::uint64_t>(far, head.size()), tail);
-  (void)check_any(source);
+  (void)check_any(source, far ^ extra ^ tail.size());
   check_settings(source, nullptr);
 
   // The search inside bytes, against a plain search for both identifiers.
@@ -214,7 +286,8 @@ void run_built(FuzzedDataProvider& input) {
       break;
     }
   }
-  const corvalin::LocatedSettings located = check_any(source);
+  const corvalin::LocatedSettings located =
+      check_any(source, layout.gap ^ layout.tail ^ text.size());
   FUZZ_CHECK(located.container == kind);
   check_settings(source, &expected, past_budget);
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [base]="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev clang-format python3 strace"
+  [base]="cmake g++ make pkg-config libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev clang-format python3 strace"
   [gui]="qt6-base-dev xvfb xauth"
   [fuzz]="clang libclang-rt-14-dev"
   [windows]="mingw-w64 wine64 wine xvfb xauth"

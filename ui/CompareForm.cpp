@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "core/compare_exports.hpp"
-#include "core/dropped_file_name.hpp"
 #include "core/loaded_settings.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/shell_drop.hpp"
+#include "ui/NamedSource.hpp"
 
 namespace {
 
@@ -77,10 +77,10 @@ void TCompareForm::SetThisSide(std::string name, std::vector<std::string> entrie
 }
 
 void TCompareForm::LoadOther(const std::string& path) {
-  corvalin::LoadedSettings other = corvalin::load_file(path);
+  corvalin::LoadedSettings other = LoadNamed(path);
   other.list_entries();
   other_entries_ = other.entry_strings();
-  other_name_ = std::string(corvalin::dropped_file_name(path, platform::path_separators()));
+  other_name_ = ShownName(path);
   ShowRows();
 }
 

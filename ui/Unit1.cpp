@@ -1,22 +1,28 @@
 #include "ui/Unit1.hpp"
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/byte_sink.hpp"
-#include "core/dropped_file_name.hpp"
 #include "core/entry_order.hpp"
 #include "core/explain.hpp"
 #include "core/large_buffer.hpp"
 #include "core/load_status.hpp"
 #include "core/render_reproduce.hpp"
 #include "core/text_ops.hpp"
+#include "net/url_name.hpp"
 #include "platform/clipboard.hpp"
+#include "platform/input_query.hpp"
+#include "platform/main_thread.hpp"
 #include "platform/open_dialog.hpp"
 #include "platform/shell_drop.hpp"
 #include "platform/sound.hpp"
+#include "ui/NamedSource.hpp"
 
 TForm1* Form1 = nullptr;
 
@@ -77,6 +83,7 @@ TForm1::TForm1() {
   Options1 = new TMenuItem(this, nullptr, "Options");
   SortList1 = new TMenuItem(this, Options1, "Sort List");
   Open1 = new TMenuItem(this, File1, "Open...");
+  OpenURL1 = new TMenuItem(this, File1, "Open URL...");
   OpenFolder1 = new TMenuItem(this, File1, "Open Folder...");
   CompareWith1 = new TMenuItem(this, File1, "Compare With...");
   StatusBar1 = new TStatusBar(this, this);
@@ -116,6 +123,7 @@ TForm1::TForm1() {
   lb1->SetSortOrder(corvalin::entry_less);
   SortList1->SetChecked(false);
   Open1->SetShortCut("Ctrl+O");
+  OpenURL1->SetShortCut("Ctrl+U");
   OpenFolder1->SetShortCut("Ctrl+Shift+O");
 
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
@@ -133,6 +141,7 @@ TForm1::TForm1() {
   SortList1->OnClick = [this](TObject* sender) { SortList1Click(sender); };
   Exit1->OnClick = [this](TObject* sender) { Exit1Click(sender); };
   Open1->OnClick = [this](TObject* sender) { Open1Click(sender); };
+  OpenURL1->OnClick = [this](TObject* sender) { OpenURL1Click(sender); };
   OpenFolder1->OnClick = [this](TObject* sender) { OpenFolder1Click(sender); };
   CompareWith1->OnClick = [this](TObject* sender) { CompareWith1Click(sender); };
   Splitter1->OnDblClick = [this](TObject* sender) { Splitter1DblClick(sender); };
@@ -145,7 +154,14 @@ TForm1::TForm1() {
   fd1->SetDropControl(this);
 }
 
+struct TForm1::UrlLoads {
+  TForm1* form;
+  unsigned latest = 0;
+};
+
 TForm1::~TForm1() {
+  // A URL still being read has nowhere to go now.
+  if (url_loads_) url_loads_->form = nullptr;
   // The components go while this object is still whole: taking a control away
   // can move the focus and raise events whose handlers are members here.
   DestroyComponents();
@@ -169,9 +185,14 @@ void TForm1::fd1Drop(platform::TObject*) {
   load_origin = unit1::dropped_file;
   if (fd1->FileCount() <= 0) return;
   const std::string path = fd1->Files()[0];
-  const std::string name(corvalin::dropped_file_name(path, platform::path_separators()));
+  const std::string name = ShownName(path);
   // Named before the read, so that a file that fails to load is named too.
   SetCaption(base_caption + " - " + name);
+  if (url_loads_) ++url_loads_->latest;  // a URL still being read is forgotten
+  if (corvalin::net::is_url(path)) {
+    LoadUrl(path);
+    return;
+  }
   m1->Clear();
   // The fixed place first, as raw x264 streams have it; other containers are
   // searched only when it holds no settings.
@@ -216,8 +237,10 @@ void TForm1::Paste1Click(platform::TObject*) {
   AfterLoad(true);
 }
 
-// Nothing loaded, in the present sort state.
+// Nothing loaded, in the present sort state; a URL still being read is
+// forgotten.
 void TForm1::ClearLoaded() {
+  if (url_loads_) ++url_loads_->latest;
   corvalin::LoadedSettings cleared;
   cleared.set_sorted(loaded_.sorted());
   loaded_ = std::move(cleared);
@@ -351,6 +374,67 @@ void TForm1::Open1Click(platform::TObject*) {
   if (const auto path = platform::OpenFileDialog(this, "Open")) OpenFile(*path);
 }
 
+void TForm1::OpenURL1Click(platform::TObject*) {
+  const auto url =
+      platform::InputQuery(this, "Open URL", "URL of a video file (http:// or https://):");
+  if (!url) return;
+  const std::string_view given = corvalin::text_trim(*url);
+  if (!corvalin::net::is_url(given)) {
+    throw std::runtime_error("Not an http:// or https:// URL: " +
+                             corvalin::net::without_credentials(given));
+  }
+  OpenUrl(std::string(given));
+}
+
+void TForm1::OpenUrl(const std::string& url) {
+  OpenFile(corvalin::net::shown_url(url));
+}
+
+// The panes empty and the status line saying so while the worker reads; the
+// window's thread gets the loaded settings, or the failure for the error box.
+void TForm1::LoadUrl(const std::string& url) {
+  m1->Clear();
+  lb1->Clear();
+  ClearLoaded();
+  StatusBar1->SetSimpleText("Reading " + url + " ...");
+  if (!url_loads_) url_loads_ = std::make_shared<UrlLoads>(UrlLoads{this});
+  const unsigned load = url_loads_->latest;
+  const std::weak_ptr<UrlLoads> loads = url_loads_;
+  const bool sorted = loaded_.sorted();
+  const std::string name = ShownName(url);
+  std::thread([loads, load, url, sorted, name] {
+    auto loaded = std::make_shared<std::optional<corvalin::LoadedSettings>>();
+    std::exception_ptr failure;
+    try {
+      *loaded = LoadNamed(url, sorted);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    platform::PostToMainThread([loads, load, loaded, failure, name] {
+      const std::shared_ptr<UrlLoads> latest = loads.lock();
+      if (!latest || !latest->form || latest->latest != load) return;
+      TForm1& form = *latest->form;
+      form.StatusBar1->SetSimpleText("");
+      // As for a file: the status line says which URL failed or held nothing.
+      if (failure) {
+        try {
+          std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+          form.StatusBar1->SetSimpleText(corvalin::read_error_status(name, error.what()));
+          throw;
+        }
+      }
+      if (!(*loaded)->has_settings()) {
+        form.ShowNoSettings(name);
+        return;
+      }
+      (*loaded)->set_sorted(form.loaded_.sorted());
+      form.FillPanes(std::move(**loaded));
+      form.AfterLoad(false);
+    });
+  }).detach();
+}
+
 void TForm1::OpenFolder1Click(platform::TObject*) {
   if (const auto path = platform::ChooseFolderDialog(this, "Open Folder")) OpenFolder(*path);
 }
@@ -399,9 +483,7 @@ void TForm1::ShowCompareForm() {
   }
   // Named as the caption names it: the file of the last drop, also one that failed to load.
   const bool from_file = load_origin == unit1::dropped_file && fd1->FileCount() > 0;
-  CompareForm1->SetThisSide(from_file ? std::string(corvalin::dropped_file_name(
-                                            fd1->Files()[0], platform::path_separators()))
-                                      : "pasted text",
+  CompareForm1->SetThisSide(from_file ? ShownName(fd1->Files()[0]) : "pasted text",
                             loaded_.entry_strings());
   CompareForm1->Show();
 }

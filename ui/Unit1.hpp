@@ -16,6 +16,7 @@
 #include "ui/FileDrop.hpp"
 #include "ui/SheetForm.hpp"
 
+#include <memory>
 #include <string>
 
 class TForm1 : public platform::TForm {
@@ -53,6 +54,8 @@ class TForm1 : public platform::TForm {
   // selected entry's value in that preset when it differs.
   platform::TStatusBar* StatusBar1;
   platform::TMenuItem* Open1;
+  // Asks for an http:// or https:// URL and loads the file there.
+  platform::TMenuItem* OpenURL1;
   platform::TMenuItem* OpenFolder1;
   platform::TMenuItem* CompareWith1;
   // Created by the first "Compare With..."; nullptr again once destroyed.
@@ -76,12 +79,19 @@ class TForm1 : public platform::TForm {
   void SortList1Click(platform::TObject* Sender);
   void Exit1Click(platform::TObject* Sender);
   void Open1Click(platform::TObject* Sender);
+  void OpenURL1Click(platform::TObject* Sender);
   void OpenFolder1Click(platform::TObject* Sender);
   void CompareWith1Click(platform::TObject* Sender);
   void Splitter1DblClick(platform::TObject* Sender);
 
   // Loads the file exactly as a drop of it does (fd1Drop), errors included.
+  // An http:// or https:// URL is a file too; it is read on a worker, the
+  // window answering meanwhile, and shows when it has come (or its failure
+  // in the error box); a load started after it wins.
   void OpenFile(const std::string& path);
+  // The file at an http:// or https:// URL, named without its user and
+  // password in the caption and every message (OpenFile).
+  void OpenUrl(const std::string& url);
   // The file given on the command line: loaded by OpenFile at the window's
   // first activation, when the caption it builds on is known.
   void OpenAtStart(const std::string& path);
@@ -103,8 +113,13 @@ class TForm1 : public platform::TForm {
   void CopyRightPane(corvalin::Format format, bool beep_per_entry);
   void CopyReproduction(corvalin::ReproduceForm form);
   void ShowCompareForm();
+  void LoadUrl(const std::string& url);
 
   corvalin::LoadedSettings loaded_;
+  // The URL read last; shared with the workers, which hand their result back
+  // only to the load that is still the window's latest.
+  struct UrlLoads;
+  std::shared_ptr<UrlLoads> url_loads_;
   std::string start_file_;
   // Whether FormActivate has run: base_caption is captured once per window.
   bool activated_ = false;

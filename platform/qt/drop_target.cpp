@@ -1,6 +1,8 @@
 // Files dragged from a file manager arrive as Qt drop events carrying
 // text/uri-list; the window that registered with DragAcceptFiles gets them as
-// WM_DROPFILES with a drop handle, through its current message procedure.
+// WM_DROPFILES with a drop handle, through its current message procedure. A
+// link dragged from a web browser (an http:// or https:// entry, and no local
+// file) comes the same way, its URL in place of a path.
 #include <QApplication>
 #include <QByteArray>
 #include <QDropEvent>
@@ -42,14 +44,28 @@ bool local_path(QByteArray uri, std::string& path) {
   return true;
 }
 
+// An http:// or https:// URI as it stands, escapes and all.
+bool web_link(QByteArray uri, std::string& link) {
+  uri = uri.trimmed();
+  const QByteArray lower = uri.toLower();
+  if (!lower.startsWith("http://") && !lower.startsWith("https://")) return false;
+  link.assign(uri.constData(), static_cast<std::size_t>(uri.size()));
+  return true;
+}
+
 std::vector<std::string> dropped_paths(const QMimeData* mime) {
   std::vector<std::string> paths;
+  std::vector<std::string> links;
   if (!mime) return paths;
   if (mime->hasFormat(QStringLiteral("text/uri-list"))) {
     const QByteArray list = mime->data(QStringLiteral("text/uri-list"));
     for (const QByteArray& line : list.split('\n')) {
       std::string path;
-      if (local_path(line, path)) paths.push_back(std::move(path));
+      if (local_path(line, path)) {
+        paths.push_back(std::move(path));
+      } else if (web_link(line, path)) {
+        links.push_back(std::move(path));
+      }
     }
   }
   if (paths.empty()) {
@@ -59,7 +75,8 @@ std::vector<std::string> dropped_paths(const QMimeData* mime) {
       paths.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
   }
-  return paths;
+  // Local files win: a file manager may list a web address beside them.
+  return paths.empty() ? links : paths;
 }
 
 void deliver(HWND window, HDROP drop) {

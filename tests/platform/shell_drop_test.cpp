@@ -169,9 +169,29 @@ TEST(ShellDrop, FileManagerDropAnywhereOnTheFormReachesItsProcedure) {
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0], row.paths);
   }
+  // A link from a web browser, with no local file: its URL in place of a path.
+  const struct {
+    const char* name;
+    QByteArray uris;
+    std::vector<std::string> links;
+  } links[] = {
+      {"one link", "https://example.org/a.264\r\n", {"https://example.org/a.264"}},
+      // (Qt's drag data gives the scheme in small letters.)
+      {"escapes kept, other schemes left out",
+       "# a comment\r\nftp://example.org/b.264\r\nHTTP://example.org/c%20d.265?x=1",
+       {"http://example.org/c%20d.265?x=1"}},
+  };
+  for (const auto& row : links) {
+    SCOPED_TRACE(row.name);
+    drops.clear();
+    ASSERT_TRUE(test_support::drop_on(&window, on_memo, *test_support::uri_list(row.uris)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0], row.links);
+  }
   EXPECT_FALSE(test_support::drop_on(&window, on_memo,
-                                     *test_support::uri_list("https://example.org/a.264\r\n")))
-      << "nothing local, nothing dropped";
+                                     *test_support::uri_list("ftp://example.org/a.264\r\n")))
+      << "nothing local nor on the web, nothing dropped";
 
   DragAcceptFiles(handle, FALSE);
   EXPECT_FALSE(qt::accepts_drops(handle));

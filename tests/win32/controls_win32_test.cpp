@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/entry_order.hpp"
 #include "platform/application.hpp"
 #include "platform/form.hpp"
+#include "platform/input_query.hpp"
 #include "platform/list_box.hpp"
 #include "platform/list_view.hpp"
 #include "platform/memo.hpp"
@@ -654,3 +657,43 @@ TEST(OpenDialogWin32, FilterIsVideoStreamsThenAllFiles) {
   EXPECT_NE(text.find(";*.mkv;"), std::string::npos);
   EXPECT_EQ(platform::dialog_filter_text({}), "\0"s);
 }
+
+namespace {
+
+// Answers the dialog titled `title` once it shows, as a user would: what its
+// box held first goes to `shown`; with text, that is typed and OK pressed,
+// without, Cancel.
+std::thread answer_dialog(const wchar_t* title, std::optional<std::wstring> text,
+                          std::wstring& shown) {
+  return std::thread([title, text, &shown] {
+    ::HWND dialog = nullptr;
+    for (int tries = 0; tries < 1000 && !dialog; ++tries) {
+      dialog = ::FindWindowW(L"#32770", title);
+      if (!dialog) ::Sleep(10);
+    }
+    if (!dialog) return;
+    ::HWND edit = ::FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    wchar_t first[256] = {};
+    ::GetWindowTextW(edit, first, 256);
+    shown = first;
+    if (text) ::SetWindowTextW(edit, text->c_str());
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(text ? IDOK : IDCANCEL, BN_CLICKED), 0);
+  });
+}
+
+TEST(InputQueryWin32, GivesWhatWasTypedOrNothingWhenCancelled) {
+  std::wstring shown;
+  std::thread user = answer_dialog(L"Open URL", L"https://h/caf\u00e9.mkv", shown);
+  const std::optional<std::string> typed =
+      platform::InputQuery(nullptr, "Open URL", "URL:", "https://h/");
+  user.join();
+  EXPECT_EQ(shown, L"https://h/");
+  EXPECT_EQ(typed, std::optional<std::string>("https://h/caf\xC3\xA9.mkv"));
+
+  user = answer_dialog(L"Open URL", std::nullopt, shown);
+  EXPECT_EQ(platform::InputQuery(nullptr, "Open URL", "URL:"), std::nullopt);
+  user.join();
+  EXPECT_EQ(shown, L"");
+}
+
+}  // namespace

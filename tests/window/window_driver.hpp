@@ -41,6 +41,11 @@ void choose(const std::string& bar_entry, const std::string& item);
 // Files dropped on the main window, in this order, as the file manager drops them.
 void drop(const std::vector<std::string>& paths);
 
+// A link dragged from a web browser onto the main window, where the backend
+// receives such drops (a text/uri-list drop on Qt); false where it does not
+// (Windows gives WM_DROPFILES for files only).
+[[nodiscard]] bool drop_link(const std::string& url);
+
 void set_clipboard(const std::string& text);
 [[nodiscard]] std::string clipboard();
 

@@ -88,6 +88,15 @@ void drop(const std::vector<std::string>& paths) {
   QApplication::processEvents();
 }
 
+bool drop_link(const std::string& url) {
+  QWidget* window = main_window();
+  const bool taken =
+      test_support::drop_on(window, window->rect().center(),
+                            *test_support::uri_list(QByteArray::fromStdString(url) + "\r\n"));
+  QApplication::processEvents();
+  return taken;
+}
+
 void set_clipboard(const std::string& text) {
   platform::Clipboard().SetAsText(text);
 }

@@ -34,7 +34,9 @@ using platform::win32::native;
 std::string menu_text(::HMENU menu, int position) {
   char text[64] = {};
   ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-  return text;
+  // Without the shortcut shown behind a tab.
+  const std::string caption = text;
+  return caption.substr(0, caption.find('\t'));
 }
 
 // The drop-down holding the item and the item's position in it.
@@ -90,6 +92,10 @@ std::string system_path(const std::string& path) {
 void drop(const std::vector<std::string>& paths) {
   post_drop(main_window(), paths);
   pump_messages();
+}
+
+bool drop_link(const std::string&) {
+  return false;
 }
 
 void set_clipboard(const std::string& text) {

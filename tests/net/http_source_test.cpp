@@ -1,0 +1,144 @@
+// The HTTP byte source over the platform's HTTP library (libcurl; WinHTTP on
+// Windows, under Wine) against a web server in this program on 127.0.0.1.
+#include "net/http_source.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "core/settings_source.hpp"
+#include "net/url_name.hpp"
+#include "tests/net/local_http_server.hpp"
+
+namespace corvalin::net {
+namespace {
+
+using corvalin_test::LocalHttpServer;
+
+std::string fixture(const std::string& name) {
+  std::ifstream file(std::string(CORVALIN_FIXTURES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// 300 KB whose every byte tells its offset, with a fixture's stream at its start.
+std::string large() {
+  std::string bytes = fixture("x264-medium.264");
+  for (std::size_t i = bytes.size(); i < 300000; ++i) bytes.push_back(static_cast<char>(i % 251));
+  return bytes;
+}
+
+class HttpSource : public ::testing::Test {
+ protected:
+  LocalHttpServer server{{{"x264-medium.264", fixture("x264-medium.264")},
+                          {"x265-default.mkv", fixture("x265-default.mkv")},
+                          {"x264-medium.mp4", fixture("x264-medium.mp4")},
+                          {"large.bin", large()}}};
+
+  std::string read(ByteSource& source, std::uint64_t offset, std::size_t count) {
+    std::string bytes(count, '\0');
+    bytes.resize(source.read_at(offset, bytes.data(), count));
+    return bytes;
+  }
+
+  // The message of the FetchError that opening (and reading) url throws.
+  std::string failure(const std::string& url, const HttpOptions& options = {}) {
+    try {
+      const auto source = open_http(url, options);
+      (void)read(*source, 0, 10);
+    } catch (const FetchError& error) {
+      return error.what();
+    }
+    return "(no failure)";
+  }
+};
+
+TEST_F(HttpSource, FindsTheSettingsAsInTheFileInOneRequest) {
+  for (const char* name : {"x264-medium.264", "x265-default.mkv", "x264-medium.mp4"}) {
+    SCOPED_TRACE(name);
+    const auto source = open_http(server.url(std::string("/files/") + name));
+    const FileSettings remote = read_settings(*source);
+    const std::string bytes = fixture(name);
+    MemorySource file(bytes);
+    EXPECT_EQ(remote.text, read_settings(file).text);
+    EXPECT_TRUE(remote.has_settings());
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].range, "bytes=0-65642");
+    EXPECT_EQ(requests[0].status, 206);
+  }
+}
+
+TEST_F(HttpSource, AsksForRangesAndReadsAhead) {
+  const std::string bytes = large();
+  const auto source = open_http(server.url("/files/large.bin"));
+  EXPECT_EQ(source->size(), bytes.size());
+  EXPECT_EQ(read(*source, 299000, 16), bytes.substr(299000, 16));
+  EXPECT_EQ(read(*source, 299500, 600), bytes.substr(299500));
+  EXPECT_EQ(read(*source, 100, 50), bytes.substr(100, 50));
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].range, "bytes=299000-299999");
+  EXPECT_EQ(requests[1].status, 206);
+  EXPECT_EQ(read(*source, 300000, 10), "");
+}
+
+TEST_F(HttpSource, CutsServersThatSendMoreThanAsked) {
+  const std::string bytes = large();
+  const struct {
+    const char* name;
+    const char* path;
+    std::uint64_t size;
+    int status;
+  } cases[] = {
+      {"no ranges: the whole file, read once", "/norange/large.bin", bytes.size(), 200},
+      {"a range to the end", "/more/large.bin", bytes.size(), 206},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto source = open_http(server.url(row.path));
+    EXPECT_EQ(source->size(), row.size);
+    EXPECT_EQ(read(*source, 0, 100), bytes.substr(0, 100));
+    EXPECT_EQ(read(*source, 200000, 100), bytes.substr(200000, 100));
+    const auto requests = server.requests();
+    ASSERT_GE(requests.size(), 1u);
+    EXPECT_EQ(requests[0].status, row.status);
+  }
+}
+
+TEST_F(HttpSource, FollowsRedirectsWithinFiveHopsToHttpOnly) {
+  const auto source = open_http(server.url("/redirect/4/files/x264-medium.264"));
+  EXPECT_EQ(read(*source, 0, 4), std::string("\0\0\0\1", 4));
+  EXPECT_EQ(failure(server.url("/redirect/5/files/x264-medium.264")),
+            "Maximum (5) redirects followed");
+  EXPECT_EQ(failure(server.url("/to-file")),
+            "redirect to file: refused: only http and https are read");
+}
+
+TEST_F(HttpSource, NamesTheStatusOfAFailure) {
+  EXPECT_EQ(failure(server.url("/status/404")), "HTTP 404 Not Found");
+  EXPECT_EQ(failure(server.url("/status/500")), "HTTP 500 Internal Server Error");
+  EXPECT_EQ(failure(server.url("/files/missing.264")), "HTTP 404 Not Found");
+}
+
+TEST_F(HttpSource, SendsTheCredentialsOnlyInTheRequest) {
+  const std::string shown = shown_url(server.url("/auth/x264-medium.264", "user:secret@"));
+  EXPECT_EQ(shown, server.url("/auth/x264-medium.264"));
+  const auto source = open_http(shown);
+  EXPECT_EQ(source->size(), fixture("x264-medium.264").size());
+  const std::string wrong = failure(shown_url(server.url("/auth/x264-medium.mp4", "user:nope@")));
+  EXPECT_EQ(wrong, "HTTP 401 Unauthorized");
+}
+
+TEST_F(HttpSource, GivesUpAStalledServerInItsTime) {
+  HttpOptions options;
+  options.timeout = std::chrono::milliseconds(300);
+  const std::string message = failure(server.url("/stall/x264-medium.264"), options);
+  EXPECT_NE(message.find("timed out"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace corvalin::net

@@ -1,0 +1,172 @@
+// The main window on URLs, on every backend: File > Open URL... and links
+// dropped from a browser load the file at a URL as a drop loads a file, read
+// off the window's thread from a web server in this program on 127.0.0.1;
+// the caption names the URL's last path segment, the error box its failure,
+// and no user or password shows anywhere.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/application.hpp"
+#include "platform/input_query.hpp"
+#include "platform/main_thread.hpp"
+#include "platform/sound.hpp"
+#include "tests/net/local_http_server.hpp"
+#include "ui/Unit1.hpp"
+#include "window_driver.hpp"
+
+using namespace std::string_literals;
+
+namespace {
+
+namespace window = corvalin_test::window;
+using Texts = std::vector<std::string>;
+
+std::string fixture_bytes(const std::string& name) {
+  std::ifstream file(CORVALIN_FIXTURES "/"s + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class UrlBehaviour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetMessageBeepHook([](platform::UINT) {});
+    platform::Application().OnException = [this](platform::TObject*, const std::exception& e) {
+      messages.push_back(e.what());
+    };
+    platform::SetInputQueryHook([this](const std::string& title, const std::string& prompt) {
+      questions.push_back(title + ": " + prompt);
+      return answer;
+    });
+    window::open();
+  }
+  void TearDown() override {
+    window::close();
+    platform::SetInputQueryHook(nullptr);
+    platform::Application().OnException = nullptr;
+    platform::SetMessageBeepHook(nullptr);
+  }
+
+  // The entries a local drop of the fixture shows.
+  static Texts entries_of(const std::string& name) {
+    Form1->OpenFile(window::system_path(CORVALIN_FIXTURES "/"s + name));
+    return window::entries();
+  }
+  // Waits for the worker's result: the entries, or a message in the error box.
+  bool loaded(std::size_t count) {
+    return window::run_until([&] { return window::entries().size() == count; });
+  }
+
+  corvalin_test::LocalHttpServer server{
+      {{"x265-default.mkv", fixture_bytes("x265-default.mkv")},
+       {"x264-medium.264", fixture_bytes("x264-medium.264")},
+       {"My%20Clip%C3%A9.mp4", fixture_bytes("x264-medium.mp4")}}};
+  std::optional<std::string> answer;
+  Texts questions;
+  Texts messages;
+};
+
+TEST_F(UrlBehaviour, OpenUrlReadsOffTheWindowsThreadAndLoadsLikeADrop) {
+  const Texts expected = entries_of("x265-default.mkv");
+  Form1->OpenUrl(server.url("/files/x265-default.mkv"));
+  // Named at once; the entries come when the worker has read them.
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.mkv");
+  EXPECT_TRUE(window::entries().empty());
+  ASSERT_TRUE(loaded(expected.size()));
+  EXPECT_EQ(window::entries(), expected);
+  EXPECT_EQ(window::selected_entry(), 0);
+  EXPECT_EQ(Form1->Loaded().source().path, server.url("/files/x265-default.mkv"));
+  EXPECT_EQ(int{unit1::load_origin()}, 0);
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_TRUE(messages.empty());
+
+  // Sort List reads it again, as it reads a dropped file again.
+  window::choose("Options", "Sort List");
+  std::size_t requests = 0;
+  ASSERT_TRUE(window::run_until([&] { return (requests += server.requests().size()) == 1; }));
+  ASSERT_TRUE(window::run_until([&] { return window::entries().size() == expected.size(); }));
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.mkv");
+}
+
+TEST_F(UrlBehaviour, TheMenuAsksForTheUrlAndTheCaptionNamesItsLastSegment) {
+  const std::size_t count = entries_of("x264-medium.mp4").size();
+  answer = "  " + server.url("/files/My%20Clip%C3%A9.mp4?token=1", "user:secret@") + " ";
+  window::choose("File", "Open URL...");
+  EXPECT_EQ(questions, Texts{"Open URL: URL of a video file (http:// or https://):"});
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - My Clip\xC3\xA9.mp4");
+  ASSERT_TRUE(loaded(count));
+  // The URL as it is kept and shown has no user or password.
+  Form1->OpenUrl(server.url("/files/My%20Clip%C3%A9.mp4", "user:secret@"));
+  ASSERT_TRUE(window::run_until([&] { return !Form1->Loaded().source().path.empty(); }));
+  EXPECT_EQ(Form1->Loaded().source().path, server.url("/files/My%20Clip%C3%A9.mp4"));
+
+  // Cancelled: nothing changes. Not a web address: said in the error box.
+  answer.reset();
+  window::choose("File", "Open URL...");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - My Clip\xC3\xA9.mp4");
+  answer = "ftp://user:secret@example.org/a.mkv";
+  window::choose("File", "Open URL...");
+  EXPECT_EQ(messages, Texts{"Not an http:// or https:// URL: ftp://example.org/a.mkv"});
+}
+
+TEST_F(UrlBehaviour, AFailureGoesToTheErrorBoxWithoutTheCredentials) {
+  const std::size_t count = entries_of("x264-medium.264").size();
+  const struct {
+    const char* name;
+    std::string url;
+    std::string caption;
+    std::string message;
+  } cases[] = {
+      {"not found", server.url("/status/404"), "Corvalin 0.5 - 404", "HTTP 404 Not Found"},
+      {"wrong password", server.url("/auth/x264-medium.264", "user:nope@"),
+       "Corvalin 0.5 - x264-medium.264", "HTTP 401 Unauthorized"},
+      {"redirect to a file", server.url("/to-file"), "Corvalin 0.5 - to-file",
+       "redirect to file: refused: only http and https are read"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    messages.clear();
+    Form1->OpenUrl(row.url);
+    EXPECT_EQ(window::caption(), row.caption);
+    ASSERT_TRUE(window::run_until([&] { return !messages.empty(); }));
+    EXPECT_EQ(messages, Texts{row.message});
+    EXPECT_TRUE(window::entries().empty());
+  }
+  Form1->OpenUrl(server.url("/auth/x264-medium.264", "user:secret@"));
+  ASSERT_TRUE(loaded(count));
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+}
+
+TEST_F(UrlBehaviour, ALaterLoadWins) {
+  Form1->OpenUrl(server.url("/stall/x264-medium.264"));
+  ASSERT_TRUE(window::run_until([&] { return server.stalled(); }));
+  const Texts expected = entries_of("x265-default.mkv");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.mkv");
+  // The stalled read fails once the server lets it go; its failure, handed
+  // to the window's thread before the call posted here, is forgotten.
+  server.end_stalls();
+  std::size_t requests = 0;
+  ASSERT_TRUE(window::run_until([&] { return (requests += server.requests().size()) >= 1; }));
+  bool posted = false;
+  platform::PostToMainThread([&] { posted = true; });
+  ASSERT_TRUE(window::run_until([&] { return posted; }));
+  EXPECT_EQ(window::entries(), expected);
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.mkv");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(UrlBehaviour, ALinkFromABrowserLoadsWhereTheBackendReceivesIt) {
+  const std::size_t count = entries_of("x264-medium.264").size();
+  Form1->OpenFile(window::system_path(CORVALIN_FIXTURES "/x265-default.mkv"));
+  if (!window::drop_link(server.url("/files/x264-medium.264"))) {
+    GTEST_SKIP() << "this backend receives no links";
+  }
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+  ASSERT_TRUE(loaded(count));
+}
+
+}  // namespace

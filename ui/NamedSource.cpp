@@ -1,0 +1,17 @@
+#include "ui/NamedSource.hpp"
+
+#include "core/dropped_file_name.hpp"
+#include "net/http_source.hpp"
+#include "net/url_name.hpp"
+#include "platform/shell_drop.hpp"
+
+std::string ShownName(const std::string& name) {
+  if (corvalin::net::is_url(name)) return corvalin::net::url_file_name(name);
+  return std::string(corvalin::dropped_file_name(name, platform::path_separators()));
+}
+
+corvalin::LoadedSettings LoadNamed(const std::string& name, bool sorted) {
+  if (!corvalin::net::is_url(name)) return corvalin::load_file(name, sorted);
+  const std::unique_ptr<corvalin::ByteSource> source = corvalin::net::open_http(name);
+  return corvalin::load_file(*source, name, sorted);
+}
