@@ -142,7 +142,8 @@ void LoadedSettings::for_each_batch(const Visit& visit) const {
   const std::string_view items = item_bytes();
   Batcher out(visit);
   if (listed_) {
-    for (const std::size_t place : places_) out.add(entry_at(items, place));
+    for (const std::uint32_t place : narrow_places_) out.add(entry_at(items, place));
+    for (const std::uint64_t place : wide_places_) out.add(entry_at(items, place));
   } else if (!sorted_) {
     walk_in_order(items, out);
   } else if (items.size() <= std::numeric_limits<std::uint32_t>::max()) {
@@ -154,26 +155,38 @@ void LoadedSettings::for_each_batch(const Visit& visit) const {
 }
 
 void LoadedSettings::list_entries() {
-  places_ = places_in_order<std::size_t>(item_bytes(), sorted_);
+  const std::string_view items = item_bytes();
+  // The old places go first, so that listing again in another order never
+  // holds two lists.
+  narrow_places_ = {};
+  wide_places_ = {};
+  if (items.size() <= std::numeric_limits<std::uint32_t>::max()) {
+    narrow_places_ = places_in_order<std::uint32_t>(items, sorted_);
+  } else {
+    wide_places_ = places_in_order<std::uint64_t>(items, sorted_);
+  }
   listed_ = true;
-  explanation_ = explain(settings_text(), entries());
+  explanation_ =
+      explain(settings_text(), entry_count(), [this](std::size_t index) { return entry(index); });
 }
 
 std::string_view LoadedSettings::entry(std::size_t index) const {
-  return entry_at(item_bytes(), places_[index]);
+  return entry_at(item_bytes(), wide_places_.empty()
+                                    ? std::size_t{narrow_places_[index]}
+                                    : static_cast<std::size_t>(wide_places_[index]));
 }
 
 std::vector<std::string_view> LoadedSettings::entries() const {
   std::vector<std::string_view> entries;
-  entries.reserve(places_.size());
-  for (std::size_t i = 0; i < places_.size(); ++i) entries.push_back(entry(i));
+  entries.reserve(entry_count());
+  for (std::size_t i = 0; i < entry_count(); ++i) entries.push_back(entry(i));
   return entries;
 }
 
 std::vector<std::string> LoadedSettings::entry_strings() const {
   std::vector<std::string> entries;
-  entries.reserve(places_.size());
-  for (std::size_t i = 0; i < places_.size(); ++i) entries.emplace_back(entry(i));
+  entries.reserve(entry_count());
+  for (std::size_t i = 0; i < entry_count(); ++i) entries.emplace_back(entry(i));
   return entries;
 }
 

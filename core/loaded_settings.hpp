@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -73,12 +74,16 @@ class LoadedSettings {
 
   // Lists the entries in display order and explains them: what a view that
   // picks entries by index needs. A printer that walks them once does without.
+  // Costs 4 bytes per entry where the text allows (8 beyond 4 GiB). Touches
+  // nothing but this value, so another thread may do it for the window.
   void list_entries();
   [[nodiscard]] bool listed() const { return listed_; }
   // After list_entries (empty before): the entries and their explanation,
   // whose entry indexes are those of entries(). Views valid while this value
   // lives, also when moved.
-  [[nodiscard]] std::size_t entry_count() const { return places_.size(); }
+  [[nodiscard]] std::size_t entry_count() const {
+    return narrow_places_.size() + wide_places_.size();
+  }
   [[nodiscard]] std::string_view entry(std::size_t index) const;
   [[nodiscard]] std::vector<std::string_view> entries() const;
   [[nodiscard]] std::vector<std::string> entry_strings() const;
@@ -93,8 +98,10 @@ class LoadedSettings {
   std::size_t text_size_ = 0;
   SettingsLayout layout_;
   bool sorted_ = false;
-  // Offsets into item_bytes() of the listed entries' items, in display order.
-  std::vector<std::size_t> places_;
+  // Offsets into item_bytes() of the listed entries' items, in display order:
+  // the narrow ones while the items fit below 4 GiB, the wide ones beyond.
+  std::vector<std::uint32_t> narrow_places_;
+  std::vector<std::uint64_t> wide_places_;
   bool listed_ = false;
   Explanation explanation_;
 };
