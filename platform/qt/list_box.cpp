@@ -61,10 +61,11 @@ class ListView : public QListView {
     set_item_height(default_item_height);
   }
 
-  [[nodiscard]] int count() const { return static_cast<int>(model_.rows.size() + pending_.size()); }
+  [[nodiscard]] int count() const { return model_.count() + static_cast<int>(pending_.size()); }
 
   void add(std::string_view entry) {
     try {
+      model_.take_source_entries();
       if (count() == std::numeric_limits<int>::max()) throw std::bad_alloc();
       pending_.emplace_back(entry);
     } catch (const std::bad_alloc&) {
@@ -79,10 +80,15 @@ class ListView : public QListView {
     model_.replace({});
   }
 
-  const std::string& item(int index) {
+  void set_source(const TEntrySource* source) {
+    pending_.clear();
+    model_.set_source(source);
+  }
+
+  std::string item(int index) {
     check(index);
     flush();
-    return model_.rows[static_cast<std::size_t>(index)];
+    return std::string(model_.entry(index));
   }
 
   [[nodiscard]] int selected_row() {
@@ -114,7 +120,8 @@ class ListView : public QListView {
     if (on == sorted_) return;
     flush();
     sorted_ = on;
-    if (!on) return;  // re-adding in the present order keeps the order
+    // Re-adding in the present order keeps the order; a source orders its own.
+    if (!on || model_.source()) return;
     const int top = top_row();
     const int row = selected_row();
     std::vector<std::string> rows = std::move(model_.rows);
@@ -308,6 +315,10 @@ TListBox::TListBox(TComponent* owner, TWinControl* parent)
 
 void TListBox::Clear() {
   view_of(*this).clear();
+}
+
+void TListBox::SetSource(const TEntrySource* source) {
+  view_of(*this).set_source(source);
 }
 
 int TListBox::Count() const {
