@@ -15,7 +15,10 @@
 #include "ui/FileDrop.hpp"
 #include "ui/SheetForm.hpp"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class TForm1 : public platform::TForm {
  public:
@@ -90,16 +93,39 @@ class TForm1 : public platform::TForm {
   // commands, the status line and the compare window show it.
   [[nodiscard]] const corvalin::LoadedSettings& Loaded() const { return loaded_; }
 
+  // A large paste, and the sorting of a long list, are done off the window's
+  // thread: the window goes on answering, the status line says what is under
+  // way, and the panes are filled when it is done. True until then. A later
+  // paste or drop takes its place; "Sort List" meanwhile changes the order it
+  // lists in.
+  [[nodiscard]] bool Loading() const { return background_ != nullptr; }
+
  private:
+  struct BackgroundLoad;
+  class ListedEntries;
+
   void FillPanes(corvalin::LoadedSettings loaded);
+  void ShowLoaded();
   void ClearLoaded();
+  // Runs work on a thread of its own, the status line saying `status`; what
+  // it gives is listed in the sort state of the moment and shown as a paste.
+  void LoadInBackground(std::function<corvalin::LoadedSettings(BackgroundLoad&)> work,
+                        const std::string& status);
+  void BackgroundDone(const std::shared_ptr<BackgroundLoad>& load);
+  void CancelBackground();
   void AfterLoad(bool beep);
   void CopyRightPane(corvalin::Format format, bool beep_per_entry);
   void CopyReproduction(corvalin::ReproduceForm form);
   void ShowCompareForm();
 
   corvalin::LoadedSettings loaded_;
+  // The list's view of loaded_.
+  std::unique_ptr<ListedEntries> listed_;
   std::string start_file_;
+  // The load under way off the window's thread, if any; and every worker not
+  // yet joined, those of loads given up included.
+  std::shared_ptr<BackgroundLoad> background_;
+  std::vector<std::shared_ptr<BackgroundLoad>> workers_;
 };
 
 // The one main window, created by the program entry.

@@ -276,51 +276,56 @@ TEST_F(WindowBehaviour, FailingDropKeepsThePreviousEntries) {
   EXPECT_EQ(window::left_pane(), "");
 }
 
-TEST_F(WindowBehaviour, SortListSortsAndUnsortsWithReload) {
+// "Sort List" lists what was pasted again, whatever the clipboard holds by
+// then, and shows it as the paste did.
+TEST_F(WindowBehaviour, SortListSortsAndUnsortsWhatWasPasted) {
   paste("ref=3 Bframes=2 aq=1 me=hex");
   EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex ");
 
-  // The reload reads what the clipboard holds now, not the text pasted before.
-  window::set_clipboard("ref=3 Bframes=2 aq=1 me=hex b=0");
+  window::set_clipboard("https://example.com/watch?v=1 b=0");
   beeps = 0;
   window::choose("Options", "Sort List");
   EXPECT_TRUE(Form1->SortList1->Checked());
   EXPECT_TRUE(window::checked("Options", "Sort List"));
-  EXPECT_EQ(window::entries(), (Entries{"aq=1 ", "b=0 ", "Bframes=2 ", "me=hex ", "ref=3 "}));
+  EXPECT_EQ(window::entries(), (Entries{"aq=1 ", "Bframes=2 ", "me=hex ", "ref=3 "}));
   // The left pane keeps the text's order; the first entry is highlighted where it stands.
-  EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex b=0 ");
+  EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex ");
   expect_highlight(16, 5);
   EXPECT_EQ(beeps, 1);
 
-  window::click_entry(2);
+  window::click_entry(1);
   expect_highlight(6, 10);
 
   window::choose("Options", "Sort List");
   EXPECT_FALSE(Form1->SortList1->Checked());
   EXPECT_FALSE(window::checked("Options", "Sort List"));
   EXPECT_FALSE(Form1->lb1->Sorted());
-  EXPECT_EQ(window::entries(), (Entries{"ref=3 ", "Bframes=2 ", "aq=1 ", "me=hex ", "b=0 "}));
+  EXPECT_EQ(window::entries(), (Entries{"ref=3 ", "Bframes=2 ", "aq=1 ", "me=hex "}));
+  EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex ");
   expect_highlight(0, 6);
   EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(window::clipboard(), "https://example.com/watch?v=1 b=0");
+  EXPECT_EQ(int{unit1::load_origin()}, 1);
   EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WindowBehaviour, SortListOrdersTheEntriesAsEntryOrderDoes) {
   paste("options: ref=3 B=2 a=1 _x=0 b=1");
-  window::set_clipboard("options: me=7 Cabac=1 bframes=3");
+  window::set_clipboard("options: zz=1");
   window::choose("Options", "Sort List");
   EXPECT_TRUE(window::checked("Options", "Sort List"));
-  EXPECT_EQ(window::entries(), (Entries{"bframes=3 ", "Cabac=1 ", "me=7 "}));
-  EXPECT_EQ(beeps, 2);
-
-  paste("options: ref=3 B=2 a=1 _x=0 b=1");
   std::vector<std::string_view> expected = {"ref=3 ", "B=2 ", "a=1 ", "_x=0 ", "b=1 "};
   corvalin::sort_entries(expected);
   EXPECT_EQ(window::entries(), Entries(expected.begin(), expected.end()));
+  EXPECT_EQ(beeps, 2);
+
+  // A paste while the list is sorted comes in sorted.
+  paste("options: me=7 Cabac=1 bframes=3");
+  EXPECT_EQ(window::entries(), (Entries{"bframes=3 ", "Cabac=1 ", "me=7 "}));
 
   window::choose("Options", "Sort List");
   EXPECT_FALSE(window::checked("Options", "Sort List"));
-  EXPECT_EQ(window::entries(), (Entries{"ref=3 ", "B=2 ", "a=1 ", "_x=0 ", "b=1 "}));
+  EXPECT_EQ(window::entries(), (Entries{"me=7 ", "Cabac=1 ", "bframes=3 "}));
 }
 
 TEST_F(WindowBehaviour, SortListAfterDropReadsTheFileAgain) {
