@@ -108,6 +108,8 @@ struct TForm1::BackgroundLoad : std::enable_shared_from_this<BackgroundLoad> {
   // The sort state to list in; "Sort List" changes it while the work runs.
   std::atomic<bool> sorted{false};
   std::optional<corvalin::LoadedSettings> result;
+  // The result's display text, made here too.
+  std::string display;
   std::exception_ptr error;
   TForm1* form = nullptr;
   std::thread worker;
@@ -267,7 +269,7 @@ void TForm1::Paste1Click(platform::TObject*) {
   LoadInBackground(
       [pasted = std::move(pasted), size](BackgroundLoad& load) mutable {
         corvalin::LoadedSettings loaded = corvalin::load_paste(pasted);
-        pasted = {};
+        std::string().swap(pasted);  // its room goes now, not with the load
         load.Progress("Pasting " + size + ": listing the entries...");
         return loaded;
       },
@@ -284,7 +286,7 @@ void TForm1::ClearLoaded() {
 
 // The list shows the entries in their loaded order, which is the order its
 // sorted style asks for, so the explanation's entry indexes are the list's.
-void TForm1::FillPanes(corvalin::LoadedSettings loaded) {
+void TForm1::FillPanes(corvalin::LoadedSettings loaded, std::optional<std::string> display) {
   m1->Clear();
   // The hint is for the empty window; once settings have reached the panes,
   // an empty pane means a failed load, not an unused window.
@@ -293,15 +295,15 @@ void TForm1::FillPanes(corvalin::LoadedSettings loaded) {
   StatusBar1->SetSimpleText("");
   if (!loaded.listed()) loaded.list_entries();
   loaded_ = std::move(loaded);
-  ShowLoaded();
+  ShowLoaded(std::move(display));
 }
 
 // Both panes and the status line from loaded_, as a load leaves them.
-void TForm1::ShowLoaded() {
+void TForm1::ShowLoaded(std::optional<std::string> display) {
   const RedrawSuspended<platform::TListBox> list_frozen(*lb1);
   const RedrawSuspended<platform::TMemo> text_frozen(*m1);
   lb1->SetSource(listed_.get());
-  m1->SetText(loaded_.display());
+  m1->SetText(display ? std::move(*display) : loaded_.display());
   StatusBar1->SetSimpleText(corvalin::explanation_status(loaded_.explanation()));
 }
 
@@ -326,7 +328,10 @@ void TForm1::LoadInBackground(std::function<corvalin::LoadedSettings(BackgroundL
         wanted = now;
         loaded.set_sorted(wanted);
       }
-      if (!load->cancelled) load->result = std::move(loaded);
+      if (!load->cancelled) {
+        load->display = loaded.display();
+        load->result = std::move(loaded);
+      }
     } catch (...) {
       load->error = std::current_exception();
     }
@@ -348,7 +353,7 @@ void TForm1::BackgroundDone(const std::shared_ptr<BackgroundLoad>& load) {
   load->result.reset();
   // A toggle that came after the worker's last look at the sort state.
   loaded.set_sorted(SortList1->Checked());
-  FillPanes(std::move(loaded));
+  FillPanes(std::move(loaded), std::move(load->display));
   AfterLoad(true);
 }
 

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,9 @@ class TForm1 : public platform::TForm {
   struct BackgroundLoad;
   class ListedEntries;
 
-  void FillPanes(corvalin::LoadedSettings loaded);
-  void ShowLoaded();
+  // display: loaded's display text, where it is made already.
+  void FillPanes(corvalin::LoadedSettings loaded, std::optional<std::string> display = {});
+  void ShowLoaded(std::optional<std::string> display = {});
   void ClearLoaded();
   // Runs work on a thread of its own, the status line saying `status`; what
   // it gives is listed in the sort state of the moment and shown as a paste.

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -105,7 +107,7 @@ class ListView : public QListView {
     }
     const QModelIndex index = model_.index(row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    scrollTo(index);
+    scrollTo(index, EnsureVisible);
   }
 
   bool selected(int row) {
@@ -153,6 +155,153 @@ class ListView : public QListView {
   }
 
  protected:
+  // The rows are laid out here, not by QListView: every row is one item
+  // height high and as wide as the viewport, and the vertical scroll bar
+  // counts rows, so a row's place is its number times the height and the view
+  // keeps nothing per row. (QListView's own layout keeps two positions for
+  // every row and walks all of them on each change: for millions of rows,
+  // seconds and hundreds of megabytes.)
+  [[nodiscard]] QRect visualRect(const QModelIndex& index) const override {
+    if (!index.isValid() || index.row() >= model_.count()) return {};
+    return {0, (index.row() - top_row()) * row_height(), viewport()->width(), row_height()};
+  }
+
+  [[nodiscard]] QModelIndex indexAt(const QPoint& point) const override {
+    if (point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width()) return {};
+    const long long row = static_cast<long long>(top_row()) + point.y() / row_height();
+    if (row >= model_.count()) return {};
+    return model_.index(static_cast<int>(row));
+  }
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+    if (!index.isValid()) return;
+    const int row = index.row();
+    const int shown = rows_in_view();
+    int top = top_row();
+    switch (hint) {
+      case PositionAtTop:
+        top = row;
+        break;
+      case PositionAtBottom:
+        top = row - shown + 1;
+        break;
+      case PositionAtCenter:
+        top = row - shown / 2;
+        break;
+      case EnsureVisible:
+        if (row < top) {
+          top = row;
+        } else if (row >= top + shown) {
+          top = row - shown + 1;
+        }
+        break;
+    }
+    verticalScrollBar()->setValue(top);
+  }
+
+  void doItemsLayout() override {
+    // What QAbstractItemView does: the scroll bars and a redraw.
+    QAbstractItemView::doItemsLayout();
+  }
+
+  void updateGeometries() override {
+    const int shown = rows_in_view();
+    verticalScrollBar()->setRange(0, std::max(0, model_.count() - shown));
+    verticalScrollBar()->setPageStep(shown);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+  }
+
+  [[nodiscard]] int verticalOffset() const override { return top_row() * row_height(); }
+  [[nodiscard]] int horizontalOffset() const override { return 0; }
+
+  void scrollContentsBy(int, int) override { viewport()->update(); }
+
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    if (!isEnabled()) {
+      option.palette.setCurrentColorGroup(QPalette::Disabled);
+    } else if (!isActiveWindow()) {
+      option.palette.setCurrentColorGroup(QPalette::Inactive);
+    }
+    const QStyle::State state = option.state;
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    const int height = row_height();
+    const int first = top_row() + std::max(0, event->rect().top()) / height;
+    const int last = std::min(model_.count() - 1, top_row() + event->rect().bottom() / height);
+    for (int row = first; row <= last; ++row) {
+      const QModelIndex index = model_.index(row);
+      option.rect = visualRect(index);
+      option.state = state;
+      if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+      if (focused && index == current) option.state |= QStyle::State_HasFocus;
+      itemDelegate()->paint(&painter, option, index);
+    }
+  }
+
+  [[nodiscard]] QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers) override {
+    const int count = model_.count();
+    if (count == 0) return {};
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    int row = current;
+    switch (action) {
+      case MoveUp:
+      case MovePrevious:
+        row = current - 1;
+        break;
+      case MoveDown:
+      case MoveNext:
+        row = current + 1;
+        break;
+      case MovePageUp:
+        row = current - std::max(1, rows_in_view() - 1);
+        break;
+      case MovePageDown:
+        row = current + std::max(1, rows_in_view() - 1);
+        break;
+      case MoveHome:
+        row = 0;
+        break;
+      case MoveEnd:
+        row = count - 1;
+        break;
+      default:
+        return currentIndex();
+    }
+    return model_.index(std::clamp(row, 0, count - 1));
+  }
+
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override {
+    const QRect area = rect.normalized();
+    const int height = row_height();
+    const auto row_at = [&](int y) {
+      return top_row() + (y < 0 ? -1 - (-1 - y) / height : y / height);
+    };
+    const int first = std::max(0, row_at(area.top()));
+    const int last = std::min(model_.count() - 1, row_at(area.bottom()));
+    if (first > last) {
+      selectionModel()->select(QItemSelection(), command);
+      return;
+    }
+    selectionModel()->select(QItemSelection(model_.index(first), model_.index(last)), command);
+  }
+
+  [[nodiscard]] QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+    QRegion region;
+    const int top = top_row();
+    const int bottom = top + rows_in_view();
+    for (const QItemSelectionRange& range : selection) {
+      for (int row = std::max(range.top(), top); row <= std::min(range.bottom(), bottom); ++row) {
+        region += visualRect(model_.index(row));
+      }
+    }
+    return region;
+  }
+
   // An entry cut at the pane's edge shows whole as the tip; one that fits
   // shows none.
   bool viewportEvent(QEvent* event) override {
@@ -230,6 +379,10 @@ class ListView : public QListView {
   }
 
   [[nodiscard]] int top_row() const { return verticalScrollBar()->value(); }
+  [[nodiscard]] int row_height() const { return std::max(1, delegate_.height); }
+  [[nodiscard]] int rows_in_view() const {
+    return std::max(1, viewport()->height() / row_height());
+  }
 
   // After a rebuild: the selection (raising nothing) and the top entry by position.
   void restore(int top, int row) {

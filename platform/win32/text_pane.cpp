@@ -32,8 +32,8 @@ void TextPane::show_vertical_scroll_bar() {
   layout();
 }
 
-void TextPane::set_text(std::string_view bytes) {
-  model_.set_text(bytes);
+void TextPane::set_text(std::string bytes) {
+  model_.set_text(std::move(bytes));
   top_line_ = 0;
   scroll_x_ = 0;
   goal_x_ = -1;

@@ -38,7 +38,7 @@ class TextPane : public TWinControl::Impl {
   void show_vertical_scroll_bar();
 
   [[nodiscard]] const TextEditModel& model() const { return model_; }
-  void set_text(std::string_view bytes);
+  void set_text(std::string bytes);
 
  private:
   // After the model's caret or selection moved: shown, and in view.
