@@ -79,6 +79,7 @@ class WindowBehaviour : public ::testing::Test {
   void paste(const std::string& text) {
     window::set_clipboard(text);
     window::choose(edit, paste_item);
+    ASSERT_TRUE(window::wait_for_load());
   }
 
   // The left pane's selection through the platform and through the widget;
@@ -326,6 +327,118 @@ TEST_F(WindowBehaviour, SortListOrdersTheEntriesAsEntryOrderDoes) {
   window::choose("Options", "Sort List");
   EXPECT_FALSE(window::checked("Options", "Sort List"));
   EXPECT_EQ(window::entries(), (Entries{"me=7 ", "Cabac=1 ", "bframes=3 "}));
+}
+
+// Parameters enough for a paste that loads off the window's thread, named
+// out of alphabetical order: "p<count-1>=0 ... p1=1 p0=0".
+std::string many_parameters(int count) {
+  std::string text;
+  for (int i = count - 1; i >= 0; --i)
+    text += "p" + std::to_string(i) + "=" + std::to_string(i % 2) + " ";
+  return text;
+}
+
+Entries entries_of(const std::string& pasted) {
+  Entries entries;
+  for (std::size_t at = 0; at < pasted.size();) {
+    const std::size_t end = pasted.find(' ', at);
+    entries.push_back(pasted.substr(at, end + 1 - at));
+    at = end + 1;
+  }
+  return entries;
+}
+
+Entries sorted(Entries entries) {
+  std::vector<std::string_view> views(entries.begin(), entries.end());
+  corvalin::sort_entries(views);
+  return Entries(views.begin(), views.end());
+}
+
+// A large paste loads off the window's thread, the status line telling so,
+// and ends as any paste ends; "Sort List" on a long pasted list sorts it
+// there too, from what was pasted.
+TEST_F(WindowBehaviour, LargePasteAndItsSortLoadOffTheWindowsThread) {
+  const std::string pasted = many_parameters(25'000);
+  ASSERT_GT(pasted.size(), 64u * 1024);
+  window::set_clipboard(pasted);
+  Form1->Paste1Click(Form1);
+  EXPECT_TRUE(Form1->Loading());
+  EXPECT_EQ(window::status(),
+            "Pasting " + std::to_string(pasted.size() / 1024) + " KiB: reading...");
+  EXPECT_TRUE(window::entries().empty());
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_TRUE(errors.empty());
+  const Entries in_pasted_order = entries_of(pasted);
+  EXPECT_EQ(window::entries(), in_pasted_order);
+  EXPECT_EQ(window::left_pane(), pasted);
+  expect_highlight(0, static_cast<int>(in_pasted_order.front().size()));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(window::status(), "unknown encoder");
+
+  window::set_clipboard("https://example.com/");
+  window::choose("Options", "Sort List");
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_TRUE(window::checked("Options", "Sort List"));
+  EXPECT_EQ(window::entries(), sorted(in_pasted_order));
+  EXPECT_EQ(window::left_pane(), pasted);
+  EXPECT_EQ(beeps, 2);
+  window::choose("Options", "Sort List");
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_FALSE(window::checked("Options", "Sort List"));
+  EXPECT_EQ(window::entries(), in_pasted_order);
+  EXPECT_EQ(window::clipboard(), "https://example.com/");
+  EXPECT_TRUE(errors.empty());
+}
+
+// What comes while a paste is under way: a later paste or drop takes its
+// place, and "Sort List" changes the order it lists in; only the last load
+// shows, and it shows whole.
+TEST_F(WindowBehaviour, CommandsDuringALargePasteLeaveOneListWhole) {
+  const std::string first = many_parameters(20'000);
+  const std::string second = "z=1 " + many_parameters(21'000);
+
+  window::set_clipboard(first);
+  Form1->Paste1Click(Form1);
+  window::set_clipboard(second);
+  Form1->Paste1Click(Form1);
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_EQ(window::entries(), entries_of(second));
+  EXPECT_EQ(window::left_pane(), second);
+  EXPECT_EQ(beeps, 1);
+
+  window::set_clipboard(first);
+  Form1->Paste1Click(Form1);
+  window::drop({fixture("x264-medium.264")});
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+  EXPECT_EQ(window::entries().size(), 47u);
+  EXPECT_EQ(beeps, 1);
+
+  Form1->Paste1Click(Form1);
+  window::choose("Options", "Sort List");
+  EXPECT_TRUE(Form1->SortList1->Checked());
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_EQ(window::entries(), sorted(entries_of(first)));
+  EXPECT_EQ(beeps, 2);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The window goes at once, a load under way or not; what the worker sends
+// afterwards is dropped, and the next window works.
+TEST_F(WindowBehaviour, ClosingDuringALargePaste) {
+  window::set_clipboard(many_parameters(30'000));
+  Form1->Paste1Click(Form1);
+  // The window has waited for its worker's step, whose news is now posted.
+  window::close();
+  window::open();
+  const int beeps_before = beeps;
+  int rounds = 0;
+  window::run_until([&] { return ++rounds > 1; });
+  EXPECT_EQ(beeps, beeps_before);
+  EXPECT_TRUE(window::entries().empty());
+  paste("ref=3");
+  EXPECT_EQ(window::entries(), Entries{"ref=3 "});
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WindowBehaviour, SortListAfterDropReadsTheFileAgain) {
