@@ -51,9 +51,6 @@ struct ListBoxImpl : TWinControl::Impl {
   std::vector<bool> marks;
   const TEntrySource* source = nullptr;
   bool sorted = false;
-  // What the keyboard has typed for the type-ahead, and when.
-  std::string typed;
-  DWORD typed_at = 0;
 };
 
 // The system's procedure of the list box class, which the control's own
@@ -120,32 +117,19 @@ bool ListBoxImpl::answer(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRE
   }
 }
 
-// As a list box with strings does it: characters typed within a second of
-// each other make a prefix, and the next entry that starts with it (without
-// regard to case), from the selected one on, is selected. A repeated single
-// character steps on to the next entry with that first character.
-void ListBoxImpl::type_ahead(char c) {
-  const DWORD now = ::GetTickCount();
-  if (now - typed_at > 1000) typed.clear();
-  typed_at = now;
-  const auto fold = [](char b) {
-    return b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b;
+// As a list box with strings does it: a typed character selects the next
+// entry after the selected one (round to the start) that begins with it,
+// without regard to case.
+void ListBoxImpl::type_ahead(char typed) {
+  const auto fold = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   };
-  const bool repeated = typed.size() == 1 && fold(typed[0]) == fold(c);
-  if (!repeated) typed.push_back(c);
   const int total = count();
-  if (total == 0) return;
   const auto current = static_cast<int>(::SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
-  // A new prefix may still match the selected entry; a repeat moves on.
-  const int first = current < 0 ? 0 : (typed.size() > 1 ? current : current + 1);
-  for (int step = 0; step < total; ++step) {
-    const int at = (first + step) % total;
+  for (int step = 1; step <= total; ++step) {
+    const int at = ((current < 0 ? -1 : current) + step) % total;
     const std::string_view text = entry(at);
-    if (text.size() < typed.size()) continue;
-    if (!std::equal(typed.begin(), typed.end(), text.begin(),
-                    [&](char a, char b) { return fold(a) == fold(b); })) {
-      continue;
-    }
+    if (text.empty() || fold(text.front()) != fold(typed)) continue;
     if (at != current) {
       ::SendMessageA(hwnd, LB_SETCURSEL, static_cast<::WPARAM>(at), 0);
       command(LBN_SELCHANGE);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -190,4 +192,31 @@ TEST_F(Memo, ALongTextIsExactWhereverTheSelectionGoes) {
   memo->SetSelLength(2);
   EXPECT_EQ(memo->Text(), expected);
   EXPECT_EQ(memo->SelLength(), 2);
+}
+
+// Scrolled on to the end of the part the document holds, the pane moves on
+// through the text; the bytes and the selection stay where they were.
+TEST_F(Memo, ScrollingPastThePartShownMovesThroughTheText) {
+  std::string text;
+  for (int i = 0; text.size() < (5u << 20); ++i) text += "p" + std::to_string(i) + "=1 ";
+  memo->SetText(text);
+  auto& edit = static_cast<QPlainTextEdit&>(*memo->impl().widget);
+  edit.resize(300, 200);
+  edit.show();
+  memo->SetSelStart(2);
+  memo->SetSelLength(3);
+  const QString first_shown = edit.document()->firstBlock().text().left(20);
+  EXPECT_EQ(first_shown.toStdString(), text.substr(0, 20));
+  for (int round = 0; round < 3; ++round) {
+    QScrollBar* bar = edit.verticalScrollBar();
+    bar->setValue(bar->maximum());
+  }
+  EXPECT_NE(edit.document()->firstBlock().text().left(20), first_shown);
+  EXPECT_EQ(memo->Text(), text);
+  EXPECT_EQ(memo->SelStart(), 2);
+  EXPECT_EQ(memo->SelLength(), 3);
+  // Back at the start, the text's beginning shows again.
+  for (int round = 0; round < 6; ++round) edit.verticalScrollBar()->setValue(0);
+  EXPECT_EQ(edit.document()->firstBlock().text().left(20), first_shown);
+  EXPECT_EQ(memo->Text(), text);
 }
