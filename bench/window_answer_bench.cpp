@@ -9,7 +9,8 @@
 // set) during it beside that before it.
 //
 // Usage: window_answer_bench [CASE...]; cases: 1 16 64 (MiB of "a=1 "),
-// 100k, 100k-sorted, toggle. Without arguments all of them, in one process;
+// 100k, 100k-sorted, toggle, close (the window closed during a sorted 64 MiB
+// paste). Without arguments all of them, in one process;
 // scripts and CI run one case per process, so each peak is its own.
 #include <algorithm>
 #include <atomic>
@@ -215,6 +216,28 @@ void toggle_case() {
   run_messages(20);
 }
 
+// The window closed while it lists a sorted 64 MiB paste: the time its
+// destruction takes, which waits for the worker's current step only.
+void close_case() {
+  Form1 = new TForm1();
+  Form1->Show();
+  platform::Clipboard().SetAsText("");
+  Form1->SortList1->Click();
+  while (!load_done()) run_messages(5);
+  const std::string text = repeated("a=1 ", std::size_t{64} << 20);
+  platform::Clipboard().SetAsText(text);
+  Form1->Paste1->Click();
+  while (Form1->StatusBar1->SimpleText().find("listing") == std::string::npos) run_messages(5);
+  run_messages(200);
+  const Clock::time_point start = Clock::now();
+  delete Form1;
+  Form1 = nullptr;
+  std::printf("%-28s %9.0f ms to close\n", "close while listing 64 MiB",
+              Milliseconds(Clock::now() - start).count());
+  std::fflush(stdout);
+  run_messages(20);
+}
+
 void run_case(const std::string& name) {
   if (name == "1" || name == "16" || name == "64") {
     const std::size_t mib = std::stoul(name);
@@ -225,6 +248,8 @@ void run_case(const std::string& name) {
     paste_case("paste 100,000, Sort List on", parameters(100'000), true);
   } else if (name == "toggle") {
     toggle_case();
+  } else if (name == "close") {
+    close_case();
   } else {
     std::fprintf(stderr, "window_answer_bench: unknown case %s\n", name.c_str());
   }
@@ -239,7 +264,7 @@ int main(int argc, char** argv) {
   platform::SetMessageBeepHook([](platform::UINT) {});
   platform::Application().Initialize(argc, argv);
   std::vector<std::string> cases(argv + 1, argv + argc);
-  if (cases.empty()) cases = {"1", "16", "64", "100k", "100k-sorted", "toggle"};
+  if (cases.empty()) cases = {"1", "16", "64", "100k", "100k-sorted", "toggle", "close"};
   for (const std::string& name : cases) run_case(name);
   return 0;
 }

@@ -15,6 +15,25 @@ namespace {
 // Entries go to a visitor in batches of this many.
 constexpr std::size_t batch_size = 4096;
 
+// Thrown out of a listing whose stop was set; how often it looks.
+struct Stopped {};
+constexpr unsigned stop_check_every = 1u << 16;
+
+// Throws Stopped once stop is set, looking at it every stop_check_every calls.
+class StopCheck {
+ public:
+  explicit StopCheck(const std::atomic<bool>* stop) : stop_(stop) {}
+  void operator()() {
+    if (stop_ && ++calls_ % stop_check_every == 0 && stop_->load(std::memory_order_relaxed)) {
+      throw Stopped{};
+    }
+  }
+
+ private:
+  const std::atomic<bool>* stop_;
+  unsigned calls_ = 0;
+};
+
 using Visit = std::function<void(std::span<const std::string_view>)>;
 
 std::string_view entry_at(std::string_view items, std::size_t place) {
@@ -67,10 +86,14 @@ std::vector<Place> item_places(std::string_view items) {
 }
 
 template <typename Place>
-std::vector<Place> places_in_order(std::string_view items, bool sorted) {
+std::vector<Place> places_in_order(std::string_view items, bool sorted,
+                                   StopCheck* check = nullptr) {
   std::vector<Place> places = item_places<Place>(items);
   if (sorted) {
-    sort_places(std::span(places), [items](Place at) { return entry_at(items, at); });
+    sort_places(std::span(places), [items, check](Place at) {
+      if (check) (*check)();
+      return entry_at(items, at);
+    });
   }
   return places;
 }
@@ -138,6 +161,12 @@ void LoadedSettings::set_sorted(bool sorted) {
   if (listed_) list_entries();
 }
 
+bool LoadedSettings::set_sorted(bool sorted, const std::atomic<bool>& stop) {
+  if (sorted == sorted_) return true;
+  sorted_ = sorted;
+  return !listed_ || list_entries(stop);
+}
+
 void LoadedSettings::for_each_batch(const Visit& visit) const {
   const std::string_view items = item_bytes();
   Batcher out(visit);
@@ -155,19 +184,40 @@ void LoadedSettings::for_each_batch(const Visit& visit) const {
 }
 
 void LoadedSettings::list_entries() {
+  list(nullptr);
+}
+
+bool LoadedSettings::list_entries(const std::atomic<bool>& stop) {
+  try {
+    list(&stop);
+    return true;
+  } catch (const Stopped&) {
+    narrow_places_ = {};
+    wide_places_ = {};
+    explanation_ = {};
+    listed_ = false;
+    return false;
+  }
+}
+
+void LoadedSettings::list(const std::atomic<bool>* stop) {
   const std::string_view items = item_bytes();
   // The old places go first, so that listing again in another order never
   // holds two lists.
   narrow_places_ = {};
   wide_places_ = {};
+  listed_ = false;
+  StopCheck check(stop);
   if (items.size() <= std::numeric_limits<std::uint32_t>::max()) {
-    narrow_places_ = places_in_order<std::uint32_t>(items, sorted_);
+    narrow_places_ = places_in_order<std::uint32_t>(items, sorted_, &check);
   } else {
-    wide_places_ = places_in_order<std::uint64_t>(items, sorted_);
+    wide_places_ = places_in_order<std::uint64_t>(items, sorted_, &check);
   }
+  explanation_ = explain(settings_text(), entry_count(), [this, &check](std::size_t index) {
+    check();
+    return entry(index);
+  });
   listed_ = true;
-  explanation_ =
-      explain(settings_text(), entry_count(), [this](std::size_t index) { return entry(index); });
 }
 
 std::string_view LoadedSettings::entry(std::size_t index) const {

@@ -5,6 +5,7 @@
 // (core/render_settings.hpp); neither keeps the entries a second time.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,9 @@ class LoadedSettings {
   // Changes the sort state; the entries listed (list_entries) are listed and
   // explained again in the new order.
   void set_sorted(bool sorted);
+  // The same, given up once `stop` is set (from another thread): the entries
+  // are then left unlisted, and the answer is false.
+  bool set_sorted(bool sorted, const std::atomic<bool>& stop);
 
   // The entries (pane_entry of each item) in display order, batch after batch,
   // each batch's views valid during the call: the whole list costs no memory
@@ -77,6 +81,9 @@ class LoadedSettings {
   // Costs 4 bytes per entry where the text allows (8 beyond 4 GiB). Touches
   // nothing but this value, so another thread may do it for the window.
   void list_entries();
+  // The same, given up once `stop` is set, within a few milliseconds of work:
+  // then nothing is listed, and the answer is false.
+  bool list_entries(const std::atomic<bool>& stop);
   [[nodiscard]] bool listed() const { return listed_; }
   // After list_entries (empty before): the entries and their explanation,
   // whose entry indexes are those of entries(). Views valid while this value
@@ -91,6 +98,7 @@ class LoadedSettings {
 
  private:
   [[nodiscard]] std::string_view item_bytes() const;
+  void list(const std::atomic<bool>* stop);
 
   LoadedSource source_;
   // The settings text, and one space behind it when the last item needs it.

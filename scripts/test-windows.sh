@@ -57,6 +57,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   # How long the window leaves messages unanswered during large pastes, and
   # its peak memory: one case per process, since Windows keeps one peak.
   echo "::: window answer benchmark"
-  for case in 1 16 64 100k 100k-sorted toggle; do
+  for case in 1 16 64 100k 100k-sorted toggle close; do
     timeout 120 wine build/win64/tests/win32/window_answer_bench.exe "$case"
   done' _ "$jobs"

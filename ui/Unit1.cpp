@@ -318,17 +318,18 @@ void TForm1::LoadInBackground(std::function<corvalin::LoadedSettings(BackgroundL
   load->worker = std::thread([load, work = std::move(work)] {
     try {
       corvalin::LoadedSettings loaded = work(*load);
-      // Listed in the sort state of the moment; a toggle meanwhile lists again.
+      // Listed in the sort state of the moment; a toggle meanwhile lists
+      // again. A load given up stops within a few milliseconds of work.
       bool wanted = load->sorted;
-      loaded.set_sorted(wanted);
-      while (!load->cancelled) {
-        if (!loaded.listed()) loaded.list_entries();
+      bool whole = loaded.set_sorted(wanted, load->cancelled);
+      while (whole && !load->cancelled) {
+        if (!loaded.listed()) whole = loaded.list_entries(load->cancelled);
         const bool now = load->sorted;
-        if (now == wanted) break;
+        if (!whole || now == wanted) break;
         wanted = now;
-        loaded.set_sorted(wanted);
+        whole = loaded.set_sorted(wanted, load->cancelled);
       }
-      if (!load->cancelled) {
+      if (whole && !load->cancelled) {
         load->display = loaded.display();
         load->result = std::move(loaded);
       }
