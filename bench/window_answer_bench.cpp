@@ -219,6 +219,14 @@ void toggle_case() {
 // The window closed while it lists a sorted 64 MiB paste: the time its
 // destruction takes, which waits for the worker's current step only.
 void close_case() {
+  // Beside it, the same window closed with nothing under way.
+  Form1 = new TForm1();
+  Form1->Show();
+  run_messages(50);
+  const Clock::time_point idle = Clock::now();
+  delete Form1;
+  std::printf("%-28s %9.0f ms to close\n", "close an idle window",
+              Milliseconds(Clock::now() - idle).count());
   Form1 = new TForm1();
   Form1->Show();
   platform::Clipboard().SetAsText("");
