@@ -90,9 +90,10 @@ class TForm1::ListedEntries : public platform::TEntrySource {
 };
 
 // One load off the window's thread. The worker touches only `work`'s input,
-// its result and the atomics; `form` and `done` belong to the window's thread,
-// and `form` is nullptr once the window has let go of the load, so that what
-// the worker posts afterwards is dropped.
+// the result, the error and the atomics, and hands the load back through the
+// window's message queue; `form` belongs to the window's thread and is nullptr
+// once the window has let go of the load, so that what the worker posts
+// afterwards is dropped.
 struct TForm1::BackgroundLoad : std::enable_shared_from_this<BackgroundLoad> {
   // Called by the worker: the text goes to the status line while this is the
   // load under way.
@@ -350,6 +351,7 @@ void TForm1::BackgroundDone(const std::shared_ptr<BackgroundLoad>& load) {
   background_.reset();
   StatusBar1->SetSimpleText("");
   if (load->error) std::rethrow_exception(load->error);
+  if (!load->result) return;
   corvalin::LoadedSettings loaded = std::move(*load->result);
   load->result.reset();
   // A toggle that came after the worker's last look at the sort state.
