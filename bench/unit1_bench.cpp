@@ -35,9 +35,11 @@ std::string pasted_settings(int count) {
   return text;
 }
 
-// The panes draw when control is back in the event loop; the figures include it.
-void settle() {
+// The panes draw when control is back in the event loop, and a large paste
+// loads off the window's thread until then; the figures include both.
+void settle(const TForm1* form = Form1) {
   QApplication::processEvents();
+  while (form && form->Loading()) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 TForm1& loaded_form() {
@@ -110,22 +112,22 @@ void LargePaste(benchmark::State& state) {
   const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
   delete Form1;
   Form1 = nullptr;
-  settle();
+  settle(nullptr);
   for (auto _ : state) {
     state.PauseTiming();
     auto* form = new TForm1();
     form->Show();
-    settle();
+    settle(form);
     platform::Clipboard().SetAsText(corvalin::bench::settings_text(size));
     reset_peak_memory();
     state.ResumeTiming();
     form->Paste1->Click();
-    settle();
+    settle(form);
     state.PauseTiming();
     const auto clicked = std::chrono::steady_clock::now();
     form->lb1->SetItemIndex(1);
     form->lb1Click(form->lb1);
-    settle();
+    settle(form);
     state.counters["answer_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked)
             .count();
@@ -135,7 +137,7 @@ void LargePaste(benchmark::State& state) {
     // and its end.
     const auto closed = std::chrono::steady_clock::now();
     delete form;
-    settle();
+    settle(nullptr);
     state.counters["close_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closed)
             .count();

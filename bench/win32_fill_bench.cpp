@@ -39,7 +39,11 @@ int main(int argc, char** argv) {
     platform::Clipboard().SetAsText(pasted_settings(count));
     const auto start = std::chrono::steady_clock::now();
     Form1->Paste1->Click();
-    corvalin_test::pump_messages();
+    // A large paste loads off the window's thread; its end is a message too.
+    do {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+      corvalin_test::pump_messages();
+    } while (Form1->Loading());
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("window fill: %7d parameters %8.3f s (%d entries)\n", count, took.count(),
                 Form1->lb1->Count());

@@ -27,13 +27,19 @@ bool knows(const PresetTable& table, std::string_view key) {
   return table.values.contains(key) || table.context.contains(key);
 }
 
-std::optional<Encoder> encoder_from_names(std::span<const std::string_view> entries) {
+// The entries as explain is given them: count and the text of each.
+struct Entries {
+  std::size_t count;
+  const std::function<std::string_view(std::size_t)>& at;
+};
+
+std::optional<Encoder> encoder_from_names(const Entries& entries) {
   const PresetTable& x264 = preset_table(Encoder::x264);
   const PresetTable& x265 = preset_table(Encoder::x265);
   std::size_t only_x264 = 0;
   std::size_t only_x265 = 0;
-  for (std::string_view entry : entries) {
-    const auto parameter = preset_parameter(entry);
+  for (std::size_t i = 0; i < entries.count; ++i) {
+    const auto parameter = preset_parameter(entries.at(i));
     if (!parameter) continue;
     const std::string_view key = parameter->key;
     const bool in_x264 = knows(x264, key);
@@ -48,6 +54,12 @@ std::optional<Encoder> encoder_from_names(std::span<const std::string_view> entr
 }  // namespace
 
 Explanation explain(std::string_view settings_text, std::span<const std::string_view> entries) {
+  return explain(settings_text, entries.size(), [entries](std::size_t i) { return entries[i]; });
+}
+
+Explanation explain(std::string_view settings_text, std::size_t entry_count,
+                    const std::function<std::string_view(std::size_t)>& entry_at) {
+  const Entries entries{entry_count, entry_at};
   Explanation explanation;
   const std::string_view header = settings_header(settings_text);
   explanation.encoder = encoder_from_header(header);
@@ -64,7 +76,8 @@ Explanation explain(std::string_view settings_text, std::span<const std::string_
   // Equal entries weigh alike, so each distinct one is compared with the
   // combinations once: a long paste repeats the same few parameters.
   std::unordered_map<std::string_view, std::size_t> tally;
-  for (std::string_view entry : entries) {
+  for (std::size_t i = 0; i < entries.count; ++i) {
+    std::string_view entry = entries.at(i);
     if (entry.ends_with(' ')) entry.remove_suffix(1);
     ++tally[entry];
   }
@@ -100,8 +113,8 @@ Explanation explain(std::string_view settings_text, std::span<const std::string_
   explanation.preset = std::string(table.presets[chosen.preset]);
   if (chosen.tune) explanation.tune = std::string(table.tunes[*chosen.tune]);
 
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto parameter = preset_parameter(entries[i]);
+  for (std::size_t i = 0; i < entries.count; ++i) {
+    const auto parameter = preset_parameter(entries.at(i));
     if (!parameter || parameter->key.empty() || table.context.contains(parameter->key)) continue;
     std::optional<std::string_view> preset_value;
     const auto found = table.values.find(parameter->key);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,11 @@ struct Explanation {
 // parameters, are not compared. Linear in the entries' size.
 [[nodiscard]] Explanation explain(std::string_view settings_text,
                                   std::span<const std::string_view> entries);
+// The same for entries that stand nowhere side by side: entry(i) for each i
+// below count, asked for more than once. A list of millions keeps only the
+// places of its entries, where a span of their views would take 16 bytes each.
+[[nodiscard]] Explanation explain(std::string_view settings_text, std::size_t count,
+                                  const std::function<std::string_view(std::size_t)>& entry);
 
 // "x264 preset slow, tune film", "x265 preset medium", "unknown encoder";
 // an approximate match adds " (approximate: data from x264 core 164)".

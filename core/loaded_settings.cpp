@@ -15,6 +15,25 @@ namespace {
 // Entries go to a visitor in batches of this many.
 constexpr std::size_t batch_size = 4096;
 
+// Thrown out of a listing whose stop was set; how often it looks.
+struct Stopped {};
+constexpr unsigned stop_check_every = 1u << 16;
+
+// Throws Stopped once stop is set, looking at it every stop_check_every calls.
+class StopCheck {
+ public:
+  explicit StopCheck(const std::atomic<bool>* stop) : stop_(stop) {}
+  void operator()() {
+    if (stop_ && ++calls_ % stop_check_every == 0 && stop_->load(std::memory_order_relaxed)) {
+      throw Stopped{};
+    }
+  }
+
+ private:
+  const std::atomic<bool>* stop_;
+  unsigned calls_ = 0;
+};
+
 using Visit = std::function<void(std::span<const std::string_view>)>;
 
 std::string_view entry_at(std::string_view items, std::size_t place) {
@@ -67,10 +86,14 @@ std::vector<Place> item_places(std::string_view items) {
 }
 
 template <typename Place>
-std::vector<Place> places_in_order(std::string_view items, bool sorted) {
+std::vector<Place> places_in_order(std::string_view items, bool sorted,
+                                   StopCheck* check = nullptr) {
   std::vector<Place> places = item_places<Place>(items);
   if (sorted) {
-    sort_places(std::span(places), [items](Place at) { return entry_at(items, at); });
+    sort_places(std::span(places), [items, check](Place at) {
+      if (check) (*check)();
+      return entry_at(items, at);
+    });
   }
   return places;
 }
@@ -138,11 +161,18 @@ void LoadedSettings::set_sorted(bool sorted) {
   if (listed_) list_entries();
 }
 
+bool LoadedSettings::set_sorted(bool sorted, const std::atomic<bool>& stop) {
+  if (sorted == sorted_) return true;
+  sorted_ = sorted;
+  return !listed_ || list_entries(stop);
+}
+
 void LoadedSettings::for_each_batch(const Visit& visit) const {
   const std::string_view items = item_bytes();
   Batcher out(visit);
   if (listed_) {
-    for (const std::size_t place : places_) out.add(entry_at(items, place));
+    for (const std::uint32_t place : narrow_places_) out.add(entry_at(items, place));
+    for (const std::uint64_t place : wide_places_) out.add(entry_at(items, place));
   } else if (!sorted_) {
     walk_in_order(items, out);
   } else if (items.size() <= std::numeric_limits<std::uint32_t>::max()) {
@@ -154,26 +184,59 @@ void LoadedSettings::for_each_batch(const Visit& visit) const {
 }
 
 void LoadedSettings::list_entries() {
-  places_ = places_in_order<std::size_t>(item_bytes(), sorted_);
+  list(nullptr);
+}
+
+bool LoadedSettings::list_entries(const std::atomic<bool>& stop) {
+  try {
+    list(&stop);
+    return true;
+  } catch (const Stopped&) {
+    narrow_places_ = {};
+    wide_places_ = {};
+    explanation_ = {};
+    listed_ = false;
+    return false;
+  }
+}
+
+void LoadedSettings::list(const std::atomic<bool>* stop) {
+  const std::string_view items = item_bytes();
+  // The old places go first, so that listing again in another order never
+  // holds two lists.
+  narrow_places_ = {};
+  wide_places_ = {};
+  listed_ = false;
+  StopCheck check(stop);
+  if (items.size() <= std::numeric_limits<std::uint32_t>::max()) {
+    narrow_places_ = places_in_order<std::uint32_t>(items, sorted_, &check);
+  } else {
+    wide_places_ = places_in_order<std::uint64_t>(items, sorted_, &check);
+  }
+  explanation_ = explain(settings_text(), entry_count(), [this, &check](std::size_t index) {
+    check();
+    return entry(index);
+  });
   listed_ = true;
-  explanation_ = explain(settings_text(), entries());
 }
 
 std::string_view LoadedSettings::entry(std::size_t index) const {
-  return entry_at(item_bytes(), places_[index]);
+  return entry_at(item_bytes(), wide_places_.empty()
+                                    ? std::size_t{narrow_places_[index]}
+                                    : static_cast<std::size_t>(wide_places_[index]));
 }
 
 std::vector<std::string_view> LoadedSettings::entries() const {
   std::vector<std::string_view> entries;
-  entries.reserve(places_.size());
-  for (std::size_t i = 0; i < places_.size(); ++i) entries.push_back(entry(i));
+  entries.reserve(entry_count());
+  for (std::size_t i = 0; i < entry_count(); ++i) entries.push_back(entry(i));
   return entries;
 }
 
 std::vector<std::string> LoadedSettings::entry_strings() const {
   std::vector<std::string> entries;
-  entries.reserve(places_.size());
-  for (std::size_t i = 0; i < places_.size(); ++i) entries.emplace_back(entry(i));
+  entries.reserve(entry_count());
+  for (std::size_t i = 0; i < entry_count(); ++i) entries.emplace_back(entry(i));
   return entries;
 }
 

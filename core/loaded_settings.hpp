@@ -5,7 +5,9 @@
 // (core/render_settings.hpp); neither keeps the entries a second time.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -64,6 +66,9 @@ class LoadedSettings {
   // Changes the sort state; the entries listed (list_entries) are listed and
   // explained again in the new order.
   void set_sorted(bool sorted);
+  // The same, given up once `stop` is set (from another thread): the entries
+  // are then left unlisted, and the answer is false.
+  bool set_sorted(bool sorted, const std::atomic<bool>& stop);
 
   // The entries (pane_entry of each item) in display order, batch after batch,
   // each batch's views valid during the call: the whole list costs no memory
@@ -73,12 +78,19 @@ class LoadedSettings {
 
   // Lists the entries in display order and explains them: what a view that
   // picks entries by index needs. A printer that walks them once does without.
+  // Costs 4 bytes per entry where the text allows (8 beyond 4 GiB). Touches
+  // nothing but this value, so another thread may do it for the window.
   void list_entries();
+  // The same, given up once `stop` is set, within a few milliseconds of work:
+  // then nothing is listed, and the answer is false.
+  bool list_entries(const std::atomic<bool>& stop);
   [[nodiscard]] bool listed() const { return listed_; }
   // After list_entries (empty before): the entries and their explanation,
   // whose entry indexes are those of entries(). Views valid while this value
   // lives, also when moved.
-  [[nodiscard]] std::size_t entry_count() const { return places_.size(); }
+  [[nodiscard]] std::size_t entry_count() const {
+    return narrow_places_.size() + wide_places_.size();
+  }
   [[nodiscard]] std::string_view entry(std::size_t index) const;
   [[nodiscard]] std::vector<std::string_view> entries() const;
   [[nodiscard]] std::vector<std::string> entry_strings() const;
@@ -86,6 +98,7 @@ class LoadedSettings {
 
  private:
   [[nodiscard]] std::string_view item_bytes() const;
+  void list(const std::atomic<bool>* stop);
 
   LoadedSource source_;
   // The settings text, and one space behind it when the last item needs it.
@@ -93,8 +106,10 @@ class LoadedSettings {
   std::size_t text_size_ = 0;
   SettingsLayout layout_;
   bool sorted_ = false;
-  // Offsets into item_bytes() of the listed entries' items, in display order.
-  std::vector<std::size_t> places_;
+  // Offsets into item_bytes() of the listed entries' items, in display order:
+  // the narrow ones while the items fit below 4 GiB, the wide ones beyond.
+  std::vector<std::uint32_t> narrow_places_;
+  std::vector<std::uint64_t> wide_places_;
   bool listed_ = false;
   Explanation explanation_;
 };

@@ -1,6 +1,7 @@
 // A list of 8-bit text entries with one selectable entry.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,11 +9,31 @@
 
 namespace platform {
 
+// Entries a list shows without keeping them: asked for only for the rows in
+// view and for what the program reads, so a list of millions costs what is
+// on screen. Each is shown as Add stores it, up to its first byte 0.
+class TEntrySource {
+ public:
+  virtual ~TEntrySource() = default;
+  [[nodiscard]] virtual std::size_t Count() const = 0;
+  [[nodiscard]] virtual std::string_view Entry(std::size_t index) const = 0;
+  // Drawn marked (see SetItemMarked).
+  [[nodiscard]] virtual bool Marked(std::size_t /*index*/) const { return false; }
+};
+
 class TListBox : public TWinControl {
  public:
   TListBox(TComponent* owner, TWinControl* parent);
 
+  // Drops the entries and any source.
   void Clear();
+  // Shows the source's entries, in its order, in place of the list's own;
+  // the selection goes. The source must not change while shown: after a
+  // change, set it again. Sorted does not reorder a source's entries (its
+  // owner orders them), and Add first copies them into the list's own.
+  // nullptr is Clear. Fails with "Unable to insert a line" for more entries
+  // than an int counts.
+  void SetSource(const TEntrySource* source);
   // Stores the entry up to its first byte 0; appended, or with Sorted on put
   // at its place in the sorted order (behind entries that compare equal).
   // Fails with "Unable to insert a line" when the control refuses it.
@@ -45,8 +66,8 @@ class TListBox : public TWinControl {
   // Marks the entry (drawn in bold, so the mark does not rest on colour)
   // without changing its text. Marks belong to positions: Clear, changing
   // Sorted, and adds that go in ahead of a marked entry of a sorted list may
-  // drop them. Both fail with "List index out of bounds (%d)" for an index
-  // without an entry.
+  // drop them; a source's entries are marked as its Marked says. Both fail
+  // with "List index out of bounds (%d)" for an index without an entry.
   void SetItemMarked(int index, bool marked);
   [[nodiscard]] bool ItemMarked(int index) const;
 

@@ -15,10 +15,12 @@ class TMemo : public TWinControl {
   TMemo(TComponent* owner, TWinControl* parent);
 
   void Clear();  // the empty text
-  // Everything the pane holds, the user's typing included.
-  [[nodiscard]] std::string Text() const;
+  // Everything the pane holds, the user's typing included; valid until the
+  // pane's text next changes.
+  [[nodiscard]] const std::string& Text() const;
   // Replaces everything with text up to its first byte 0; caret at the start.
-  void SetText(const std::string& text);
+  // A text moved in is kept without a copy.
+  void SetText(std::string text);
 
   void SelectAll();
   // Puts the selection on the clipboard as plain text; an empty selection

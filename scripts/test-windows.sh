@@ -59,4 +59,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   ctest --preset win64 -j"$1" --timeout 120 --repeat until-pass:2
   # The window fill time beside unit1_bench'"'"'s figures for the Qt window.
   echo "::: window fill benchmark"
-  timeout 120 wine build/win64/tests/win32/win32_fill_bench.exe' _ "$jobs"
+  timeout 120 wine build/win64/tests/win32/win32_fill_bench.exe
+  # How long the window leaves messages unanswered during large pastes, and
+  # its peak memory: one case per process, since Windows keeps one peak.
+  echo "::: window answer benchmark"
+  for case in 1 16 64 100k 100k-sorted toggle close; do
+    timeout 120 wine build/win64/tests/win32/window_answer_bench.exe "$case"
+  done' _ "$jobs"

@@ -1,6 +1,10 @@
 #include "ui/Unit1.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,7 +51,73 @@ class RedrawSuspended {
   Pane& pane_;
 };
 
+// Pastes from this size on are read off the window's thread; below it the
+// whole load takes a few milliseconds, and shows before the window answers
+// anything else.
+constexpr std::size_t background_paste_bytes = 64 * 1024;
+// Lists from this many entries on are sorted again off the window's thread.
+constexpr std::size_t background_sort_entries = 20'000;
+
+std::string size_text(std::size_t bytes) {
+  char text[32];
+  if (bytes >= 1024 * 1024) {
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  } else {
+    std::snprintf(text, sizeof text, "%zu KiB", bytes / 1024);
+  }
+  return text;
+}
+
 }  // namespace
+
+// The right pane's view of what was loaded: the list asks it for the rows it
+// shows, so the entries stay where the load put them.
+class TForm1::ListedEntries : public platform::TEntrySource {
+ public:
+  explicit ListedEntries(const corvalin::LoadedSettings& loaded) : loaded_(loaded) {}
+  [[nodiscard]] std::size_t Count() const override { return loaded_.entry_count(); }
+  [[nodiscard]] std::string_view Entry(std::size_t index) const override {
+    return loaded_.entry(index);
+  }
+  // The entries that differ from the preset the explanation names.
+  [[nodiscard]] bool Marked(std::size_t index) const override {
+    const auto& changed = loaded_.explanation().changed;
+    const auto found = std::lower_bound(changed.begin(), changed.end(), index,
+                                        [](const corvalin::ChangedParameter& entry,
+                                           std::size_t at) { return entry.entry_index < at; });
+    return found != changed.end() && found->entry_index == index;
+  }
+
+ private:
+  const corvalin::LoadedSettings& loaded_;
+};
+
+// One load off the window's thread. The worker touches only `work`'s input,
+// the result, the error and the atomics, and hands the load back through the
+// window's message queue; `form` belongs to the window's thread and is nullptr
+// once the window has let go of the load, so that what the worker posts
+// afterwards is dropped.
+struct TForm1::BackgroundLoad : std::enable_shared_from_this<BackgroundLoad> {
+  // Called by the worker: the text goes to the status line while this is the
+  // load under way.
+  void Progress(std::string text) {
+    platform::PostToMainThread([self = shared_from_this(), text = std::move(text)] {
+      if (self->form && self->form->background_ == self) {
+        self->form->StatusBar1->SetSimpleText(text);
+      }
+    });
+  }
+
+  std::atomic<bool> cancelled{false};
+  // The sort state to list in; "Sort List" changes it while the work runs.
+  std::atomic<bool> sorted{false};
+  std::optional<corvalin::LoadedSettings> result;
+  // The result's display text, made here too.
+  std::string display;
+  std::exception_ptr error;
+  TForm1* form = nullptr;
+  std::thread worker;
+};
 
 const std::string& unit1::base_caption() {
   return ::base_caption;
@@ -126,6 +196,8 @@ TForm1::TForm1() {
   OpenURL1->SetShortCut("Ctrl+U");
   OpenFolder1->SetShortCut("Ctrl+Shift+O");
 
+  listed_ = std::make_unique<ListedEntries>(loaded_);
+
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   lb1->OnClick = [this](TObject* sender) { lb1Click(sender); };
   Copy1->OnClick = [this](TObject* sender) { Copy1Click(sender); };
@@ -162,6 +234,16 @@ struct TForm1::UrlLoads {
 TForm1::~TForm1() {
   // A URL still being read has nowhere to go now.
   if (url_loads_) url_loads_->form = nullptr;
+  // A worker stops at its next step and never waits for this thread, so the
+  // window goes without waiting for a whole load.
+  background_.reset();
+  for (const auto& load : workers_) {
+    load->cancelled = true;
+    load->form = nullptr;
+  }
+  for (const auto& load : workers_) {
+    if (load->worker.joinable()) load->worker.join();
+  }
   // The components go while this object is still whole: taking a control away
   // can move the focus and raise events whose handlers are members here.
   DestroyComponents();
@@ -183,6 +265,8 @@ void TForm1::FormActivate(platform::TObject*) {
 
 void TForm1::fd1Drop(platform::TObject*) {
   load_origin = unit1::dropped_file;
+  // The file is what the user asked for last: a paste still under way is dropped.
+  CancelBackground();
   if (fd1->FileCount() <= 0) return;
   const std::string path = fd1->Files()[0];
   const std::string name = ShownName(path);
@@ -228,28 +312,42 @@ void TForm1::ShowNoSettings(const std::string& name) {
 
 void TForm1::Paste1Click(platform::TObject*) {
   load_origin = unit1::pasted_text;
+  // This paste replaces one still under way.
+  CancelBackground();
   m1->Clear();
-  lb1->Clear();
   lb1->SetPlaceholder("");
   ClearLoaded();
   StatusBar1->SetSimpleText("");
-  FillPanes(corvalin::load_paste(platform::Clipboard().AsText(), loaded_.sorted()));
-  AfterLoad(true);
+  std::string pasted = platform::Clipboard().AsText();
+  if (pasted.size() < background_paste_bytes) {
+    FillPanes(corvalin::load_paste(pasted, loaded_.sorted()));
+    AfterLoad(true);
+    return;
+  }
+  const std::string size = size_text(pasted.size());
+  LoadInBackground(
+      [pasted = std::move(pasted), size](BackgroundLoad& load) mutable {
+        corvalin::LoadedSettings loaded = corvalin::load_paste(pasted);
+        std::string().swap(pasted);  // its room goes now, not with the load
+        load.Progress("Pasting " + size + ": listing the entries...");
+        return loaded;
+      },
+      "Pasting " + size + ": reading...");
 }
 
 // Nothing loaded, in the present sort state; a URL still being read is
-// forgotten.
+// forgotten. The list lets go of the entries first.
 void TForm1::ClearLoaded() {
   if (url_loads_) ++url_loads_->latest;
+  lb1->Clear();
   corvalin::LoadedSettings cleared;
   cleared.set_sorted(loaded_.sorted());
   loaded_ = std::move(cleared);
 }
 
-// The list is given the entries in their loaded order, which its sorted
-// style keeps, so the explanation's entry indexes are the list's.
-void TForm1::FillPanes(corvalin::LoadedSettings loaded) {
-  lb1->Clear();
+// The list shows the entries in their loaded order, which is the order its
+// sorted style asks for, so the explanation's entry indexes are the list's.
+void TForm1::FillPanes(corvalin::LoadedSettings loaded, std::optional<std::string> display) {
   m1->Clear();
   // The hint is for the empty window; once settings have reached the panes,
   // an empty pane means a failed load, not an unused window.
@@ -257,16 +355,76 @@ void TForm1::FillPanes(corvalin::LoadedSettings loaded) {
   lb1->SetPlaceholder("");
   ClearLoaded();
   StatusBar1->SetSimpleText("");
-  loaded.list_entries();
+  if (!loaded.listed()) loaded.list_entries();
   loaded_ = std::move(loaded);
+  ShowLoaded(std::move(display));
+}
+
+// Both panes and the status line from loaded_, as a load leaves them.
+void TForm1::ShowLoaded(std::optional<std::string> display) {
   const RedrawSuspended<platform::TListBox> list_frozen(*lb1);
   const RedrawSuspended<platform::TMemo> text_frozen(*m1);
-  for (std::size_t i = 0; i < loaded_.entry_count(); ++i) lb1->Add(loaded_.entry(i));
-  m1->SetText(loaded_.display());
-  for (const corvalin::ChangedParameter& changed : loaded_.explanation().changed) {
-    lb1->SetItemMarked(static_cast<int>(changed.entry_index), true);
-  }
+  lb1->SetSource(listed_.get());
+  m1->SetText(display ? std::move(*display) : loaded_.display());
   StatusBar1->SetSimpleText(corvalin::explanation_status(loaded_.explanation()));
+}
+
+void TForm1::LoadInBackground(std::function<corvalin::LoadedSettings(BackgroundLoad&)> work,
+                              const std::string& status) {
+  auto load = std::make_shared<BackgroundLoad>();
+  load->form = this;
+  load->sorted = SortList1->Checked();
+  background_ = load;
+  workers_.push_back(load);
+  StatusBar1->SetSimpleText(status);
+  load->worker = std::thread([load, work = std::move(work)] {
+    try {
+      corvalin::LoadedSettings loaded = work(*load);
+      // Listed in the sort state of the moment; a toggle meanwhile lists
+      // again. A load given up stops within a few milliseconds of work.
+      bool wanted = load->sorted;
+      bool whole = loaded.set_sorted(wanted, load->cancelled);
+      while (whole && !load->cancelled) {
+        if (!loaded.listed()) whole = loaded.list_entries(load->cancelled);
+        const bool now = load->sorted;
+        if (!whole || now == wanted) break;
+        wanted = now;
+        whole = loaded.set_sorted(wanted, load->cancelled);
+      }
+      if (whole && !load->cancelled) {
+        load->display = loaded.display();
+        load->result = std::move(loaded);
+      }
+    } catch (...) {
+      load->error = std::current_exception();
+    }
+    platform::PostToMainThread([load] {
+      if (load->form) load->form->BackgroundDone(load);
+    });
+  });
+}
+
+void TForm1::BackgroundDone(const std::shared_ptr<BackgroundLoad>& load) {
+  if (load->worker.joinable()) load->worker.join();
+  std::erase(workers_, load);
+  load->form = nullptr;
+  if (load != background_) return;  // given up for a later load
+  background_.reset();
+  StatusBar1->SetSimpleText("");
+  if (load->error) std::rethrow_exception(load->error);
+  if (!load->result) return;
+  corvalin::LoadedSettings loaded = std::move(*load->result);
+  load->result.reset();
+  // A toggle that came after the worker's last look at the sort state.
+  loaded.set_sorted(SortList1->Checked());
+  FillPanes(std::move(loaded), std::move(load->display));
+  AfterLoad(true);
+}
+
+void TForm1::CancelBackground() {
+  if (!background_) return;
+  background_->cancelled = true;
+  background_.reset();
 }
 
 void TForm1::AfterLoad(bool beep) {
@@ -355,15 +513,44 @@ void TForm1::CopyReproduction(corvalin::ReproduceForm form) {
 void TForm1::SortList1Click(platform::TObject*) {
   const bool sorted = !SortList1->Checked();
   SortList1->SetChecked(sorted);
-  loaded_.set_sorted(sorted);
   lb1->SetSorted(sorted);
-  // A drop reload reads the file from disk afresh; a paste reload goes through
-  // the menu item, as if chosen, and reads what the clipboard holds now.
-  if (load_origin == unit1::dropped_file) {
-    fd1Drop(this);
-  } else {
-    Paste1->Click();
+  if (background_) {
+    // The load under way lists in the new order when it gets there.
+    background_->sorted = sorted;
+    loaded_.set_sorted(sorted);
+    return;
   }
+  if (load_origin == unit1::dropped_file) {
+    // The entries shown are listed in the new order, which they keep should
+    // the file no longer load; the drop load reads it from disk afresh.
+    lb1->Clear();
+    loaded_.set_sorted(sorted);
+    lb1->SetSource(listed_.get());
+    fd1Drop(this);
+    return;
+  }
+  if (loaded_.source().kind != corvalin::LoadedSource::Kind::paste) {
+    // Nothing pasted yet: the paste load, through the menu item as if chosen,
+    // reads the clipboard.
+    loaded_.set_sorted(sorted);
+    Paste1->Click();
+    return;
+  }
+  // What was pasted is listed again in the new order and shown as its paste
+  // showed it; the clipboard may hold anything by now.
+  if (loaded_.entry_count() < background_sort_entries) {
+    lb1->Clear();
+    loaded_.set_sorted(sorted);
+    ShowLoaded();
+    AfterLoad(true);
+    return;
+  }
+  auto listed = std::make_shared<corvalin::LoadedSettings>(std::move(loaded_));
+  ClearLoaded();
+  loaded_.set_sorted(sorted);
+  const std::string status = (sorted ? "Sorting " : "Listing in pasted order ") +
+                             std::to_string(listed->entry_count()) + " entries...";
+  LoadInBackground([listed](BackgroundLoad&) { return std::move(*listed); }, status);
 }
 
 void TForm1::Exit1Click(platform::TObject*) {

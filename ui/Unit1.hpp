@@ -16,8 +16,11 @@
 #include "ui/FileDrop.hpp"
 #include "ui/SheetForm.hpp"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TForm1 : public platform::TForm {
  public:
@@ -105,10 +108,28 @@ class TForm1 : public platform::TForm {
   // commands, the status line and the compare window show it.
   [[nodiscard]] const corvalin::LoadedSettings& Loaded() const { return loaded_; }
 
+  // A large paste, and the sorting of a long list, are done off the window's
+  // thread: the window goes on answering, the status line says what is under
+  // way, and the panes are filled when it is done. True until then. A later
+  // paste or drop takes its place; "Sort List" meanwhile changes the order it
+  // lists in.
+  [[nodiscard]] bool Loading() const { return background_ != nullptr; }
+
  private:
-  void FillPanes(corvalin::LoadedSettings loaded);
+  struct BackgroundLoad;
+  class ListedEntries;
+
+  // display: loaded's display text, where it is made already.
+  void FillPanes(corvalin::LoadedSettings loaded, std::optional<std::string> display = {});
+  void ShowLoaded(std::optional<std::string> display = {});
   void ShowNoSettings(const std::string& name);
   void ClearLoaded();
+  // Runs work on a thread of its own, the status line saying `status`; what
+  // it gives is listed in the sort state of the moment and shown as a paste.
+  void LoadInBackground(std::function<corvalin::LoadedSettings(BackgroundLoad&)> work,
+                        const std::string& status);
+  void BackgroundDone(const std::shared_ptr<BackgroundLoad>& load);
+  void CancelBackground();
   void AfterLoad(bool beep);
   void CopyRightPane(corvalin::Format format, bool beep_per_entry);
   void CopyReproduction(corvalin::ReproduceForm form);
@@ -120,9 +141,15 @@ class TForm1 : public platform::TForm {
   // only to the load that is still the window's latest.
   struct UrlLoads;
   std::shared_ptr<UrlLoads> url_loads_;
+  // The list's view of loaded_.
+  std::unique_ptr<ListedEntries> listed_;
   std::string start_file_;
   // Whether FormActivate has run: base_caption is captured once per window.
   bool activated_ = false;
+  // The load under way off the window's thread, if any; and every worker not
+  // yet joined, those of loads given up included.
+  std::shared_ptr<BackgroundLoad> background_;
+  std::vector<std::shared_ptr<BackgroundLoad>> workers_;
 };
 
 // The one main window, created by the program entry.

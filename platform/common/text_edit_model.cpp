@@ -1,6 +1,7 @@
 #include "platform/common/text_edit_model.hpp"
 
 #include <tuple>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -13,8 +14,8 @@ bool is_word_byte(char c) {
 
 }  // namespace
 
-void TextEditModel::set_text(std::string_view bytes) {
-  text_.assign(bytes);
+void TextEditModel::set_text(std::string bytes) {
+  text_ = std::move(bytes);
   anchor_ = caret_ = 0;
   can_undo_ = false;
   undo_text_.clear();

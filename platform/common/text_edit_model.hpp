@@ -29,7 +29,7 @@ class TextEditModel {
   [[nodiscard]] bool can_undo() const { return can_undo_; }
 
   // New text, caret at the start, nothing to undo.
-  void set_text(std::string_view bytes);
+  void set_text(std::string bytes);
   // Both ends clamped to the text.
   void select(std::size_t anchor, std::size_t caret);
   void select_all() { select(0, text_.size()); }

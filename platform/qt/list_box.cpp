@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -64,10 +65,11 @@ class ListView : public QListView {
     set_item_height(default_item_height);
   }
 
-  [[nodiscard]] int count() const { return static_cast<int>(model_.rows.size() + pending_.size()); }
+  [[nodiscard]] int count() const { return model_.count() + static_cast<int>(pending_.size()); }
 
   void add(std::string_view entry) {
     try {
+      model_.take_source_entries();
       if (count() == std::numeric_limits<int>::max()) throw std::bad_alloc();
       pending_.emplace_back(entry);
     } catch (const std::bad_alloc&) {
@@ -82,10 +84,15 @@ class ListView : public QListView {
     model_.replace({});
   }
 
-  const std::string& item(int index) {
+  void set_source(const TEntrySource* source) {
+    pending_.clear();
+    model_.set_source(source);
+  }
+
+  std::string item(int index) {
     check(index);
     flush();
-    return model_.rows[static_cast<std::size_t>(index)];
+    return std::string(model_.entry(index));
   }
 
   [[nodiscard]] int selected_row() {
@@ -102,7 +109,7 @@ class ListView : public QListView {
     }
     const QModelIndex index = model_.index(row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    scrollTo(index);
+    scrollTo(index, EnsureVisible);
   }
 
   bool selected(int row) {
@@ -117,7 +124,8 @@ class ListView : public QListView {
     if (on == sorted_) return;
     flush();
     sorted_ = on;
-    if (!on) return;  // re-adding in the present order keeps the order
+    // Re-adding in the present order keeps the order; a source orders its own.
+    if (!on || model_.source()) return;
     const int top = top_row();
     const int row = selected_row();
     std::vector<std::string> rows = std::move(model_.rows);
@@ -129,30 +137,34 @@ class ListView : public QListView {
   // The widget's width at which no entry is cut, as the tip sees a cut.
   [[nodiscard]] int fit_width() {
     flush();
-    const std::vector<std::string>& rows = model_.rows;
-    if (rows.empty()) return width();
+    const int rows = model_.count();
+    if (rows == 0) return width();
     // The text alone ranks the entries; the delegate, slower by far, measures
     // those within a pixel or two of the widest, margins and all.
     QFont bold_font = font();
     bold_font.setBold(true);
     const QFontMetrics plain(font());
     const QFontMetrics bold(bold_font);
-    std::vector<int> advances(rows.size());
+    std::vector<int> advances(static_cast<std::size_t>(rows));
     int widest = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const QString text = qt::to_display(rows[i]);
-      advances[i] = (model_.marked(static_cast<int>(i)) ? bold : plain).horizontalAdvance(text);
-      widest = std::max(widest, advances[i]);
+    for (int i = 0; i < rows; ++i) {
+      const QString text = qt::to_display(model_.entry(i));
+      const int advance = (model_.marked(i) ? bold : plain).horizontalAdvance(text);
+      advances[static_cast<std::size_t>(i)] = advance;
+      widest = std::max(widest, advance);
     }
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int needed = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (advances[i] + 2 < widest) continue;
-      const QModelIndex index = model_.index(static_cast<int>(i));
+    for (int i = 0; i < rows; ++i) {
+      if (advances[static_cast<std::size_t>(i)] + 2 < widest) continue;
+      const QModelIndex index = model_.index(i);
       needed = std::max(needed, itemDelegate()->sizeHint(option, index).width());
     }
-    return needed + spacing() + width() - viewport()->width();
+    // The scroll bar the rows will want, though the view may show it only later.
+    const bool bar_coming = !verticalScrollBar()->isVisible() && rows > rows_in_view();
+    const int bar = bar_coming ? verticalScrollBar()->sizeHint().width() : 0;
+    return needed + spacing() + width() - viewport()->width() + bar;
   }
 
   void set_item_height(int height) {
@@ -178,16 +190,158 @@ class ListView : public QListView {
   }
 
  protected:
-  // The hint goes where the first entries would stand, in the colour of an
-  // edit field's placeholder.
+  // The rows are laid out here, not by QListView: every row is one item
+  // height high and as wide as the viewport, and the vertical scroll bar
+  // counts rows, so a row's place is its number times the height and the view
+  // keeps nothing per row. (QListView's own layout keeps two positions for
+  // every row and walks all of them on each change: for millions of rows,
+  // seconds and hundreds of megabytes.)
+  [[nodiscard]] QRect visualRect(const QModelIndex& index) const override {
+    if (!index.isValid() || index.row() >= model_.count()) return {};
+    return {0, (index.row() - top_row()) * row_height(), viewport()->width(), row_height()};
+  }
+
+  [[nodiscard]] QModelIndex indexAt(const QPoint& point) const override {
+    if (point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width()) return {};
+    const long long row = static_cast<long long>(top_row()) + point.y() / row_height();
+    if (row >= model_.count()) return {};
+    return model_.index(static_cast<int>(row));
+  }
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+    if (!index.isValid()) return;
+    const int row = index.row();
+    const int shown = rows_in_view();
+    int top = top_row();
+    switch (hint) {
+      case PositionAtTop:
+        top = row;
+        break;
+      case PositionAtBottom:
+        top = row - shown + 1;
+        break;
+      case PositionAtCenter:
+        top = row - shown / 2;
+        break;
+      case EnsureVisible:
+        if (row < top) {
+          top = row;
+        } else if (row >= top + shown) {
+          top = row - shown + 1;
+        }
+        break;
+    }
+    verticalScrollBar()->setValue(top);
+  }
+
+  void doItemsLayout() override {
+    // What QAbstractItemView does: the scroll bars and a redraw.
+    QAbstractItemView::doItemsLayout();
+  }
+
+  void updateGeometries() override {
+    const int shown = rows_in_view();
+    verticalScrollBar()->setRange(0, std::max(0, model_.count() - shown));
+    verticalScrollBar()->setPageStep(shown);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+  }
+
+  [[nodiscard]] int verticalOffset() const override { return top_row() * row_height(); }
+  [[nodiscard]] int horizontalOffset() const override { return 0; }
+
+  void scrollContentsBy(int, int) override { viewport()->update(); }
+
   void paintEvent(QPaintEvent* event) override {
-    QListView::paintEvent(event);
-    if (count() != 0 || owner_->Placeholder().empty()) return;
     QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    if (!isEnabled()) {
+      option.palette.setCurrentColorGroup(QPalette::Disabled);
+    } else if (!isActiveWindow()) {
+      option.palette.setCurrentColorGroup(QPalette::Inactive);
+    }
+    const QStyle::State state = option.state;
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    const int height = row_height();
+    const int first = top_row() + std::max(0, event->rect().top()) / height;
+    const int last = std::min(model_.count() - 1, top_row() + event->rect().bottom() / height);
+    for (int row = first; row <= last; ++row) {
+      const QModelIndex index = model_.index(row);
+      option.rect = visualRect(index);
+      option.state = state;
+      if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+      if (focused && index == current) option.state |= QStyle::State_HasFocus;
+      itemDelegate()->paint(&painter, option, index);
+    }
+    // The hint goes where the first entries would stand, in the colour of an
+    // edit field's placeholder.
+    if (count() != 0 || owner_->Placeholder().empty()) return;
     painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(viewport()->rect().adjusted(2, 1, -2, -1),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      qt::to_display(owner_->Placeholder()));
+  }
+
+  [[nodiscard]] QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers) override {
+    const int count = model_.count();
+    if (count == 0) return {};
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    int row = current;
+    switch (action) {
+      case MoveUp:
+      case MovePrevious:
+        row = current - 1;
+        break;
+      case MoveDown:
+      case MoveNext:
+        row = current + 1;
+        break;
+      case MovePageUp:
+        row = current - std::max(1, rows_in_view() - 1);
+        break;
+      case MovePageDown:
+        row = current + std::max(1, rows_in_view() - 1);
+        break;
+      case MoveHome:
+        row = 0;
+        break;
+      case MoveEnd:
+        row = count - 1;
+        break;
+      default:
+        return currentIndex();
+    }
+    return model_.index(std::clamp(row, 0, count - 1));
+  }
+
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override {
+    const QRect area = rect.normalized();
+    const int height = row_height();
+    const auto row_at = [&](int y) {
+      return top_row() + (y < 0 ? -1 - (-1 - y) / height : y / height);
+    };
+    const int first = std::max(0, row_at(area.top()));
+    const int last = std::min(model_.count() - 1, row_at(area.bottom()));
+    if (first > last) {
+      selectionModel()->select(QItemSelection(), command);
+      return;
+    }
+    selectionModel()->select(QItemSelection(model_.index(first), model_.index(last)), command);
+  }
+
+  [[nodiscard]] QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+    QRegion region;
+    const int top = top_row();
+    const int bottom = top + rows_in_view();
+    for (const QItemSelectionRange& range : selection) {
+      for (int row = std::max(range.top(), top); row <= std::min(range.bottom(), bottom); ++row) {
+        region += visualRect(model_.index(row));
+      }
+    }
+    return region;
   }
 
   // An entry cut at the pane's edge shows whole as the tip; one that fits
@@ -267,6 +421,10 @@ class ListView : public QListView {
   }
 
   [[nodiscard]] int top_row() const { return verticalScrollBar()->value(); }
+  [[nodiscard]] int row_height() const { return std::max(1, delegate_.height); }
+  [[nodiscard]] int rows_in_view() const {
+    return std::max(1, viewport()->height() / row_height());
+  }
 
   // After a rebuild: the selection (raising nothing) and the top entry by position.
   void restore(int top, int row) {
@@ -356,6 +514,10 @@ TListBox::TListBox(TComponent* owner, TWinControl* parent)
 
 void TListBox::Clear() {
   view_of(*this).clear();
+}
+
+void TListBox::SetSource(const TEntrySource* source) {
+  view_of(*this).set_source(source);
 }
 
 int TListBox::Count() const {

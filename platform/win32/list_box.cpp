@@ -1,40 +1,67 @@
 #include "platform/list_box.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "core/utf16.hpp"
+#include "platform/common/c_string.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/win32/native.hpp"
 
 namespace platform {
 namespace {
 
-// The control has no LBS_SORT: the system's own order follows the user's
-// locale, while the list keeps the order it is given (SortOrder). A sorted
-// Add finds the place itself and inserts there.
+// The control is a no-data list box (LBS_NODATA): it knows how many rows
+// there are and which is selected, and asks its owner to draw each row in
+// view. The entries themselves stay here, the list's own or a source's, so a
+// list of millions costs the control nothing per entry; LB_SETCOUNT makes a
+// source's rows in one step. It has no LBS_SORT either: the system's order
+// follows the user's locale, while the list keeps the order it is given
+// (SortOrder), so a sorted Add finds its place itself. The control keeps no
+// strings, so LB_GETTEXT, LB_GETTEXTLEN and the type-ahead of the keyboard are
+// answered here, as a list box with strings answers them.
 struct ListBoxImpl : TWinControl::Impl {
   bool takes_focus() const override { return true; }
   void command(WORD code) override;
   bool draw_item(const DRAWITEMSTRUCT& item) override;
+  // A message to the control, before the system's procedure: true when answered.
+  bool answer(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result);
 
   [[nodiscard]] int count() const {
-    return static_cast<int>(::SendMessageA(hwnd, LB_GETCOUNT, 0, 0));
+    return source ? static_cast<int>(source->Count()) : static_cast<int>(rows.size());
   }
-  [[nodiscard]] std::string text(int index) const;
-  [[nodiscard]] int sorted_place(const std::string& entry) const;
+  [[nodiscard]] std::string_view entry(int index) const {
+    const auto at = static_cast<std::size_t>(index);
+    return source ? c_string_part(source->Entry(at)) : std::string_view(rows[at]);
+  }
+  [[nodiscard]] bool marked(int index) const {
+    const auto at = static_cast<std::size_t>(index);
+    return (at < marks.size() && marks[at]) || (source && source->Marked(at));
+  }
+  void take_source_entries();
+  void redraw_row(int index) const;
+  void type_ahead(char typed);
   [[nodiscard]] bool shows_placeholder() const {
     return !list()->Placeholder().empty() && count() == 0;
   }
+  ::LRESULT placeholder_message(::UINT message, ::WPARAM wparam, ::LPARAM lparam) const;
   void paint_placeholder(HDC dc) const;
 
   TListBox* list() const { return static_cast<TListBox*>(object); }
 
+  std::vector<std::string> rows;
+  // Marked rows by position; shorter than the rows when the last ones are unmarked.
+  std::vector<bool> marks;
+  const TEntrySource* source = nullptr;
   bool sorted = false;
 };
 
-// A marked entry's item data; it moves with the entry when others go in ahead.
-constexpr ::LPARAM marked_data = 1;
+// The system's procedure of the list box class, which the control's own
+// messages go on to.
+::WNDPROC system_list_proc = nullptr;
 // Where an entry's text starts in its row.
 constexpr int text_indent = 2;
 
@@ -42,54 +69,23 @@ ListBoxImpl& impl_of(const TListBox& list) {
   return static_cast<ListBoxImpl&>(list.impl());
 }
 
-// The system's list procedure, which every list shares.
-::WNDPROC system_list_proc = nullptr;
-
-// The system's list draws nothing where it has no entries; the hint goes
-// there once the system has painted, within what it painted, so that a part
-// painted again shows the hint as the whole did.
-::LRESULT CALLBACK list_proc(::HWND window, ::UINT message, ::WPARAM wparam, ::LPARAM lparam) {
-  if (message != WM_PAINT && message != WM_SIZE) {
-    return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
-  }
-  auto* control = reinterpret_cast<TWinControl::Impl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-  const auto* list = static_cast<const ListBoxImpl*>(control);
-  if (!list || !list->shows_placeholder()) {
-    return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
-  }
-  if (message == WM_SIZE) {
-    // The hint is wrapped at the width.
-    ::InvalidateRect(window, nullptr, TRUE);
-    return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
-  }
-  const HRGN painted = ::CreateRectRgn(0, 0, 0, 0);
-  ::GetUpdateRgn(window, painted, FALSE);
-  const ::LRESULT result = ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
-  const HDC dc = ::GetDC(window);
-  ::SelectClipRgn(dc, painted);
-  list->paint_placeholder(dc);
-  ::ReleaseDC(window, dc);
-  ::DeleteObject(painted);
-  return result;
-}
-
-// Greyed where the first entries would stand; UTF-8, since it names files
-// as the caption does.
-void ListBoxImpl::paint_placeholder(HDC dc) const {
-  RECT area;
-  ::GetClientRect(hwnd, &area);
-  area.left += 2;
-  area.right -= 2;
-  const HGDIOBJ font = ::SelectObject(dc, win32::ui_font());
-  ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
-  const std::wstring text = corvalin::to_wide(list()->Placeholder());
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_WORDBREAK | DT_NOPREFIX);
-  ::SelectObject(dc, font);
-}
-
 [[noreturn]] void out_of_bounds(int index) {
   throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+// A boundary with the system: nothing may leave it as an exception.
+::LRESULT CALLBACK list_proc(::HWND window, ::UINT message, ::WPARAM wparam, ::LPARAM lparam) {
+  auto* list = reinterpret_cast<ListBoxImpl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (list) {
+    try {
+      ::LRESULT result = 0;
+      if (list->answer(message, wparam, lparam, result)) return result;
+    } catch (...) {
+      win32::handle_at_boundary(list->object);
+      return 0;
+    }
+  }
+  return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
 }
 
 void ListBoxImpl::command(WORD code) {
@@ -101,59 +97,151 @@ void ListBoxImpl::command(WORD code) {
   });
 }
 
-// Owner-drawn only so that a marked entry can be bold: everything else as the
-// system draws a list's entry.
+bool ListBoxImpl::answer(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result) {
+  const int index = static_cast<int>(wparam);
+  switch (message) {
+    case LB_GETTEXTLEN:
+      result = index >= 0 && index < count() ? static_cast<::LRESULT>(entry(index).size()) : LB_ERR;
+      return true;
+    case LB_GETTEXT: {
+      if (index < 0 || index >= count()) {
+        result = LB_ERR;
+        return true;
+      }
+      const std::string_view text = entry(index);
+      char* out = reinterpret_cast<char*>(lparam);
+      std::memcpy(out, text.data(), text.size());
+      out[text.size()] = '\0';
+      result = static_cast<::LRESULT>(text.size());
+      return true;
+    }
+    case WM_PAINT:
+    case WM_SIZE:
+      if (!shows_placeholder()) return false;
+      result = placeholder_message(message, wparam, lparam);
+      return true;
+    case WM_CHAR:
+      if (static_cast<unsigned char>(wparam) < 0x20) return false;
+      type_ahead(static_cast<char>(wparam));
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The system's list draws nothing where it has no entries; the hint goes
+// there once the system has painted, within what it painted, so that a part
+// painted again shows the hint as the whole did.
+::LRESULT ListBoxImpl::placeholder_message(::UINT message, ::WPARAM wparam, ::LPARAM lparam) const {
+  if (message == WM_SIZE) {
+    // The hint is wrapped at the width.
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    return ::CallWindowProcA(system_list_proc, hwnd, message, wparam, lparam);
+  }
+  const HRGN painted = ::CreateRectRgn(0, 0, 0, 0);
+  ::GetUpdateRgn(hwnd, painted, FALSE);
+  const ::LRESULT result = ::CallWindowProcA(system_list_proc, hwnd, message, wparam, lparam);
+  const HDC dc = ::GetDC(hwnd);
+  ::SelectClipRgn(dc, painted);
+  paint_placeholder(dc);
+  ::ReleaseDC(hwnd, dc);
+  ::DeleteObject(painted);
+  return result;
+}
+
+// Greyed where the first entries would stand; UTF-8, since it names files
+// as the caption does.
+void ListBoxImpl::paint_placeholder(HDC dc) const {
+  RECT area;
+  ::GetClientRect(hwnd, &area);
+  area.left += text_indent;
+  area.right -= text_indent;
+  const HGDIOBJ font = ::SelectObject(dc, win32::ui_font());
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+  const std::wstring text = corvalin::to_wide(list()->Placeholder());
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_WORDBREAK | DT_NOPREFIX);
+  ::SelectObject(dc, font);
+}
+
+// As a list box with strings does it: a typed character selects the next
+// entry after the selected one (round to the start) that begins with it,
+// without regard to case.
+void ListBoxImpl::type_ahead(char typed) {
+  const auto fold = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  const int total = count();
+  const auto current = static_cast<int>(::SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+  for (int step = 1; step <= total; ++step) {
+    const int at = ((current < 0 ? -1 : current) + step) % total;
+    const std::string_view text = entry(at);
+    if (text.empty() || fold(text.front()) != fold(typed)) continue;
+    if (at != current) {
+      ::SendMessageA(hwnd, LB_SETCURSEL, static_cast<::WPARAM>(at), 0);
+      command(LBN_SELCHANGE);
+    }
+    return;
+  }
+}
+
+// Owner-drawn, from the entries kept here; a marked entry is bold, and
+// everything else as the system draws a list's entry.
 bool ListBoxImpl::draw_item(const DRAWITEMSTRUCT& item) {
   if (item.itemAction == ODA_FOCUS || item.itemID == static_cast<UINT>(-1)) {
     ::DrawFocusRect(item.hDC, &item.rcItem);
     return true;
   }
+  const int row = static_cast<int>(item.itemID);
+  if (row >= count()) return true;
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   const int own = win32::system_colour(colour);
   ::FillRect(item.hDC, &item.rcItem,
              ::GetSysColorBrush(selected  ? COLOR_HIGHLIGHT
                                 : own < 0 ? COLOR_WINDOW
                                           : own));
-  const std::string entry = text(static_cast<int>(item.itemID));
+  const std::string_view text = entry(row);
   ::SetBkMode(item.hDC, TRANSPARENT);
   ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  const HGDIOBJ font = ::SelectObject(item.hDC, item.itemData == static_cast<ULONG_PTR>(marked_data)
-                                                    ? win32::ui_bold_font()
-                                                    : win32::ui_font());
+  const HGDIOBJ font =
+      ::SelectObject(item.hDC, marked(row) ? win32::ui_bold_font() : win32::ui_font());
   RECT area = item.rcItem;
   area.left += text_indent;
-  ::DrawTextA(item.hDC, entry.data(), static_cast<int>(entry.size()), &area,
-              DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+  // A row shows no more than fits; the rest of a long entry is never drawn.
+  const int shown = static_cast<int>(std::min<std::size_t>(text.size(), 4096));
+  ::DrawTextA(item.hDC, text.data(), shown, &area, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
   ::SelectObject(item.hDC, font);
   if (item.itemState & ODS_FOCUS) ::DrawFocusRect(item.hDC, &item.rcItem);
   return true;
 }
 
-std::string ListBoxImpl::text(int index) const {
-  const auto length = ::SendMessageA(hwnd, LB_GETTEXTLEN, static_cast<::WPARAM>(index), 0);
-  if (length == LB_ERR) out_of_bounds(index);
-  std::string entry(static_cast<std::size_t>(length) + 1, '\0');
-  const auto copied = ::SendMessageA(hwnd, LB_GETTEXT, static_cast<::WPARAM>(index),
-                                     reinterpret_cast<::LPARAM>(entry.data()));
-  if (copied == LB_ERR) out_of_bounds(index);
-  entry.resize(static_cast<std::size_t>(copied));
-  return entry;
-}
-
-// Behind every entry that does not sort after the new one, so that equal
-// entries keep the order they were added in.
-int ListBoxImpl::sorted_place(const std::string& entry) const {
-  int low = 0;
-  int high = count();
-  while (low < high) {
-    const int middle = low + (high - low) / 2;
-    if (list()->SortOrder()(entry, text(middle))) {
-      high = middle;
-    } else {
-      low = middle + 1;
+void ListBoxImpl::take_source_entries() {
+  if (!source) return;
+  std::vector<std::string> own;
+  own.reserve(static_cast<std::size_t>(count()));
+  for (int row = 0; row < count(); ++row) {
+    own.emplace_back(entry(row));
+    if (source->Marked(static_cast<std::size_t>(row))) {
+      if (marks.size() <= static_cast<std::size_t>(row)) marks.resize(own.size());
+      marks[static_cast<std::size_t>(row)] = true;
     }
   }
-  return low;
+  rows = std::move(own);
+  source = nullptr;
+}
+
+// Only a row in view is drawn again: an invalidation is a trip to the window
+// system.
+void ListBoxImpl::redraw_row(int index) const {
+  RECT area;
+  RECT client;
+  RECT shown;
+  if (::SendMessageA(hwnd, LB_GETITEMRECT, static_cast<::WPARAM>(index),
+                     reinterpret_cast<::LPARAM>(&area)) != LB_ERR &&
+      ::GetClientRect(hwnd, &client) && ::IntersectRect(&shown, &area, &client)) {
+    ::InvalidateRect(hwnd, &shown, TRUE);
+  }
 }
 
 }  // namespace
@@ -161,28 +249,62 @@ int ListBoxImpl::sorted_place(const std::string& entry) const {
 TListBox::TListBox(TComponent* owner, TWinControl* parent)
     : TWinControl(owner, std::make_unique<ListBoxImpl>()) {
   impl().attach(this, parent);
-  impl().create_window(WS_EX_CLIENTEDGE, "LISTBOX",
-                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY |
-                           LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
-  const ::HWND window = impl().hwnd;
-  const auto system = reinterpret_cast<::WNDPROC>(
+  const ::HWND window =
+      impl().create_window(WS_EX_CLIENTEDGE, "LISTBOX",
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY |
+                               LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_NODATA);
+  const auto previous = reinterpret_cast<::WNDPROC>(
       ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&list_proc)));
-  if (!system_list_proc) system_list_proc = system;
+  if (previous != &list_proc) system_list_proc = previous;
 }
 
 void TListBox::Clear() {
-  ::SendMessageA(impl().hwnd, LB_RESETCONTENT, 0, 0);
+  ListBoxImpl& list = impl_of(*this);
+  list.rows = {};
+  list.marks.clear();
+  list.source = nullptr;
+  ::SendMessageA(list.hwnd, LB_RESETCONTENT, 0, 0);
+}
+
+void TListBox::SetSource(const TEntrySource* source) {
+  Clear();
+  if (!source) return;
+  if (source->Count() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    throw Exception("Unable to insert a line");
+  }
+  ListBoxImpl& list = impl_of(*this);
+  const auto result =
+      ::SendMessageA(list.hwnd, LB_SETCOUNT, static_cast<::WPARAM>(source->Count()), 0);
+  if (result == LB_ERR || result == LB_ERRSPACE) {
+    Clear();
+    throw Exception("Unable to insert a line");
+  }
+  list.source = source;
 }
 
 void backend::add_entry(TListBox& list_box, std::string_view entry) {
   ListBoxImpl& list = impl_of(list_box);
-  const std::string stored(entry);
-  const auto result = list.sorted ? ::SendMessageA(list.hwnd, LB_INSERTSTRING,
-                                                   static_cast<::WPARAM>(list.sorted_place(stored)),
-                                                   reinterpret_cast<::LPARAM>(stored.c_str()))
-                                  : ::SendMessageA(list.hwnd, LB_ADDSTRING, 0,
-                                                   reinterpret_cast<::LPARAM>(stored.c_str()));
-  if (result == LB_ERR || result == LB_ERRSPACE) throw Exception("Unable to insert a line");
+  list.take_source_entries();
+  if (list.rows.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    throw Exception("Unable to insert a line");
+  }
+  // Behind every entry that does not sort after the new one, so that equal
+  // entries keep the order they were added in.
+  const auto place = list.sorted ? std::upper_bound(list.rows.begin(), list.rows.end(), entry,
+                                                    [&](std::string_view a, const std::string& b) {
+                                                      return list_box.SortOrder()(a, b);
+                                                    })
+                                 : list.rows.end();
+  const auto row = static_cast<std::size_t>(place - list.rows.begin());
+  list.rows.emplace(place, entry);
+  if (row < list.marks.size())
+    list.marks.insert(list.marks.begin() + static_cast<long>(row), false);
+  const auto result = ::SendMessageA(list.hwnd, LB_INSERTSTRING, static_cast<::WPARAM>(row), 0);
+  if (result == LB_ERR || result == LB_ERRSPACE) {
+    list.rows.erase(list.rows.begin() + static_cast<long>(row));
+    if (row < list.marks.size()) list.marks.erase(list.marks.begin() + static_cast<long>(row));
+    throw Exception("Unable to insert a line");
+  }
 }
 
 void backend::show_placeholder(TListBox& list) {
@@ -196,7 +318,7 @@ int TListBox::Count() const {
 std::string TListBox::Item(int index) const {
   const ListBoxImpl& list = impl_of(*this);
   if (index < 0 || index >= list.count()) out_of_bounds(index);
-  return list.text(index);
+  return std::string(list.entry(index));
 }
 
 int TListBox::ItemIndex() const {
@@ -212,9 +334,8 @@ void TListBox::SetItemIndex(int index) {
 }
 
 bool TListBox::Selected(int index) const {
-  const auto state = ::SendMessageA(impl().hwnd, LB_GETSEL, static_cast<::WPARAM>(index), 0);
-  if (state == LB_ERR) out_of_bounds(index);
-  return state > 0;
+  if (index < 0 || index >= Count()) out_of_bounds(index);
+  return ::SendMessageA(impl().hwnd, LB_GETSEL, static_cast<::WPARAM>(index), 0) > 0;
 }
 
 bool TListBox::Sorted() const {
@@ -224,46 +345,37 @@ bool TListBox::Sorted() const {
 void TListBox::SetSorted(bool on) {
   ListBoxImpl& list = impl_of(*this);
   if (list.sorted == on) return;
-  const int count = list.count();
-  std::vector<std::string> entries;
-  entries.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) entries.push_back(list.text(i));
+  list.sorted = on;
+  // Off keeps the present order, and a source orders its own entries.
+  if (!on || list.source) return;
   const auto top = ::SendMessageA(list.hwnd, LB_GETTOPINDEX, 0, 0);
   const int selected = ItemIndex();
-  list.sorted = on;
-  SetRedraw(false);
-  try {
-    Clear();
-    for (const std::string& entry : entries) Add(entry);
-  } catch (...) {
-    SetRedraw(true);
-    throw;
-  }
+  // Equal entries keep their order, as adding them again one by one would.
+  std::stable_sort(
+      list.rows.begin(), list.rows.end(),
+      [less = SortOrder()](const std::string& a, const std::string& b) { return less(a, b); });
+  list.marks.clear();
   if (selected >= 0) SetItemIndex(selected);
   ::SendMessageA(list.hwnd, LB_SETTOPINDEX, static_cast<::WPARAM>(top), 0);
-  SetRedraw(true);
+  ::InvalidateRect(list.hwnd, nullptr, TRUE);
 }
 
 void TListBox::SetItemMarked(int index, bool marked) {
-  const ListBoxImpl& list = impl_of(*this);
+  ListBoxImpl& list = impl_of(*this);
   if (index < 0 || index >= list.count()) out_of_bounds(index);
-  ::SendMessageA(list.hwnd, LB_SETITEMDATA, static_cast<::WPARAM>(index), marked ? marked_data : 0);
-  RECT area;
-  RECT client;
-  RECT shown;
-  // Only a row in view is drawn again: an invalidation is a trip to the
-  // window system, and a load may mark a hundred thousand rows.
-  if (::SendMessageA(list.hwnd, LB_GETITEMRECT, static_cast<::WPARAM>(index),
-                     reinterpret_cast<::LPARAM>(&area)) != LB_ERR &&
-      ::GetClientRect(list.hwnd, &client) && ::IntersectRect(&shown, &area, &client)) {
-    ::InvalidateRect(list.hwnd, &shown, TRUE);
+  const auto at = static_cast<std::size_t>(index);
+  if (at >= list.marks.size()) {
+    if (!marked) return;
+    list.marks.resize(at + 1);
   }
+  list.marks[at] = marked;
+  list.redraw_row(index);
 }
 
 bool TListBox::ItemMarked(int index) const {
   const ListBoxImpl& list = impl_of(*this);
   if (index < 0 || index >= list.count()) out_of_bounds(index);
-  return ::SendMessageA(list.hwnd, LB_GETITEMDATA, static_cast<::WPARAM>(index), 0) == marked_data;
+  return list.marked(index);
 }
 
 int TListBox::FitWidth() const {
@@ -274,10 +386,8 @@ int TListBox::FitWidth() const {
   const HGDIOBJ before = ::SelectObject(dc, win32::ui_font());
   LONG widest = 0;
   for (int i = 0; i < count; ++i) {
-    const bool marked =
-        ::SendMessageA(list.hwnd, LB_GETITEMDATA, static_cast<::WPARAM>(i), 0) == marked_data;
-    ::SelectObject(dc, marked ? win32::ui_bold_font() : win32::ui_font());
-    const std::string entry = list.text(i);
+    ::SelectObject(dc, list.marked(i) ? win32::ui_bold_font() : win32::ui_font());
+    const std::string_view entry = list.entry(i);
     SIZE extent{};
     ::GetTextExtentPoint32A(dc, entry.data(), static_cast<int>(entry.size()), &extent);
     widest = std::max(widest, extent.cx);

@@ -27,13 +27,13 @@ void TMemo::Clear() {
   SetText("");
 }
 
-std::string TMemo::Text() const {
+const std::string& TMemo::Text() const {
   return pane_of(*this).model().text();
 }
 
-void TMemo::SetText(const std::string& text) {
-  win32::TextPane& memo = pane_of(*this);
-  memo.set_text(c_string_part(text));
+void TMemo::SetText(std::string text) {
+  text.resize(c_string_part(text).size());
+  pane_of(*this).set_text(std::move(text));
 }
 
 void TMemo::SelectAll() {

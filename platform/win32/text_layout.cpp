@@ -7,7 +7,13 @@ namespace platform::win32 {
 std::vector<std::size_t> line_starts(std::string_view text, const ByteWidths& widths,
                                      int wrap_width) {
   std::vector<std::size_t> starts{0};
-  std::size_t line_start = 0;
+  extend_line_starts(text, widths, wrap_width, starts, static_cast<std::size_t>(-1));
+  return starts;
+}
+
+bool extend_line_starts(std::string_view text, const ByteWidths& widths, int wrap_width,
+                        std::vector<std::size_t>& starts, std::size_t until) {
+  std::size_t line_start = starts.back();
   long long run = 0;             // pixels from line_start up to the current byte
   std::size_t after_spaces = 0;  // where the line may break, 0 for nowhere yet
   long long run_at_break = 0;    // pixels in front of after_spaces
@@ -16,7 +22,8 @@ std::vector<std::size_t> line_starts(std::string_view text, const ByteWidths& wi
     line_start = at;
     after_spaces = 0;
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = line_start; i < text.size(); ++i) {
+    if (line_start > until) return false;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == '\n') {
       begin_line(i + 1);
@@ -43,7 +50,7 @@ std::vector<std::size_t> line_starts(std::string_view text, const ByteWidths& wi
     }
     run += width;
   }
-  return starts;
+  return true;
 }
 
 std::size_t drawn_end(std::string_view text, std::size_t start, std::size_t end) {

@@ -23,6 +23,13 @@ using ByteWidths = std::array<int, 256>;
 // in the text.
 [[nodiscard]] std::vector<std::size_t> line_starts(std::string_view text, const ByteWidths& widths,
                                                    int wrap_width);
+// The same a part at a time: starts holds what was found so far ({0} at
+// first), its last entry the start of a line whose end is not known yet.
+// Lays out from there and appends, until a line starts behind `until` or the
+// text ends; true when it ended. A line's breaks depend only on the text from
+// its start, so the parts join up to what line_starts gives.
+bool extend_line_starts(std::string_view text, const ByteWidths& widths, int wrap_width,
+                        std::vector<std::size_t>& starts, std::size_t until);
 
 // The end of the drawn part of the line [start, end): before its CR LF or LF.
 [[nodiscard]] std::size_t drawn_end(std::string_view text, std::size_t start, std::size_t end);

@@ -5,6 +5,13 @@
 #include "platform/clipboard.hpp"
 
 namespace platform::win32 {
+namespace {
+
+// How much of the text one tick of the layout timer lays out: a few
+// milliseconds' work, so that the pane answers in between.
+constexpr std::size_t layout_step = 2 * 1024 * 1024;
+
+}  // namespace
 
 void TextPane::create() {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -32,8 +39,8 @@ void TextPane::show_vertical_scroll_bar() {
   layout();
 }
 
-void TextPane::set_text(std::string_view bytes) {
-  model_.set_text(bytes);
+void TextPane::set_text(std::string bytes) {
+  model_.set_text(std::move(bytes));
   top_line_ = 0;
   scroll_x_ = 0;
   goal_x_ = -1;
@@ -131,15 +138,48 @@ int TextPane::visible_lines() const {
 
 void TextPane::layout() {
   const std::string& text = model_.text();
-  const int wrap = word_wrap_ ? client_width() : 0;
+  wrap_ = word_wrap_ ? client_width() : 0;
   laid_out_width_ = client_width();
   // Keep the first line in view on the same text across a new layout.
   const std::size_t top_offset = starts_[std::min(top_line_, starts_.size() - 1)];
-  starts_ = line_starts(text, widths_, wrap);
-  top_line_ = line_of(starts_, std::min(top_offset, text.size()));
+  starts_.assign(1, 0);
+  laid_out_ = false;
+  top_line_ = line_at(std::min(top_offset, text.size()));
+  lay_out_lines(top_line_ + static_cast<std::size_t>(visible_lines()) + 2);
+  // A timer's message waits behind input and painting.
+  if (!laid_out_) ::SetTimer(hwnd, layout_timer, 1, nullptr);
   update_scroll_bar();
   place_caret();
   ::InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void TextPane::continue_layout() {
+  if (!laid_out_) lay_out_through(starts_.back() + layout_step);
+  if (laid_out_) ::KillTimer(hwnd, layout_timer);
+  update_scroll_bar();
+}
+
+void TextPane::lay_out_through(std::size_t offset) const {
+  if (laid_out_) return;
+  laid_out_ = extend_line_starts(model_.text(), widths_, wrap_, starts_, offset);
+}
+
+void TextPane::lay_out_lines(std::size_t count) const {
+  while (!laid_out_ && starts_.size() < count) lay_out_through(starts_.back() + 65536);
+}
+
+std::size_t TextPane::line_at(std::size_t offset) const {
+  lay_out_through(offset);
+  return line_of(starts_, offset);
+}
+
+std::size_t TextPane::line_count() const {
+  if (laid_out_) return starts_.size();
+  // The lines so far, in proportion to the bytes they hold.
+  const std::size_t covered = std::max<std::size_t>(1, starts_.back());
+  const double per_byte = static_cast<double>(starts_.size()) / static_cast<double>(covered);
+  return std::max(starts_.size() + 1,
+                  static_cast<std::size_t>(per_byte * static_cast<double>(model_.text().size())));
 }
 
 void TextPane::update_scroll_bar() {
@@ -148,13 +188,15 @@ void TextPane::update_scroll_bar() {
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
   info.nMin = 0;
-  info.nMax = static_cast<int>(std::min<std::size_t>(starts_.size() - 1, 0x7fffffff));
+  info.nMax = static_cast<int>(std::min<std::size_t>(line_count() - 1, 0x7fffffff));
   info.nPage = static_cast<UINT>(visible_lines());
   info.nPos = static_cast<int>(std::min<std::size_t>(top_line_, 0x7fffffff));
   ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
 void TextPane::scroll_to(long long line) {
+  lay_out_lines(static_cast<std::size_t>(std::max<long long>(0, line)) +
+                static_cast<std::size_t>(visible_lines()) + 1);
   const long long last =
       std::max<long long>(0, static_cast<long long>(starts_.size()) - visible_lines());
   const auto to = static_cast<std::size_t>(std::clamp<long long>(line, 0, last));
@@ -167,7 +209,7 @@ void TextPane::scroll_to(long long line) {
 
 void TextPane::scroll_caret_into_view() {
   const std::size_t caret = model_.caret();
-  const std::size_t line = line_of(starts_, caret);
+  const std::size_t line = line_at(caret);
   const auto shown = static_cast<std::size_t>(visible_lines());
   if (line < top_line_) {
     scroll_to(static_cast<long long>(line));
@@ -197,6 +239,7 @@ long long TextPane::x_of(std::size_t line_start, std::size_t offset) const {
 }
 
 std::size_t TextPane::line_end(std::size_t line) const {
+  lay_out_lines(line + 2);
   const std::string& text = model_.text();
   const std::size_t end = line + 1 < starts_.size() ? starts_[line + 1] : text.size();
   return drawn_end(text, starts_[line], end);
@@ -222,6 +265,7 @@ std::size_t TextPane::offset_at_x(std::size_t line, long long x) const {
 
 std::size_t TextPane::offset_at_point(int x, int y) const {
   const long long row = y < 0 ? -1 - (-1 - y) / line_height_ : y / line_height_;
+  lay_out_lines(top_line_ + static_cast<std::size_t>(std::max<long long>(0, row)) + 2);
   const long long line = std::clamp<long long>(static_cast<long long>(top_line_) + row, 0,
                                                static_cast<long long>(starts_.size()) - 1);
   return offset_at_x(static_cast<std::size_t>(line), x - 1 + scroll_x_);
@@ -230,7 +274,7 @@ std::size_t TextPane::offset_at_point(int x, int y) const {
 void TextPane::place_caret() {
   if (::GetFocus() != hwnd) return;
   const std::size_t caret = model_.caret();
-  const std::size_t line = line_of(starts_, caret);
+  const std::size_t line = line_at(caret);
   const long long row = static_cast<long long>(line) - static_cast<long long>(top_line_);
   const long long x = 1 + x_of(starts_[line], caret) - scroll_x_;
   const bool in_view = row >= 0 && row <= visible_lines() && x >= 0 && x <= client_width() + 1;

@@ -38,7 +38,7 @@ class TextPane : public TWinControl::Impl {
   void show_vertical_scroll_bar();
 
   [[nodiscard]] const TextEditModel& model() const { return model_; }
-  void set_text(std::string_view bytes);
+  void set_text(std::string bytes);
 
  private:
   // After the model's caret or selection moved: shown, and in view.
@@ -53,7 +53,18 @@ class TextPane : public TWinControl::Impl {
   void paste();
 
   void set_font(HFONT new_font);
+  // Lays the text out from the start again: the lines in view at once, the
+  // rest a part at a time from the message loop (continue_layout), and
+  // whatever a step needs sooner when it asks for it.
   void layout();
+  void continue_layout();
+  // The lines are known through `offset`, or `count` of them (fewer only at
+  // the end of the text).
+  void lay_out_through(std::size_t offset) const;
+  void lay_out_lines(std::size_t count) const;
+  [[nodiscard]] std::size_t line_at(std::size_t offset) const;
+  // The number of screen lines: exact once laid out, estimated until then.
+  [[nodiscard]] std::size_t line_count() const;
   void update_scroll_bar();
   void scroll_to(long long line);
   void scroll_caret_into_view();
@@ -76,9 +87,15 @@ class TextPane : public TWinControl::Impl {
   void scroll_bar(WORD request);
   void mouse(::UINT message, ::WPARAM wparam, ::LPARAM lparam);
 
+  // The timer that lays out the rest of the text after layout().
+  static constexpr UINT_PTR layout_timer = 1;
+
   TextEditModel model_;
 
-  std::vector<std::size_t> starts_{0};  // of the screen lines
+  // The starts of the screen lines laid out so far; complete once laid_out_.
+  mutable std::vector<std::size_t> starts_{0};
+  mutable bool laid_out_ = true;
+  int wrap_ = 0;  // the width the lines are laid out for, 0 without wrapping
   std::size_t top_line_ = 0;
   long long scroll_x_ = 0;  // pixels scrolled to the right, without wrapping
   long long goal_x_ = -1;   // where Up and Down aim, -1 for the caret's own x

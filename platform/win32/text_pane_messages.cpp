@@ -20,9 +20,11 @@ constexpr UINT kSelectAll = 6;
 void TextPane::key_down(::WPARAM key) {
   const bool shift = ::GetKeyState(VK_SHIFT) < 0;
   const bool control = ::GetKeyState(VK_CONTROL) < 0;
-  const std::size_t line = line_of(starts_, model_.caret());
+  const std::size_t line = line_at(model_.caret());
   const auto vertical = [&](long long lines) {
     if (goal_x_ < 0) goal_x_ = x_of(starts_[line], model_.caret());
+    lay_out_lines(
+        static_cast<std::size_t>(std::max<long long>(0, static_cast<long long>(line) + lines)) + 2);
     const long long to = std::clamp<long long>(static_cast<long long>(line) + lines, 0,
                                                static_cast<long long>(starts_.size()) - 1);
     const long long keep_goal = goal_x_;
@@ -172,6 +174,7 @@ void TextPane::scroll_bar(WORD request) {
     case SB_TOP:
       return scroll_to(0);
     case SB_BOTTOM:
+      lay_out_through(model_.text().size());
       return scroll_to(static_cast<long long>(starts_.size()));
     default:
       return;
@@ -257,6 +260,10 @@ bool TextPane::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESUL
       return true;
     case WM_GETFONT:
       result = reinterpret_cast<::LRESULT>(font_);
+      return true;
+    case WM_TIMER:
+      if (wparam != layout_timer) return false;
+      continue_layout();
       return true;
     case WM_SIZE:
       if (client_width() != laid_out_width_) {

@@ -77,6 +77,7 @@ void TextPane::paint(HDC dc) const {
                 DT_WORDBREAK | DT_NOPREFIX);
   }
   ::SetBkMode(dc, OPAQUE);
+  lay_out_lines(top_line_ + static_cast<std::size_t>(client.bottom / line_height_) + 2);
   for (std::size_t line = top_line_, row = 0;
        line < starts_.size() && static_cast<long long>(row) * line_height_ < client.bottom;
        ++line, ++row) {

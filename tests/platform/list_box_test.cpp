@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,23 @@ class ListBox : public testing::Test {
 
   std::unique_ptr<TListBox> list = std::make_unique<TListBox>(nullptr, nullptr);
   int clicks = 0;
+};
+
+// Entries kept elsewhere, as the window's loaded list keeps them; counts
+// what the list asks for.
+struct VectorSource : platform::TEntrySource {
+  std::vector<std::string> entries;
+  std::vector<std::size_t> marked;
+  mutable std::size_t asked = 0;
+
+  [[nodiscard]] std::size_t Count() const override { return entries.size(); }
+  [[nodiscard]] std::string_view Entry(std::size_t index) const override {
+    ++asked;
+    return entries[index];
+  }
+  [[nodiscard]] bool Marked(std::size_t index) const override {
+    return std::find(marked.begin(), marked.end(), index) != marked.end();
+  }
 };
 
 }  // namespace
@@ -431,4 +449,51 @@ TEST_F(ListBox, FitWidthShowsTheWidestEntryWholeAndNoMore) {
   list->Clear();
   window.resize(140, 266);
   EXPECT_EQ(list->FitWidth(), 140);
+}
+
+// A source's entries show in its order, asked for as rows come into view; a
+// list of a million shows and scrolls without asking for all of them.
+TEST_F(ListBox, ASourcesEntriesShowInItsOrderAskedForInView) {
+  VectorSource source;
+  for (int i = 0; i < 1'000'000; ++i) source.entries.push_back("e" + std::to_string(i) + " ");
+  source.entries[3] = "cut\0here"s;
+  source.marked = {5, 999'999};
+  list->SetSorted(true);  // the source orders its own entries
+  add({"own"});
+  list->SetSource(&source);
+  QWidget& window = *list->impl().widget;
+  window.resize(131, 266);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+  EXPECT_LT(source.asked, 1000u);
+
+  EXPECT_EQ(list->Count(), 1'000'000);
+  EXPECT_EQ(list->Item(0), "e0 ");
+  EXPECT_EQ(list->Item(3), "cut");
+  EXPECT_EQ(view().model()->index(2, 0).data().toString(), QStringLiteral("e2 "));
+  EXPECT_TRUE(list->ItemMarked(5));
+  EXPECT_FALSE(list->ItemMarked(6));
+  EXPECT_THROW((void)list->Item(1'000'000), platform::Exception);
+
+  list->SetItemIndex(999'999);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list->ItemIndex(), 999'999);
+  const QRect last = view().visualRect(view().model()->index(999'999, 0));
+  EXPECT_TRUE(view().viewport()->rect().contains(last.center()));
+  EXPECT_EQ(view().indexAt(last.center()).row(), 999'999);
+  EXPECT_LT(source.asked, 5000u);
+  EXPECT_EQ(clicks, 0);
+
+  // Added entries go in with the source's, which the list then keeps itself.
+  source.entries.resize(3);
+  source.marked = {1};
+  list->SetSource(&source);
+  list->Add("a ");
+  source.entries.clear();
+  EXPECT_EQ(entries(), (std::vector<std::string>{"a ", "e0 ", "e1 ", "e2 "}));
+  EXPECT_TRUE(list->ItemMarked(2));
+
+  list->SetSource(nullptr);
+  EXPECT_EQ(list->Count(), 0);
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -132,4 +138,85 @@ TEST_F(Memo, RedrawIsSuspendedUntilTurnedOnAgain) {
   EXPECT_FALSE(pane.updatesEnabled());
   memo->SetRedraw(true);
   EXPECT_TRUE(pane.updatesEnabled());
+}
+
+// A text far longer than the pane lays out at once: the document holds a part
+// around the caret, and the bytes, the offsets, the selection and the copy
+// are the whole text's all the same.
+TEST_F(Memo, ALongTextIsExactWhereverTheSelectionGoes) {
+  std::string text;
+  for (int i = 0; text.size() < (6u << 20); ++i) text += "p" + std::to_string(i) + "=\xE9 ";
+  text += "last=1 ";
+  memo->SetText(text);
+  auto& edit = static_cast<QPlainTextEdit&>(*memo->impl().widget);
+  EXPECT_LT(static_cast<std::size_t>(edit.document()->characterCount()), text.size() / 2);
+  EXPECT_EQ(memo->Text(), text);
+
+  const struct {
+    const char* name;
+    std::size_t start;
+    int length;
+  } places[] = {
+      {"near the end", text.size() - 7, 7},
+      {"the middle", text.find("p300000="), 9},
+      {"the start", 0, 3},
+      {"past the end", text.size() - 2, 10},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    memo->SetSelStart(static_cast<int>(place.start));
+    memo->SetSelLength(place.length);
+    const auto length = std::min<std::size_t>(place.length, text.size() - place.start);
+    EXPECT_EQ(memo->SelStart(), static_cast<int>(place.start));
+    EXPECT_EQ(memo->SelLength(), static_cast<int>(length));
+    // The widget shows the same characters selected.
+    EXPECT_EQ(edit.textCursor().selectedText().toStdString(),
+              QString::fromLatin1(text.substr(place.start, length)).toStdString());
+  }
+
+  // A selection wider than the part shown: all of it is copied.
+  memo->SelectAll();
+  EXPECT_EQ(memo->SelStart(), 0);
+  EXPECT_EQ(memo->SelLength(), static_cast<int>(text.size()));
+  memo->CopyToClipboard();
+  EXPECT_EQ(platform::Clipboard().AsText(), text);
+
+  // Typing near the end goes in there; the rest keeps its bytes.
+  const std::size_t at = text.rfind("last=1");
+  memo->SetSelStart(static_cast<int>(at));
+  edit.textCursor().insertText(QStringLiteral("new=2 "));
+  std::string expected = text;
+  expected.insert(at, "new=2 ");
+  EXPECT_EQ(memo->Text(), expected);
+  memo->SetSelStart(0);
+  memo->SetSelLength(2);
+  EXPECT_EQ(memo->Text(), expected);
+  EXPECT_EQ(memo->SelLength(), 2);
+}
+
+// Scrolled on to the end of the part the document holds, the pane moves on
+// through the text; the bytes and the selection stay where they were.
+TEST_F(Memo, ScrollingPastThePartShownMovesThroughTheText) {
+  std::string text;
+  for (int i = 0; text.size() < (5u << 20); ++i) text += "p" + std::to_string(i) + "=1 ";
+  memo->SetText(text);
+  auto& edit = static_cast<QPlainTextEdit&>(*memo->impl().widget);
+  edit.resize(300, 200);
+  edit.show();
+  memo->SetSelStart(2);
+  memo->SetSelLength(3);
+  const QString first_shown = edit.document()->firstBlock().text().left(20);
+  EXPECT_EQ(first_shown.toStdString(), text.substr(0, 20));
+  for (int round = 0; round < 3; ++round) {
+    QScrollBar* bar = edit.verticalScrollBar();
+    bar->setValue(bar->maximum());
+  }
+  EXPECT_NE(edit.document()->firstBlock().text().left(20), first_shown);
+  EXPECT_EQ(memo->Text(), text);
+  EXPECT_EQ(memo->SelStart(), 2);
+  EXPECT_EQ(memo->SelLength(), 3);
+  // Back at the start, the text's beginning shows again.
+  for (int round = 0; round < 6; ++round) edit.verticalScrollBar()->setValue(0);
+  EXPECT_EQ(edit.document()->firstBlock().text().left(20), first_shown);
+  EXPECT_EQ(memo->Text(), text);
 }

@@ -279,6 +279,91 @@ TEST(ListBox, PlaceholderShowsOnlyWhileTheListIsEmptyAndIsNoEntry) {
   EXPECT_EQ(pixels_below_first_row(list), 0);
 }
 
+// Entries kept elsewhere, as the window's loaded list keeps them; counts
+// what the list asks for.
+struct VectorSource : platform::TEntrySource {
+  std::vector<std::string> entries;
+  std::vector<std::size_t> marked;
+  mutable std::size_t asked = 0;
+
+  [[nodiscard]] std::size_t Count() const override { return entries.size(); }
+  [[nodiscard]] std::string_view Entry(std::size_t index) const override {
+    ++asked;
+    return entries[index];
+  }
+  [[nodiscard]] bool Marked(std::size_t index) const override {
+    return std::find(marked.begin(), marked.end(), index) != marked.end();
+  }
+};
+
+// The control keeps no entries: it counts the source's rows and has them
+// drawn; LB_GETTEXT and LB_GETTEXTLEN answer with their bytes all the same.
+TEST(ListBox, ASourcesEntriesAreCountedDrawnAndReadAsTheControlsOwn) {
+  Window window;
+  VectorSource source;
+  for (int i = 0; i < 200'000; ++i) source.entries.push_back("e" + std::to_string(i) + " ");
+  source.entries[1] = "cut\0here"s;
+  source.marked = {2};
+  window.list->SetSorted(true);  // the source orders its own entries
+  window.list->SetSource(&source);
+  window.form->Show();
+  const ::HWND list = native(window.list->Handle());
+  ::UpdateWindow(list);
+  corvalin_test::pump_messages();
+  EXPECT_LT(source.asked, 1000u);
+
+  EXPECT_EQ(::SendMessageA(list, LB_GETCOUNT, 0, 0), 200'000);
+  EXPECT_EQ(window.list->Count(), 200'000);
+  EXPECT_EQ(window.list->Item(1), "cut");
+  EXPECT_EQ(::SendMessageA(list, LB_GETTEXTLEN, 199'999, 0), 8);
+  char text[16] = {};
+  EXPECT_EQ(::SendMessageA(list, LB_GETTEXT, 199'999, reinterpret_cast<LPARAM>(text)), 8);
+  EXPECT_STREQ(text, "e199999 ");
+  EXPECT_EQ(::SendMessageA(list, LB_GETTEXTLEN, 200'000, 0), LB_ERR);
+  EXPECT_TRUE(window.list->ItemMarked(2));
+  EXPECT_FALSE(window.list->ItemMarked(3));
+  EXPECT_GT(text_pixels(list, 2), text_pixels(list, 3));
+
+  window.list->SetItemIndex(199'999);
+  corvalin_test::pump_messages();
+  EXPECT_EQ(window.list->ItemIndex(), 199'999);
+  EXPECT_LT(source.asked, 5000u);
+
+  // Added entries go in with the source's, which the list then keeps itself.
+  source.entries.resize(3);
+  window.list->SetSource(&source);
+  window.list->Add("a ");
+  source.entries.clear();
+  EXPECT_EQ(window.entries(), (std::vector<std::string>{"a ", "e0 ", "cut", "e2 "}));
+  EXPECT_TRUE(window.list->ItemMarked(3));
+  window.list->SetSource(nullptr);
+  EXPECT_EQ(::SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
+}
+
+// A typed character selects the next entry that begins with it, as the
+// user's selection: it raises a click.
+TEST(ListBox, TypeAheadSelectsTheNextEntryWithThatFirstCharacter) {
+  Window window;
+  window.form->Show();
+  corvalin_test::pump_messages();
+  int clicks = 0;
+  window.list->OnClick = [&](platform::TObject*) { ++clicks; };
+  for (const char* entry : {"ref=3 ", "me=hex ", "Mbtree=1 ", "aq=1 "}) window.list->Add(entry);
+  window.list->SetItemIndex(0);
+  const ::HWND list = native(window.list->Handle());
+  const struct {
+    char typed;
+    int selected;
+    int clicks;
+  } steps[] = {{'m', 1, 1}, {'m', 2, 2}, {'M', 1, 3}, {'r', 0, 4}, {'r', 0, 4}, {'z', 0, 4}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.typed);
+    ::SendMessageA(list, WM_CHAR, static_cast<WPARAM>(step.typed), 0);
+    EXPECT_EQ(window.list->ItemIndex(), step.selected);
+    EXPECT_EQ(clicks, step.clicks);
+  }
+}
+
 TEST(StatusBar, OneLineOfBytesAlongTheBottomUnderThePanes) {
   Window window;
   auto* bar = new platform::TStatusBar(window.form, window.form);

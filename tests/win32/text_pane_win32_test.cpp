@@ -21,6 +21,7 @@ using namespace std::string_literals;
 namespace {
 
 using platform::win32::ByteWidths;
+using platform::win32::extend_line_starts;
 using platform::win32::line_of;
 using platform::win32::line_starts;
 
@@ -74,6 +75,37 @@ TEST(TextLayout, WidthsOfTheFont) {
   // "WW" is 10 wide; the space after it still fits, the next W does not.
   EXPECT_EQ(line_starts("WW W", widths, 10), (std::vector<std::size_t>{0, 3}));
   EXPECT_EQ(line_starts("WWW", widths, 10), (std::vector<std::size_t>{0, 2}));
+}
+
+// The pane lays a long text out a part at a time; the parts, wherever they
+// stop, join up to the layout of the whole.
+TEST(TextLayout, LaidOutInPartsAsAWhole) {
+  std::string text;
+  for (int i = 0; text.size() < 3000; ++i) {
+    text += i % 7 == 0 ? std::string(23, 'w') : "p" + std::to_string(i) + "=1";
+    text += i % 11 == 0 ? "\r\n" : (i % 5 == 0 ? "   " : " ");
+  }
+  const ByteWidths widths = one_pixel_each();
+  for (const int wrap : {0, 10, 17}) {
+    SCOPED_TRACE(wrap);
+    const std::vector<std::size_t> whole = line_starts(text, widths, wrap);
+    for (const std::size_t step : {std::size_t{1}, std::size_t{9}, std::size_t{400}}) {
+      SCOPED_TRACE(step);
+      std::vector<std::size_t> starts{0};
+      std::size_t until = 0;
+      int parts = 0;
+      while (!extend_line_starts(text, widths, wrap, starts, until)) {
+        // Each part lays out past `until`, and only a line beyond it.
+        EXPECT_GT(starts.back(), until);
+        until = starts.back() + step;
+        ++parts;
+      }
+      EXPECT_EQ(starts, whole);
+      if (wrap != 0 && step == 1) {
+        EXPECT_GT(parts, 100);
+      }
+    }
+  }
 }
 
 // The main window's arrangement, shown, with the pane's messages and keys.

@@ -80,6 +80,7 @@ class WindowBehaviour : public ::testing::Test {
   void paste(const std::string& text) {
     window::set_clipboard(text);
     window::choose(edit, paste_item);
+    ASSERT_TRUE(window::wait_for_load());
   }
 
   // The left pane's selection through the platform and through the widget;
@@ -370,51 +371,168 @@ TEST_F(WindowBehaviour, CaptionAfterTheCompareWindowNamesTheLastDropOnly) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(WindowBehaviour, SortListSortsAndUnsortsWithReload) {
+// "Sort List" lists what was pasted again, whatever the clipboard holds by
+// then, and shows it as the paste did.
+TEST_F(WindowBehaviour, SortListSortsAndUnsortsWhatWasPasted) {
   paste("ref=3 Bframes=2 aq=1 me=hex");
   EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex ");
 
-  // The reload reads what the clipboard holds now, not the text pasted before.
-  window::set_clipboard("ref=3 Bframes=2 aq=1 me=hex b=0");
+  window::set_clipboard("https://example.com/watch?v=1 b=0");
   beeps = 0;
   window::choose("Options", "Sort List");
   EXPECT_TRUE(Form1->SortList1->Checked());
   EXPECT_TRUE(window::checked("Options", "Sort List"));
-  EXPECT_EQ(window::entries(), (Entries{"aq=1 ", "b=0 ", "Bframes=2 ", "me=hex ", "ref=3 "}));
+  EXPECT_EQ(window::entries(), (Entries{"aq=1 ", "Bframes=2 ", "me=hex ", "ref=3 "}));
   // The left pane keeps the text's order; the first entry is highlighted where it stands.
-  EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex b=0 ");
+  EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex ");
   expect_highlight(16, 5);
   EXPECT_EQ(beeps, 1);
 
-  window::click_entry(2);
+  window::click_entry(1);
   expect_highlight(6, 10);
 
   window::choose("Options", "Sort List");
   EXPECT_FALSE(Form1->SortList1->Checked());
   EXPECT_FALSE(window::checked("Options", "Sort List"));
   EXPECT_FALSE(Form1->lb1->Sorted());
-  EXPECT_EQ(window::entries(), (Entries{"ref=3 ", "Bframes=2 ", "aq=1 ", "me=hex ", "b=0 "}));
+  EXPECT_EQ(window::entries(), (Entries{"ref=3 ", "Bframes=2 ", "aq=1 ", "me=hex "}));
+  EXPECT_EQ(window::left_pane(), "ref=3 Bframes=2 aq=1 me=hex ");
   expect_highlight(0, 6);
   EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(window::clipboard(), "https://example.com/watch?v=1 b=0");
+  EXPECT_EQ(int{unit1::load_origin()}, 1);
   EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WindowBehaviour, SortListOrdersTheEntriesAsEntryOrderDoes) {
   paste("options: ref=3 B=2 a=1 _x=0 b=1");
-  window::set_clipboard("options: me=7 Cabac=1 bframes=3");
+  window::set_clipboard("options: zz=1");
   window::choose("Options", "Sort List");
   EXPECT_TRUE(window::checked("Options", "Sort List"));
-  EXPECT_EQ(window::entries(), (Entries{"bframes=3 ", "Cabac=1 ", "me=7 "}));
-  EXPECT_EQ(beeps, 2);
-
-  paste("options: ref=3 B=2 a=1 _x=0 b=1");
   std::vector<std::string_view> expected = {"ref=3 ", "B=2 ", "a=1 ", "_x=0 ", "b=1 "};
   corvalin::sort_entries(expected);
   EXPECT_EQ(window::entries(), Entries(expected.begin(), expected.end()));
+  EXPECT_EQ(beeps, 2);
+
+  // A paste while the list is sorted comes in sorted.
+  paste("options: me=7 Cabac=1 bframes=3");
+  EXPECT_EQ(window::entries(), (Entries{"bframes=3 ", "Cabac=1 ", "me=7 "}));
 
   window::choose("Options", "Sort List");
   EXPECT_FALSE(window::checked("Options", "Sort List"));
-  EXPECT_EQ(window::entries(), (Entries{"ref=3 ", "B=2 ", "a=1 ", "_x=0 ", "b=1 "}));
+  EXPECT_EQ(window::entries(), (Entries{"me=7 ", "Cabac=1 ", "bframes=3 "}));
+}
+
+// Parameters enough for a paste that loads off the window's thread, named
+// out of alphabetical order: "p<count-1>=0 ... p1=1 p0=0".
+std::string many_parameters(int count) {
+  std::string text;
+  for (int i = count - 1; i >= 0; --i)
+    text += "p" + std::to_string(i) + "=" + std::to_string(i % 2) + " ";
+  return text;
+}
+
+Entries entries_of(const std::string& pasted) {
+  Entries entries;
+  for (std::size_t at = 0; at < pasted.size();) {
+    const std::size_t end = pasted.find(' ', at);
+    entries.push_back(pasted.substr(at, end + 1 - at));
+    at = end + 1;
+  }
+  return entries;
+}
+
+Entries sorted(Entries entries) {
+  std::vector<std::string_view> views(entries.begin(), entries.end());
+  corvalin::sort_entries(views);
+  return Entries(views.begin(), views.end());
+}
+
+// A large paste loads off the window's thread, the status line telling so,
+// and ends as any paste ends; "Sort List" on a long pasted list sorts it
+// there too, from what was pasted.
+TEST_F(WindowBehaviour, LargePasteAndItsSortLoadOffTheWindowsThread) {
+  const std::string pasted = many_parameters(25'000);
+  ASSERT_GT(pasted.size(), 64u * 1024);
+  window::set_clipboard(pasted);
+  Form1->Paste1Click(Form1);
+  EXPECT_TRUE(Form1->Loading());
+  EXPECT_EQ(window::status(),
+            "Pasting " + std::to_string(pasted.size() / 1024) + " KiB: reading...");
+  EXPECT_TRUE(window::entries().empty());
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_TRUE(errors.empty());
+  const Entries in_pasted_order = entries_of(pasted);
+  EXPECT_EQ(window::entries(), in_pasted_order);
+  EXPECT_EQ(window::left_pane(), pasted);
+  expect_highlight(0, static_cast<int>(in_pasted_order.front().size()));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(window::status(), "unknown encoder");
+
+  window::set_clipboard("https://example.com/");
+  window::choose("Options", "Sort List");
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_TRUE(window::checked("Options", "Sort List"));
+  EXPECT_EQ(window::entries(), sorted(in_pasted_order));
+  EXPECT_EQ(window::left_pane(), pasted);
+  EXPECT_EQ(beeps, 2);
+  window::choose("Options", "Sort List");
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_FALSE(window::checked("Options", "Sort List"));
+  EXPECT_EQ(window::entries(), in_pasted_order);
+  EXPECT_EQ(window::clipboard(), "https://example.com/");
+  EXPECT_TRUE(errors.empty());
+}
+
+// What comes while a paste is under way: a later paste or drop takes its
+// place, and "Sort List" changes the order it lists in; only the last load
+// shows, and it shows whole.
+TEST_F(WindowBehaviour, CommandsDuringALargePasteLeaveOneListWhole) {
+  const std::string first = many_parameters(20'000);
+  const std::string second = "z=1 " + many_parameters(21'000);
+
+  window::set_clipboard(first);
+  Form1->Paste1Click(Form1);
+  window::set_clipboard(second);
+  Form1->Paste1Click(Form1);
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_EQ(window::entries(), entries_of(second));
+  EXPECT_EQ(window::left_pane(), second);
+  EXPECT_EQ(beeps, 1);
+
+  window::set_clipboard(first);
+  Form1->Paste1Click(Form1);
+  window::drop({fixture("x264-medium.264")});
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+  EXPECT_EQ(window::entries().size(), 47u);
+  EXPECT_EQ(beeps, 1);
+
+  Form1->Paste1Click(Form1);
+  window::choose("Options", "Sort List");
+  EXPECT_TRUE(Form1->SortList1->Checked());
+  ASSERT_TRUE(window::wait_for_load());
+  EXPECT_EQ(window::entries(), sorted(entries_of(first)));
+  EXPECT_EQ(beeps, 2);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The window goes at once, a load under way or not; what the worker sends
+// afterwards is dropped, and the next window works.
+TEST_F(WindowBehaviour, ClosingDuringALargePaste) {
+  window::set_clipboard(many_parameters(30'000));
+  Form1->Paste1Click(Form1);
+  // The window has waited for its worker's step, whose news is now posted.
+  window::close();
+  window::open();
+  const int beeps_before = beeps;
+  int rounds = 0;
+  window::run_until([&] { return ++rounds > 1; });
+  EXPECT_EQ(beeps, beeps_before);
+  EXPECT_TRUE(window::entries().empty());
+  paste("ref=3");
+  EXPECT_EQ(window::entries(), Entries{"ref=3 "});
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WindowBehaviour, SortListAfterDropReadsTheFileAgain) {

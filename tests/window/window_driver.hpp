@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/form.hpp"
+#include "ui/Unit1.hpp"
 
 namespace corvalin_test::window {
 
@@ -134,6 +135,11 @@ void double_click_splitter();
 // Runs the window's messages (work handed back from other threads included)
 // until done() holds or ten seconds pass; returns done().
 bool run_until(const std::function<bool()>& done);
+// Runs the window's messages until the load under way, if any, is done
+// (a large paste loads off the window's thread); returns whether it is.
+inline bool wait_for_load() {
+  return run_until([] { return !Form1->Loading(); });
+}
 // Enter pressed in the control, as the keyboard gives it.
 void press_enter(platform::TWinControl& control);
 
