@@ -16,6 +16,7 @@
 #include "platform/open_dialog.hpp"
 #include "platform/shell_drop.hpp"
 #include "platform/sound.hpp"
+#include "ui/AboutBox.hpp"
 
 TForm1* Form1 = nullptr;
 
@@ -57,26 +58,28 @@ TForm1::TForm1() {
   ::load_origin = unit1::pasted_text;
 
   MainMenu1 = new TMainMenu(this);
-  File1 = new TMenuItem(this, nullptr, "File");
-  Edit1 = new TMenuItem(this, nullptr, "Edit");
-  Exit1 = new TMenuItem(this, nullptr, "Exit");
+  File1 = new TMenuItem(this, nullptr, "&File");
+  Edit1 = new TMenuItem(this, nullptr, "&Edit");
+  Exit1 = new TMenuItem(this, nullptr, "E&xit");
   fd1 = new TFileDrop(this);
   m1 = new TMemo(this, this);
   Panel1 = new TPanel(this, this);
   lb1 = new TListBox(this, Panel1);
-  Copy1 = new TMenuItem(this, Edit1, "Copy Lf Pane");
-  CopyRightPane1 = new TMenuItem(this, Edit1, "Copy Rt Pane as text");
-  CopyRtPaneasparam1 = new TMenuItem(this, Edit1, "Copy Rt Pane as excel");
-  CopyRtPaneasparam2 = new TMenuItem(this, Edit1, "Copy Rt Pane as param");
-  CopyasEncoderOptions1 = new TMenuItem(this, Edit1, "Copy as Encoder Options");
-  CopyasffmpegOptions1 = new TMenuItem(this, Edit1, "Copy as ffmpeg Options");
-  CopyasHandBrakeOptions1 = new TMenuItem(this, Edit1, "Copy as HandBrake Options");
-  Paste1 = new TMenuItem(this, Edit1, "Paste in x264/x265 SEI parameters");
-  Options1 = new TMenuItem(this, nullptr, "Options");
-  SortList1 = new TMenuItem(this, Options1, "Sort List");
-  Open1 = new TMenuItem(this, File1, "Open...");
-  OpenFolder1 = new TMenuItem(this, File1, "Open Folder...");
-  CompareWith1 = new TMenuItem(this, File1, "Compare With...");
+  Copy1 = new TMenuItem(this, Edit1, "Copy &Lf Pane");
+  CopyRightPane1 = new TMenuItem(this, Edit1, "Copy Rt Pane as &text");
+  CopyRtPaneasparam1 = new TMenuItem(this, Edit1, "Copy Rt Pane as &excel");
+  CopyRtPaneasparam2 = new TMenuItem(this, Edit1, "Copy Rt Pane as pa&ram");
+  CopyasEncoderOptions1 = new TMenuItem(this, Edit1, "Copy as E&ncoder Options");
+  CopyasffmpegOptions1 = new TMenuItem(this, Edit1, "Copy as &ffmpeg Options");
+  CopyasHandBrakeOptions1 = new TMenuItem(this, Edit1, "Copy as &HandBrake Options");
+  Paste1 = new TMenuItem(this, Edit1, "&Paste in x264/x265 SEI parameters");
+  Options1 = new TMenuItem(this, nullptr, "&Options");
+  SortList1 = new TMenuItem(this, Options1, "&Sort List");
+  Open1 = new TMenuItem(this, File1, "&Open...");
+  OpenFolder1 = new TMenuItem(this, File1, "Open &Folder...");
+  CompareWith1 = new TMenuItem(this, File1, "&Compare With...");
+  Help1 = new TMenuItem(this, nullptr, "&Help");
+  About1 = new TMenuItem(this, Help1, "&About Corvalin");
   StatusBar1 = new TStatusBar(this, this);
 
   SetCaption("Corvalin 0.5");
@@ -87,6 +90,7 @@ TForm1::TForm1() {
   MainMenu1->Add(Edit1);
   MainMenu1->Add(Options1);
   MainMenu1->Add(Exit1);
+  MainMenu1->Add(Help1);
   SetMenu(MainMenu1);
 
   m1->SetAlign(TAlign::alClient);
@@ -110,6 +114,13 @@ TForm1::TForm1() {
   SortList1->SetChecked(false);
   Open1->SetShortCut("Ctrl+O");
   OpenFolder1->SetShortCut("Ctrl+Shift+O");
+  CompareWith1->SetShortCut("Ctrl+D");
+  // Ctrl+V as well wherever it pastes nothing else: the left pane keeps it
+  // for pasting into its text.
+  Paste1->SetShortCut("Ctrl+Shift+V");
+  Paste1->SetSecondaryShortCuts({"Ctrl+V"});
+  Exit1->SetShortCut(QuitShortCut());
+  About1->SetShortCut("F1");
 
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   lb1->OnClick = [this](TObject* sender) { lb1Click(sender); };
@@ -128,6 +139,7 @@ TForm1::TForm1() {
   Open1->OnClick = [this](TObject* sender) { Open1Click(sender); };
   OpenFolder1->OnClick = [this](TObject* sender) { OpenFolder1Click(sender); };
   CompareWith1->OnClick = [this](TObject* sender) { CompareWith1Click(sender); };
+  About1->OnClick = [this](TObject* sender) { About1Click(sender); };
 
   // The drop receiver's settings in the order the window has always applied
   // them: EnableDrop before there is a drop control changes nothing; the drop
@@ -329,6 +341,10 @@ void TForm1::CompareWith1Click(platform::TObject*) {
   if (const auto path = platform::OpenFileDialog(CompareForm1, "Compare With")) {
     CompareForm1->LoadOther(*path);
   }
+}
+
+void TForm1::About1Click(platform::TObject*) {
+  ShowAbout(this);
 }
 
 void TForm1::OpenFile(const std::string& path) {

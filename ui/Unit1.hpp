@@ -51,6 +51,9 @@ class TForm1 : public platform::TForm {
   platform::TMenuItem* Open1;
   platform::TMenuItem* OpenFolder1;
   platform::TMenuItem* CompareWith1;
+  // "Help" and its one item, the About box.
+  platform::TMenuItem* Help1;
+  platform::TMenuItem* About1;
   // Created by the first "Compare With..."; nullptr again once destroyed.
   TCompareForm* CompareForm1 = nullptr;
   // Created by the first "Open Folder..."; nullptr again once destroyed.
@@ -74,6 +77,7 @@ class TForm1 : public platform::TForm {
   void Open1Click(platform::TObject* Sender);
   void OpenFolder1Click(platform::TObject* Sender);
   void CompareWith1Click(platform::TObject* Sender);
+  void About1Click(platform::TObject* Sender);
 
   // Loads the file exactly as a drop of it does (fd1Drop), errors included.
   void OpenFile(const std::string& path);

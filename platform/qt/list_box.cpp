@@ -11,6 +11,8 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "platform/application.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/list_box_model.hpp"
@@ -183,6 +186,31 @@ class ListView : public QListView {
 
   void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
+  // Qt's view shows the focus on an entry only; an empty list that Tab
+  // stops at would seem to have lost it. The system's list box draws its
+  // focus rectangle where the first entry would be, and so does this one.
+  void paintEvent(QPaintEvent* event) override {
+    QListView::paintEvent(event);
+    if (!hasFocus() || count() > 0) return;
+    QStylePainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    focus.rect = QRect(0, 0, viewport()->width(), delegate_.height);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    QListView::focusInEvent(event);
+    if (count() == 0) viewport()->update();
+  }
+
+  void focusOutEvent(QFocusEvent* event) override {
+    QListView::focusOutEvent(event);
+    if (count() == 0) viewport()->update();
+  }
+
   void mouseMoveEvent(QMouseEvent* event) override {
     QListView::mouseMoveEvent(event);
     if (!(event->buttons() & Qt::LeftButton)) return;
@@ -194,6 +222,16 @@ class ListView : public QListView {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
+    // The view's own copy would put the shown characters there, which do not
+    // give back every byte (display_text.hpp).
+    if (event->matches(QKeySequence::Copy)) {
+      event->accept();
+      const int row = selected_row();
+      if (row >= 0) {
+        Application().Dispatch(owner_, [this, row] { Clipboard().SetAsText(owner_->Item(row)); });
+      }
+      return;
+    }
     const int before = selected_row();
     QListView::keyPressEvent(event);
     const int after = selected_row();

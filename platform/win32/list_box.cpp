@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/clipboard.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/win32/native.hpp"
 
@@ -13,6 +14,7 @@ namespace {
 // Add finds the place itself and inserts there.
 struct ListBoxImpl : TWinControl::Impl {
   bool takes_focus() const override { return true; }
+  KeyClaim claim_key(::WPARAM key) override;
   void command(WORD code) override;
   bool draw_item(const DRAWITEMSTRUCT& item) override;
 
@@ -36,6 +38,19 @@ ListBoxImpl& impl_of(const TListBox& list) {
 
 [[noreturn]] void out_of_bounds(int index) {
   throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+// The system's list has no copy of its own.
+TWinControl::Impl::KeyClaim ListBoxImpl::claim_key(::WPARAM key) {
+  if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0 ||
+      (key != 'C' && key != VK_INSERT)) {
+    return KeyClaim::none;
+  }
+  const int index = static_cast<int>(::SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+  if (index >= 0) {
+    Application().Dispatch(list(), [this, index] { Clipboard().SetAsText(text(index)); });
+  }
+  return KeyClaim::used;
 }
 
 void ListBoxImpl::command(WORD code) {

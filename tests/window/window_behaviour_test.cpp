@@ -456,9 +456,6 @@ TEST_F(WindowBehaviour, CopyAsOptionsPutTheReproducingOptions) {
       window::without_access_keys(Form1->CopyasffmpegOptions1->Caption()),
       window::without_access_keys(Form1->CopyasHandBrakeOptions1->Caption())};
   EXPECT_EQ(captions, edit_items);
-  EXPECT_EQ(Form1->CopyasEncoderOptions1->Caption(), "Copy as Encoder Options");
-  EXPECT_EQ(Form1->CopyasffmpegOptions1->Caption(), "Copy as ffmpeg Options");
-  EXPECT_EQ(Form1->CopyasHandBrakeOptions1->Caption(), "Copy as HandBrake Options");
 }
 
 // Nothing to reproduce: the error box says what corvalin-cli says, and the
