@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Pictures the Win32 window (64-bit build, with the program's manifest) after
-# a real x265 stream was dropped on it, as docs/screenshot-windows.png: runs
-# window_shot_win32 under Wine in a virtual desktop on Xvfb, where Wine draws
-# the frame and the controls, and turns its BMP into a PNG with ffmpeg.
+# a real x265 stream was dropped on it, as docs/screenshot-windows.png, and
+# its About box, as docs/about-windows.png beside it: runs window_shot_win32
+# and about_shot_win32 under Wine in a virtual desktop on Xvfb, where Wine
+# draws the frames and the controls, and turns their BMPs into PNGs with
+# ffmpeg.
 #   scripts/screenshot-windows.sh [PICTURE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 picture=$(realpath -m "${1:-docs/screenshot-windows.png}")
 scripts/install-deps.sh windows fixtures
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j"$(nproc)" --target window_shot_win32
+cmake --build --preset win64 -j"$(nproc)" --target window_shot_win32 about_shot_win32
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-shot-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -36,9 +38,12 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   marlett=$4/fonts/usr/share/wine/fonts/marlett.ttf
   [[ ! -f "$marlett" ]] || cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
   stream=$(winepath -w "$1")
-  wine explorer /desktop=shot,900x700 "$2" "$stream" "$(winepath -w "$3")"' _ \
+  wine explorer /desktop=shot,900x700 "$2" "$stream" "$(winepath -w "$3")"
+  wine explorer /desktop=shot,900x700 "$5" "$(winepath -w "$6")"' _ \
   "$(realpath tests/fixtures/x265-default.265)" build/win64/tests/win32/window_shot_win32.exe \
-  "$work/shot.bmp" "$work"
+  "$work/shot.bmp" "$work" build/win64/tests/win32/about_shot_win32.exe "$work/about.bmp"
 mkdir -p "$(dirname "$picture")"
+about=$(dirname "$picture")/about-windows.png
 ffmpeg -loglevel error -y -i "$work/shot.bmp" "$picture"
-echo "saved $picture"
+ffmpeg -loglevel error -y -i "$work/about.bmp" "$about"
+echo "saved $picture and $about"

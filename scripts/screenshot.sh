@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures the window after a real x265 stream was dropped on it, as
-# docs/screenshot.png, and the compare window with x264 --preset medium against
-# --preset slow, as docs/compare.png (beside it): builds the window, starts it under Xvfb with a window
+# docs/screenshot.png, the compare window with x264 --preset medium against
+# --preset slow, as docs/compare.png, and the About box, as docs/about.png
+# (both beside it): builds the window, starts it under Xvfb with a window
 # manager when one is installed (openbox draws the title bar with the caption),
 # drops tests/fixtures/x265-default.265 through the real drop path and saves
 # what the X server shows.
@@ -22,6 +23,7 @@ if [[ "${1:-}" == --inside-x ]]; then
   build/dev/tests/ui/window_shot "$2" "$3" || status=$?
   build/dev/tests/ui/compare_shot tests/fixtures/x264-medium.264 tests/fixtures/x264-slow.264 \
     "$(dirname "$3")/compare.png" || status=$?
+  build/dev/tests/ui/about_shot "$(dirname "$3")/about.png" || status=$?
   [[ -z "$wm" ]] || kill "$wm"
   exit "$status"
 fi
@@ -30,7 +32,7 @@ picture=$(realpath -m "${1:-docs/screenshot.png}")
 stream=$(realpath tests/fixtures/x265-default.265)
 scripts/install-deps.sh gui
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j2 --target window_shot compare_shot
+cmake --build --preset dev -j2 --target window_shot compare_shot about_shot
 mkdir -p "$(dirname "$picture")"
 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" "$0" --inside-x "$stream" "$picture"
-echo "saved $picture and $(dirname "$picture")/compare.png"
+echo "saved $picture, $(dirname "$picture")/compare.png and $(dirname "$picture")/about.png"

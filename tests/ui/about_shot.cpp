@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     QMainWindow* window = main_window();
     if (!window) return platform::Application().Terminate();
     // Runs inside the box's own loop, which F1 below starts.
-    QTimer::singleShot(700, [&] {
+    QTimer::singleShot(1500, [&] {
       if (QWidget* box = QApplication::activeModalWidget()) {
         const QPixmap desktop = box->screen()->grabWindow(0);
         if (desktop.copy(box->frameGeometry()).save(picture, "PNG")) status = 0;
