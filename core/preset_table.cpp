@@ -62,6 +62,13 @@ PresetTable read_preset_table(std::string_view data, std::string_view context) {
       table.encoder = !fields.empty() && fields.front() == "x265" ? Encoder::x265 : Encoder::x264;
     } else if (head == "version") {
       if (!fields.empty()) table.version = fields.front();
+    } else if (head == "made-with") {
+      // The rest of the line, the spaces between its words included.
+      if (!fields.empty()) {
+        const char* begin = fields.front().data();
+        const char* end = fields.back().data() + fields.back().size();
+        table.made_with = std::string_view(begin, static_cast<std::size_t>(end - begin));
+      }
     } else if (head == "presets") {
       table.presets = fields;
     } else if (head == "tunes") {

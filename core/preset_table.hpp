@@ -29,6 +29,10 @@ struct PresetTable {
   std::unordered_map<std::string_view, std::vector<std::optional<std::string_view>>> values;
   // Keys that describe the input, the machine or the rate target.
   std::unordered_set<std::string_view> context;
+  // The encoder build the data was made with, as its --version names it:
+  // "0.164.3095 baee400" (x264), "3.5+1-f0c1022b6" (x265); empty when the
+  // data does not say.
+  std::string_view made_with;
 };
 
 // A parameter as the presets are matched: keyed_entry's key, and as value

@@ -1,4 +1,7 @@
-// A list of 8-bit text entries with one selectable entry.
+// A list of 8-bit text entries with one selectable entry. Ctrl+C (and
+// Ctrl+Insert) in the list puts the selected entry's bytes on the clipboard
+// as plain text; a clipboard that cannot be opened fails with "Cannot open
+// clipboard" into the application's handler.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,12 @@
-// The main menu bar and its items: no access keys; shortcuts only where set.
+// The main menu bar and its items. A caption marks its access key with '&'
+// in front of the letter ("&File", "E&xit"): Alt and the letter open a bar
+// entry, the letter alone chooses an item of an open drop-down, and the
+// letter is shown underlined as the system shows access keys; "&&" shows one
+// '&'. Shortcuts only where set.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/object.hpp"
 
@@ -16,13 +21,23 @@ class TMenuItem : public TComponent {
   TMenuItem(TComponent* owner, TMenuItem* parent, const std::string& caption);
   ~TMenuItem() override;
 
+  // As set, access-key marks included.
   [[nodiscard]] std::string Caption() const;
   [[nodiscard]] bool Checked() const;
   void SetChecked(bool on);
-  // "Ctrl+" and one letter ("Ctrl+O"): shown beside the caption, and the
-  // keys run the item while its form is active.
+  // Keys as platform/common/shortcut.hpp reads them ("Ctrl+O",
+  // "Ctrl+Shift+V", "F1"; "" for none): shown beside the caption of an item
+  // in a drop-down, and they run the item while its form is active, unless
+  // the focused control uses them itself (a text pane its Ctrl+V, Ctrl+C,
+  // Ctrl+X, Ctrl+A, Ctrl+Z). Other text fails with std::invalid_argument.
   void SetShortCut(const std::string& keys);
+  // In the spelling the menus show ("ctrl+o" gives "Ctrl+O").
   [[nodiscard]] std::string ShortCut() const;
+  // Further keys that run the item as its shortcut does, not shown.
+  void SetSecondaryShortCuts(const std::vector<std::string>& keys);
+  [[nodiscard]] const std::vector<std::string>& SecondaryShortCuts() const {
+    return secondary_shortcuts_;
+  }
   // Runs OnClick exactly as choosing the item does.
   void Click();
 
@@ -39,8 +54,14 @@ class TMenuItem : public TComponent {
   std::unique_ptr<Impl> impl_;
   std::string caption_;
   std::string shortcut_;
+  std::vector<std::string> secondary_shortcuts_;
   bool checked_ = false;
 };
+
+// The keys that end a program on this system, for the item that does:
+// "Ctrl+Q" where the desktop has that convention (Linux); "" on Windows,
+// where the system's own Alt+F4 closes the window.
+[[nodiscard]] std::string QuitShortCut();
 
 class TMainMenu : public TComponent {
  public:

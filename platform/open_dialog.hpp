@@ -1,6 +1,7 @@
 // The system's dialogs for choosing one existing file, or a folder, to open.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,5 +35,11 @@ struct TFileFilter {
 // the chosen folder's path (8-bit, as the drop gives paths), or nullopt when
 // the user cancels.
 [[nodiscard]] std::optional<std::string> ChooseFolderDialog(TForm* owner, const std::string& title);
+
+// Tests answer both dialogs here instead of showing them: the hook is given
+// the title and returns what the user would have chosen. An empty hook shows
+// the dialogs again.
+using TDialogHook = std::function<std::optional<std::string>(const std::string& title)>;
+void SetDialogHook(TDialogHook hook);
 
 }  // namespace platform

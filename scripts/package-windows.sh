@@ -4,6 +4,7 @@
 #   Corvalin-VERSION-setup.exe       installer with the 32-bit program
 #   Corvalin-VERSION-x64-setup.exe   installer with the 64-bit program
 #   Corvalin-VERSION-win32.zip, Corvalin-VERSION-win64.zip   portable copies
+# Each holds the program, its README and LICENSE.txt.
 # Each program file's imports are checked against the Windows version its
 # header declares (scripts/check-windows-imports.sh). The packages are made
 # twice and must be byte-identical: every time stamp in them is the commit's
@@ -46,12 +47,13 @@ if [[ "${1:-}" == --inside-x ]]; then
 
   echo "::: install silently"
   wine "$setup" /S
-  for file in Corvalin.exe README.txt Uninstall.exe; do
+  for file in Corvalin.exe README.txt LICENSE.txt Uninstall.exe; do
     [[ -f "$dir/$file" ]] || fail "the installer put no $file in $windows_dir"
   done
   cmp "$dir/Corvalin.exe" "$built_exe" || fail "the installed Corvalin.exe is not the build's"
   [[ -f "$shortcut" ]] || fail "no Start-menu entry"
   grep -q "To uninstall" "$dir/README.txt" || fail "the installed README.txt does not say how to uninstall"
+  grep -q "^MIT License" "$dir/LICENSE.txt" || fail "the installed LICENSE.txt is not the MIT licence"
   registry_value "$uninstall_key" DisplayVersion | grep -q "$version" ||
     fail "no Add/Remove Programs entry for $version"
   registry_value 'HKLM\Software\Classes\.mkv\OpenWithProgids' Corvalin.VideoStream >/dev/null ||
@@ -101,6 +103,8 @@ value() { sed -n "s/^$1/p" CMakeLists.txt; }
 version=$(value 'project(Corvalin VERSION \([0-9.]*\).*/\1')
 windows_minimum=$(value 'set(CORVALIN_WINDOWS_MINIMUM_VERSION \([0-9.]*\))/\1')
 windows_minimum_name=$(value 'set(CORVALIN_WINDOWS_MINIMUM_NAME "\(.*\)")/\1')
+# LICENSE's title and copyright line, as the program's version information has them.
+copyright="$(grep -m1 '^Copyright ' LICENSE), $(head -1 LICENSE)"
 out=build/windows-packages
 rm -rf "$out"
 mkdir -p "$out"
@@ -136,16 +140,19 @@ make_packages() {
     cp "build/$preset/ui/Corvalin.exe" "$stage/$name/"
     readme PORTABLE >"$stage/$name/README.txt"
     readme INSTALLED >"$stage/$name-installed/README.txt"
+    sed 's/$/\r/' LICENSE >"$stage/$name/LICENSE.txt"
     touch -d "@$SOURCE_DATE_EPOCH" "$stage/$name" "$stage/$name"/* "$stage/$name-installed"/*
     # -X: no owner or extra time fields; the files named in a fixed order.
-    (cd "$stage" && zip -q -X "$OLDPWD/$to/$name.zip" "$name/" "$name/Corvalin.exe" "$name/README.txt")
+    (cd "$stage" && zip -q -X "$OLDPWD/$to/$name.zip" "$name/" "$name/Corvalin.exe" \
+      "$name/README.txt" "$name/LICENSE.txt")
 
     local setup_name="Corvalin-$version-setup.exe"
     [[ $arch == x86 ]] || setup_name="Corvalin-$version-$arch-setup.exe"
     makensis -V2 -NOCD -DVERSION="$version" -DARCH="$arch" -DEXE="$stage/$name/Corvalin.exe" \
-      -DREADME="$stage/$name-installed/README.txt" -DICON=data/windows/corvalin.ico \
-      -DOUTFILE="$to/$setup_name" -DWINDOWS_MINIMUM="$windows_minimum" \
-      -DWINDOWS_MINIMUM_NAME="$windows_minimum_name" data/windows/installer.nsi
+      -DREADME="$stage/$name-installed/README.txt" -DLICENSE="$stage/$name/LICENSE.txt" \
+      -DICON=data/windows/corvalin.ico -DOUTFILE="$to/$setup_name" \
+      -DWINDOWS_MINIMUM="$windows_minimum" -DWINDOWS_MINIMUM_NAME="$windows_minimum_name" \
+      -DCOPYRIGHT="$copyright" data/windows/installer.nsi
   done
   rm -rf "$stage"
 }

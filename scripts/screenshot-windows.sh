@@ -2,9 +2,10 @@
 # Pictures the Win32 window (64-bit build, with the program's manifest) after
 # a real x265 stream was dropped on it, as docs/screenshot-windows.png, and
 # after an x265 --no-info stream (no settings) was dropped on it, as
-# docs/no-settings-windows.png beside it: runs window_shot_win32 under Wine in
-# a virtual desktop on Xvfb, where Wine draws the frame and the controls, and
-# turns its BMPs into PNGs with ffmpeg.
+# docs/no-settings-windows.png, and its About box, as docs/about-windows.png,
+# beside it: runs window_shot_win32 and about_shot_win32 under Wine in a
+# virtual desktop on Xvfb, where Wine draws the frames and the controls, and
+# turns their BMPs into PNGs with ffmpeg.
 #   scripts/screenshot-windows.sh [PICTURE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ picture=$(realpath -m "${1:-docs/screenshot-windows.png}")
 no_settings=$(dirname "$picture")/no-settings-windows.png
 scripts/install-deps.sh windows fixtures
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j"$(nproc)" --target window_shot_win32
+cmake --build --preset win64 -j"$(nproc)" --target window_shot_win32 about_shot_win32
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-shot-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -39,10 +40,14 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   marlett=$4/fonts/usr/share/wine/fonts/marlett.ttf
   [[ ! -f "$marlett" ]] || cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
   wine explorer /desktop=shot,900x700 "$2" "$(winepath -w "$1")" "$(winepath -w "$3")"
-  wine explorer /desktop=shot,900x700 "$2" "$(winepath -w "$5")" "$(winepath -w "$6")"' _ \
+  wine explorer /desktop=shot,900x700 "$2" "$(winepath -w "$5")" "$(winepath -w "$6")"
+  wine explorer /desktop=shot,900x700 "$7" "$(winepath -w "$8")"' _ \
   "$(realpath tests/fixtures/x265-default.265)" build/win64/tests/win32/window_shot_win32.exe \
-  "$work/shot.bmp" "$work" "$(realpath tests/fixtures/x265-noinfo.265)" "$work/no-settings.bmp"
+  "$work/shot.bmp" "$work" "$(realpath tests/fixtures/x265-noinfo.265)" "$work/no-settings.bmp" \
+  build/win64/tests/win32/about_shot_win32.exe "$work/about.bmp"
 mkdir -p "$(dirname "$picture")"
+about=$(dirname "$picture")/about-windows.png
 ffmpeg -loglevel error -y -i "$work/shot.bmp" "$picture"
 ffmpeg -loglevel error -y -i "$work/no-settings.bmp" "$no_settings"
-echo "saved $picture and $no_settings"
+ffmpeg -loglevel error -y -i "$work/about.bmp" "$about"
+echo "saved $picture, $no_settings and $about"

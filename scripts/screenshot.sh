@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Pictures the window after a real x265 stream was dropped on it, as
 # docs/screenshot.png, after an x265 --no-info stream (no settings) was dropped
-# on it, as docs/no-settings.png, and the compare window with x264 --preset
-# medium against --preset slow, as docs/compare.png (both beside the first):
-# builds the window, starts it under Xvfb with a window manager when one is
-# installed (openbox draws the title bar with the caption), drops
-# tests/fixtures/x265-default.265 and x265-noinfo.265 through the real drop
-# path and saves what the X server shows.
+# on it, as docs/no-settings.png, the compare window with x264 --preset medium
+# against --preset slow, as docs/compare.png, and the About box, as
+# docs/about.png (all beside the first): builds the window, starts it under
+# Xvfb with a window manager when one is installed (openbox draws the title bar
+# with the caption), drops tests/fixtures/x265-default.265 and x265-noinfo.265
+# through the real drop path and saves what the X server shows.
 #   scripts/screenshot.sh [PICTURE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +26,7 @@ if [[ "${1:-}" == --inside-x ]]; then
     status=$?
   build/dev/tests/ui/compare_shot tests/fixtures/x264-medium.264 tests/fixtures/x264-slow.264 \
     "$(dirname "$3")/compare.png" || status=$?
+  build/dev/tests/ui/about_shot "$(dirname "$3")/about.png" || status=$?
   [[ -z "$wm" ]] || kill "$wm"
   exit "$status"
 fi
@@ -34,7 +35,7 @@ picture=$(realpath -m "${1:-docs/screenshot.png}")
 stream=$(realpath tests/fixtures/x265-default.265)
 scripts/install-deps.sh gui
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j2 --target window_shot compare_shot
+cmake --build --preset dev -j2 --target window_shot compare_shot about_shot
 mkdir -p "$(dirname "$picture")"
 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" "$0" --inside-x "$stream" "$picture"
-echo "saved $picture, $(dirname "$picture")/no-settings.png and $(dirname "$picture")/compare.png"
+echo "saved $picture and, beside it, no-settings.png, compare.png and about.png"

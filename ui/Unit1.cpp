@@ -26,6 +26,7 @@
 #include "platform/open_dialog.hpp"
 #include "platform/shell_drop.hpp"
 #include "platform/sound.hpp"
+#include "ui/AboutBox.hpp"
 #include "ui/NamedSource.hpp"
 
 TForm1* Form1 = nullptr;
@@ -134,28 +135,30 @@ TForm1::TForm1() {
   ::load_origin = unit1::pasted_text;
 
   MainMenu1 = new TMainMenu(this);
-  File1 = new TMenuItem(this, nullptr, "File");
-  Edit1 = new TMenuItem(this, nullptr, "Edit");
-  Exit1 = new TMenuItem(this, nullptr, "Exit");
+  File1 = new TMenuItem(this, nullptr, "&File");
+  Edit1 = new TMenuItem(this, nullptr, "&Edit");
+  Exit1 = new TMenuItem(this, nullptr, "E&xit");
   fd1 = new TFileDrop(this);
   m1 = new TMemo(this, this);
   Panel1 = new TPanel(this, this);
   lb1 = new TListBox(this, Panel1);
   Splitter1 = new TSplitter(this, this);
-  Copy1 = new TMenuItem(this, Edit1, "Copy Lf Pane");
-  CopyRightPane1 = new TMenuItem(this, Edit1, "Copy Rt Pane as text");
-  CopyRtPaneasparam1 = new TMenuItem(this, Edit1, "Copy Rt Pane as excel");
-  CopyRtPaneasparam2 = new TMenuItem(this, Edit1, "Copy Rt Pane as param");
-  CopyasEncoderOptions1 = new TMenuItem(this, Edit1, "Copy as Encoder Options");
-  CopyasffmpegOptions1 = new TMenuItem(this, Edit1, "Copy as ffmpeg Options");
-  CopyasHandBrakeOptions1 = new TMenuItem(this, Edit1, "Copy as HandBrake Options");
-  Paste1 = new TMenuItem(this, Edit1, "Paste in x264/x265 SEI parameters");
-  Options1 = new TMenuItem(this, nullptr, "Options");
-  SortList1 = new TMenuItem(this, Options1, "Sort List");
-  Open1 = new TMenuItem(this, File1, "Open...");
-  OpenURL1 = new TMenuItem(this, File1, "Open URL...");
-  OpenFolder1 = new TMenuItem(this, File1, "Open Folder...");
-  CompareWith1 = new TMenuItem(this, File1, "Compare With...");
+  Copy1 = new TMenuItem(this, Edit1, "Copy &Lf Pane");
+  CopyRightPane1 = new TMenuItem(this, Edit1, "Copy Rt Pane as &text");
+  CopyRtPaneasparam1 = new TMenuItem(this, Edit1, "Copy Rt Pane as &excel");
+  CopyRtPaneasparam2 = new TMenuItem(this, Edit1, "Copy Rt Pane as pa&ram");
+  CopyasEncoderOptions1 = new TMenuItem(this, Edit1, "Copy as E&ncoder Options");
+  CopyasffmpegOptions1 = new TMenuItem(this, Edit1, "Copy as &ffmpeg Options");
+  CopyasHandBrakeOptions1 = new TMenuItem(this, Edit1, "Copy as &HandBrake Options");
+  Paste1 = new TMenuItem(this, Edit1, "&Paste in x264/x265 SEI parameters");
+  Options1 = new TMenuItem(this, nullptr, "&Options");
+  SortList1 = new TMenuItem(this, Options1, "&Sort List");
+  Open1 = new TMenuItem(this, File1, "&Open...");
+  OpenURL1 = new TMenuItem(this, File1, "Open &URL...");
+  OpenFolder1 = new TMenuItem(this, File1, "Open &Folder...");
+  CompareWith1 = new TMenuItem(this, File1, "&Compare With...");
+  Help1 = new TMenuItem(this, nullptr, "&Help");
+  About1 = new TMenuItem(this, Help1, "&About Corvalin");
   StatusBar1 = new TStatusBar(this, this);
 
   SetCaption("Corvalin 0.5");
@@ -166,6 +169,7 @@ TForm1::TForm1() {
   MainMenu1->Add(Edit1);
   MainMenu1->Add(Options1);
   MainMenu1->Add(Exit1);
+  MainMenu1->Add(Help1);
   SetMenu(MainMenu1);
 
   m1->SetAlign(TAlign::alClient);
@@ -195,6 +199,13 @@ TForm1::TForm1() {
   Open1->SetShortCut("Ctrl+O");
   OpenURL1->SetShortCut("Ctrl+U");
   OpenFolder1->SetShortCut("Ctrl+Shift+O");
+  CompareWith1->SetShortCut("Ctrl+D");
+  // Ctrl+V as well wherever it pastes nothing else: the left pane keeps it
+  // for pasting into its text.
+  Paste1->SetShortCut("Ctrl+Shift+V");
+  Paste1->SetSecondaryShortCuts({"Ctrl+V"});
+  Exit1->SetShortCut(QuitShortCut());
+  About1->SetShortCut("F1");
 
   listed_ = std::make_unique<ListedEntries>(loaded_);
 
@@ -217,6 +228,7 @@ TForm1::TForm1() {
   OpenFolder1->OnClick = [this](TObject* sender) { OpenFolder1Click(sender); };
   CompareWith1->OnClick = [this](TObject* sender) { CompareWith1Click(sender); };
   Splitter1->OnDblClick = [this](TObject* sender) { Splitter1DblClick(sender); };
+  About1->OnClick = [this](TObject* sender) { About1Click(sender); };
 
   // The drop receiver's settings in the order the window has always applied
   // them: EnableDrop before there is a drop control changes nothing; the drop
@@ -648,6 +660,10 @@ void TForm1::CompareWith1Click(platform::TObject*) {
 // minimum, so a window too narrow for the widest entry gives the pane what it can.
 void TForm1::Splitter1DblClick(platform::TObject*) {
   Panel1->SetWidth(Panel1->Width() - lb1->Width() + lb1->FitWidth());
+}
+
+void TForm1::About1Click(platform::TObject*) {
+  ShowAbout(this);
 }
 
 void TForm1::OpenFile(const std::string& path) {

@@ -61,6 +61,9 @@ class TForm1 : public platform::TForm {
   platform::TMenuItem* OpenURL1;
   platform::TMenuItem* OpenFolder1;
   platform::TMenuItem* CompareWith1;
+  // "Help" and its one item, the About box.
+  platform::TMenuItem* Help1;
+  platform::TMenuItem* About1;
   // Created by the first "Compare With..."; nullptr again once destroyed.
   TCompareForm* CompareForm1 = nullptr;
   // Created by the first "Open Folder..."; nullptr again once destroyed.
@@ -86,6 +89,7 @@ class TForm1 : public platform::TForm {
   void OpenFolder1Click(platform::TObject* Sender);
   void CompareWith1Click(platform::TObject* Sender);
   void Splitter1DblClick(platform::TObject* Sender);
+  void About1Click(platform::TObject* Sender);
 
   // Loads the file exactly as a drop of it does (fd1Drop), errors included.
   // An http:// or https:// URL is a file too; it is read on a worker, the

@@ -97,6 +97,15 @@ def version_of(encoder, header):
     return re.search(r"\) - ([0-9.]+)", header).group(1)
 
 
+# The build as --version names it: "x264 0.164.3095 baee400" gives
+# "0.164.3095 baee400", "HEVC encoder version 3.5+1-f0c1022b6" gives
+# "3.5+1-f0c1022b6".
+def build_of(encoder, version_line):
+    if encoder == "x264":
+        return version_line.split(" ", 1)[1]
+    return version_line.rsplit(" ", 1)[1]
+
+
 def write_data(encoder, header, combos, context, version_line):
     medium = [e for e in combos[("medium", None)] if key_of(e) not in context]
     medium_keys = [key_of(e) for e in medium]
@@ -107,6 +116,7 @@ def write_data(encoder, header, combos, context, version_line):
         "# medium; -KEY: medium writes KEY, the combination does not.",
         f"encoder {encoder}",
         f"version {version_of(encoder, header)}",
+        f"made-with {build_of(encoder, version_line)}",
         "presets " + " ".join(PRESETS),
         "tunes " + " ".join(TUNES[encoder]),
         "medium " + " ".join(medium),

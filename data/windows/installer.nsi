@@ -1,10 +1,12 @@
 ; The Windows installer of Corvalin, built by scripts/package-windows.sh:
 ;   makensis -DVERSION=0.5 -DARCH=x86|x64 -DEXE=path -DREADME=path
-;            -DICON=path -DOUTFILE=path -DWINDOWS_MINIMUM=6.0
-;            "-DWINDOWS_MINIMUM_NAME=Windows Vista" installer.nsi
-; Installs Corvalin.exe under Program Files with a Start-menu entry and an
-; uninstaller listed in Add/Remove Programs, and offers the program under
-; "Open with" for video streams without taking any default association.
+;            -DLICENSE=path -DICON=path -DOUTFILE=path -DWINDOWS_MINIMUM=6.0
+;            "-DWINDOWS_MINIMUM_NAME=Windows Vista"
+;            "-DCOPYRIGHT=Copyright (c) 2026 ..., MIT License" installer.nsi
+; Installs Corvalin.exe with its README and its licence (LICENSE.txt) under
+; Program Files, with a Start-menu entry and an uninstaller listed in
+; Add/Remove Programs, and offers the program under "Open with" for video
+; streams without taking any default association.
 ; Everything it writes, the uninstaller removes: a registry key it made is
 ; deleted once nothing of another program is left in it. On a Windows older
 ; than the program needs it says so and stops before writing anything.
@@ -19,10 +21,12 @@ Unicode true
 !insertmacro Require ARCH
 !insertmacro Require EXE
 !insertmacro Require README
+!insertmacro Require LICENSE
 !insertmacro Require ICON
 !insertmacro Require OUTFILE
 !insertmacro Require WINDOWS_MINIMUM
 !insertmacro Require WINDOWS_MINIMUM_NAME
+!insertmacro Require COPYRIGHT
 
 !define APP Corvalin
 !define PROGID "Corvalin.VideoStream"
@@ -50,7 +54,7 @@ VIAddVersionKey /LANG=1033 ProductVersion "${VERSION}"
 VIAddVersionKey /LANG=1033 FileVersion "${VERSION}"
 VIAddVersionKey /LANG=1033 FileDescription "${APP} ${VERSION} setup"
 VIAddVersionKey /LANG=1033 CompanyName "The Corvalin developers"
-VIAddVersionKey /LANG=1033 LegalCopyright "Copyright 2026 The Corvalin developers"
+VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"
@@ -130,6 +134,7 @@ Section "Corvalin"
   SetOutPath "$INSTDIR"
   File "/oname=${APP}.exe" "${EXE}"
   File "/oname=README.txt" "${README}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\${APP}.exe"
 
@@ -160,6 +165,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$INSTDIR\${APP}.exe"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${APP}.lnk"

@@ -1,6 +1,18 @@
 #include "platform/open_dialog.hpp"
 
+#include <utility>
+
+#include "platform/common/dialogs.hpp"
+
 namespace platform {
+namespace {
+
+TDialogHook& dialog_hook() {
+  static TDialogHook hook;
+  return hook;
+}
+
+}  // namespace
 
 const std::vector<TFileFilter>& stream_file_filters() {
   static const std::vector<TFileFilter> filters = {
@@ -10,6 +22,20 @@ const std::vector<TFileFilter>& stream_file_filters() {
       {"All files", "*.*"},
   };
   return filters;
+}
+
+std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title) {
+  if (dialog_hook()) return dialog_hook()(title);
+  return backend::open_file_dialog(owner, title);
+}
+
+std::optional<std::string> ChooseFolderDialog(TForm* owner, const std::string& title) {
+  if (dialog_hook()) return dialog_hook()(title);
+  return backend::choose_folder_dialog(owner, title);
+}
+
+void SetDialogHook(TDialogHook hook) {
+  dialog_hook() = std::move(hook);
 }
 
 }  // namespace platform

@@ -202,6 +202,19 @@ void TForm::SetMenu(TMainMenu* menu) {
   window.setMenuBar(bar);
   if (bar) bar->installEventFilter(&window);
   window.centralWidget()->updateGeometry();
+  // F10 opens the first drop-down, as desktop programs on Linux do; the
+  // arrow keys go on from there to the other entries.
+  auto* f10 = window.findChild<QShortcut*>(QStringLiteral("corvalin_menu_key"));
+  if (!f10) {
+    f10 = new QShortcut(QKeySequence(Qt::Key_F10), &window);
+    f10->setObjectName(QStringLiteral("corvalin_menu_key"));
+    f10->setContext(Qt::WindowShortcut);
+    QObject::connect(f10, &QShortcut::activated, &window, [&window] {
+      QMenuBar* bar = qobject_cast<QMenuBar*>(window.menuWidget());
+      if (bar && !bar->actions().isEmpty()) bar->setActiveAction(bar->actions().first());
+    });
+  }
+  f10->setEnabled(menu != nullptr);
 }
 
 void TForm::SetCloseOnEscape(bool on) {

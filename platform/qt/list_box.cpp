@@ -13,6 +13,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/application.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/display_text.hpp"
@@ -276,9 +279,21 @@ class ListView : public QListView {
       if (focused && index == current) option.state |= QStyle::State_HasFocus;
       itemDelegate()->paint(&painter, option, index);
     }
+    if (count() != 0) return;
+    // Qt's view shows the focus on an entry only; an empty list that Tab
+    // stops at would seem to have lost it. The system's list box draws its
+    // focus rectangle where the first entry would be, and so does this one.
+    if (hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.state |= QStyle::State_KeyboardFocusChange;
+      focus.rect = QRect(0, 0, viewport()->width(), delegate_.height);
+      focus.backgroundColor = palette().color(QPalette::Base);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
     // The hint goes where the first entries would stand, in the colour of an
     // edit field's placeholder.
-    if (count() != 0 || owner_->Placeholder().empty()) return;
+    if (owner_->Placeholder().empty()) return;
     painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(viewport()->rect().adjusted(2, 1, -2, -1),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
@@ -381,6 +396,16 @@ class ListView : public QListView {
 
   void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
+  void focusInEvent(QFocusEvent* event) override {
+    QListView::focusInEvent(event);
+    if (count() == 0) viewport()->update();
+  }
+
+  void focusOutEvent(QFocusEvent* event) override {
+    QListView::focusOutEvent(event);
+    if (count() == 0) viewport()->update();
+  }
+
   void mouseMoveEvent(QMouseEvent* event) override {
     QListView::mouseMoveEvent(event);
     if (!(event->buttons() & Qt::LeftButton)) return;
@@ -392,6 +417,16 @@ class ListView : public QListView {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
+    // The view's own copy would put the shown characters there, which do not
+    // give back every byte (display_text.hpp).
+    if (event->matches(QKeySequence::Copy)) {
+      event->accept();
+      const int row = selected_row();
+      if (row >= 0) {
+        Application().Dispatch(owner_, [this, row] { Clipboard().SetAsText(owner_->Item(row)); });
+      }
+      return;
+    }
     const int before = selected_row();
     QListView::keyPressEvent(event);
     const int after = selected_row();

@@ -6,12 +6,23 @@
 namespace platform {
 namespace {
 
-// Captions carry no access keys: a '&' is shown as written.
+// Qt reads the '&' marks of menu.hpp as they stand.
 QString menu_text(const std::string& caption) {
-  return qt::to_display(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return qt::to_display(caption);
 }
 
 }  // namespace
+
+// By the system, not by QKeySequence::Quit, whose keys follow the platform
+// theme's key scheme: none under a theme of the Windows scheme (Qt's
+// default, the offscreen platform's) even on Linux.
+std::string QuitShortCut() {
+#ifdef Q_OS_WIN
+  return "";
+#else
+  return "Ctrl+Q";
+#endif
+}
 
 TMenuItem::TMenuItem(TComponent* owner, TMenuItem* parent, const std::string& caption)
     : TComponent(owner), impl_(std::make_unique<Impl>()), caption_(caption) {
@@ -43,8 +54,13 @@ void TMenuItem::ShowChecked() {
   impl_->action->setChecked(checked_);
 }
 
+// The first is the one the menu shows, empty when only secondary keys are set.
 void TMenuItem::ShowShortCut() {
-  impl_->action->setShortcut(QKeySequence(QString::fromLatin1(shortcut_)));
+  QList<QKeySequence> keys{QKeySequence(QString::fromLatin1(shortcut_))};
+  for (const std::string& more : secondary_shortcuts_) {
+    keys.append(QKeySequence(QString::fromLatin1(more)));
+  }
+  impl_->action->setShortcuts(keys);
 }
 
 TMainMenu::TMainMenu(TForm* owner) : TComponent(owner), impl_(std::make_unique<Impl>()) {

@@ -1,4 +1,5 @@
 #include "platform/open_dialog.hpp"
+#include "platform/common/dialogs.hpp"
 
 #include <QFile>
 #include <QFileDialog>
@@ -24,7 +25,7 @@ std::string dialog_filter_text(const std::vector<TFileFilter>& filters) {
   return text;
 }
 
-std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title) {
+std::optional<std::string> backend::open_file_dialog(TForm* owner, const std::string& title) {
   QWidget* parent = owner ? owner->impl().widget.data() : nullptr;
   const QString chosen =
       QFileDialog::getOpenFileName(parent, qt::to_display(title), QString(),
@@ -39,7 +40,7 @@ std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title
 
 namespace platform {
 
-std::optional<std::string> ChooseFolderDialog(TForm* owner, const std::string& title) {
+std::optional<std::string> backend::choose_folder_dialog(TForm* owner, const std::string& title) {
   QWidget* parent = owner ? owner->impl().widget.data() : nullptr;
   const QString chosen = QFileDialog::getExistingDirectory(parent, qt::to_display(title));
   if (chosen.isEmpty()) return std::nullopt;

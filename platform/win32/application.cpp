@@ -52,8 +52,9 @@ bool move_focus_on_tab(const MSG& message) {
   return true;
 }
 
+// Keys with Alt come as WM_SYSKEYDOWN, F10 too.
 bool form_key_down(const MSG& message) {
-  if (message.message != WM_KEYDOWN) return false;
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
   TForm* form = form_of(message.hwnd);
   return form && win32::form_key(*form, message.wParam);
 }
@@ -108,8 +109,7 @@ void TApplication::Run() {
   win32::show_form(*main_form, show);
   MSG message;
   while (!impl_->terminated && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (move_focus_on_tab(message)) continue;
-    if (form_key_down(message)) continue;
+    if (win32::loop_key(message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
   }
@@ -135,6 +135,10 @@ void TApplication::ShowException(const std::exception& error) {
 }
 
 namespace win32 {
+
+bool loop_key(const MSG& message) {
+  return move_focus_on_tab(message) || form_key_down(message);
+}
 
 void handle_at_boundary(TObject* sender) noexcept {
   try {

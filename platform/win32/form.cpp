@@ -26,6 +26,16 @@ FormImpl& impl_of(const TForm& form) {
   return static_cast<FormImpl&>(form.impl());
 }
 
+// The control of this tree whose window it is, or nullptr.
+TWinControl::Impl* control_with(TWinControl::Impl& root, ::HWND window) {
+  if (!window) return nullptr;
+  if (root.hwnd == window) return &root;
+  for (TWinControl::Impl* child : root.children) {
+    if (TWinControl::Impl* found = control_with(*child, window)) return found;
+  }
+  return nullptr;
+}
+
 bool FormImpl::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result) {
   switch (message) {
     case WM_CLOSE:
@@ -216,10 +226,26 @@ bool form_key(TForm& form, ::WPARAM key) {
     Application().Dispatch(&form, [&form] { form.Close(); });
     return true;
   }
-  if (ctrl && !alt && key >= 'A' && key <= 'Z' && impl.menu) {
-    return run_menu_shortcut(*impl.menu, static_cast<char>(key), ::GetKeyState(VK_SHIFT) < 0);
+  if (TWinControl::Impl* focused = control_with(impl, ::GetFocus())) {
+    switch (focused->claim_key(key)) {
+      case TWinControl::Impl::KeyClaim::claimed:
+        return false;
+      case TWinControl::Impl::KeyClaim::used:
+        return true;
+      case TWinControl::Impl::KeyClaim::none:
+        break;
+    }
   }
-  return false;
+  if (!impl.menu) return false;
+  TShortCut pressed{ctrl, ::GetKeyState(VK_SHIFT) < 0, alt};
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+    pressed.letter = static_cast<char>(key);
+  } else if (key >= VK_F1 && key <= VK_F12) {
+    pressed.function_key = static_cast<int>(key - VK_F1) + 1;
+  } else {
+    return false;
+  }
+  return run_menu_shortcut(*impl.menu, pressed);
 }
 
 void forget_menu(TForm& form, TMainMenu& menu) {

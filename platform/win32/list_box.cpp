@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/utf16.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/common/c_string.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/win32/native.hpp"
@@ -25,6 +26,7 @@ namespace {
 // answered here, as a list box with strings answers them.
 struct ListBoxImpl : TWinControl::Impl {
   bool takes_focus() const override { return true; }
+  KeyClaim claim_key(::WPARAM key) override;
   void command(WORD code) override;
   bool draw_item(const DRAWITEMSTRUCT& item) override;
   // A message to the control, before the system's procedure: true when answered.
@@ -86,6 +88,20 @@ ListBoxImpl& impl_of(const TListBox& list) {
     }
   }
   return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
+}
+
+// The system's list has no copy of its own.
+TWinControl::Impl::KeyClaim ListBoxImpl::claim_key(::WPARAM key) {
+  if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0 ||
+      (key != 'C' && key != VK_INSERT)) {
+    return KeyClaim::none;
+  }
+  const int index = static_cast<int>(::SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+  if (index >= 0) {
+    Application().Dispatch(list(),
+                           [this, index] { Clipboard().SetAsText(std::string(entry(index))); });
+  }
+  return KeyClaim::used;
 }
 
 void ListBoxImpl::command(WORD code) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/common/shortcut.hpp"
 #include "platform/win32/native.hpp"
 
 namespace platform {
@@ -24,20 +25,12 @@ namespace {
 // Command ids of menu items; 0 is what a bar entry with a drop-down has.
 UINT next_id = 100;
 
-// An "&" would mark the next letter as an access key; the captions have none.
-std::string without_access_keys(const std::string& caption) {
-  std::string text;
-  for (char c : caption) {
-    if (c == '&') text += '&';
-    text += c;
-  }
-  return text;
-}
-
+// The system reads the '&' marks of menu.hpp as they stand. A bar entry
+// shows no keys: there a tab would move the caption to the bar's far end.
 void append(HMENU into, TMenuItem* item) {
   const TMenuItem::Impl& impl = item->impl();
-  std::string text = without_access_keys(item->Caption());
-  if (!item->ShortCut().empty()) text += "\t" + item->ShortCut();
+  std::string text = item->Caption();
+  if (impl.parent && !item->ShortCut().empty()) text += "\t" + item->ShortCut();
   if (impl.children.empty()) {
     ::AppendMenuA(into, MF_STRING | (item->Checked() ? MF_CHECKED : MF_UNCHECKED), impl.id,
                   text.c_str());
@@ -57,10 +50,17 @@ void rebuild(TMainMenu* menu) {
   if (menu && menu->impl().form) win32::attach_menu(*menu, *menu->impl().form);
 }
 
-TMenuItem* find_shortcut(const std::vector<TMenuItem*>& items, const std::string& keys) {
+bool runs_on(const std::string& keys, const TShortCut& pressed) {
+  return !keys.empty() && parse_shortcut(keys) == pressed;
+}
+
+TMenuItem* find_shortcut(const std::vector<TMenuItem*>& items, const TShortCut& pressed) {
   for (TMenuItem* item : items) {
-    if (item->ShortCut() == keys) return item;
-    if (TMenuItem* found = find_shortcut(item->impl().children, keys)) return found;
+    if (runs_on(item->ShortCut(), pressed)) return item;
+    for (const std::string& keys : item->SecondaryShortCuts()) {
+      if (runs_on(keys, pressed)) return item;
+    }
+    if (TMenuItem* found = find_shortcut(item->impl().children, pressed)) return found;
   }
   return nullptr;
 }
@@ -74,6 +74,10 @@ TMenuItem* find(const std::vector<TMenuItem*>& items, UINT id) {
 }
 
 }  // namespace
+
+std::string QuitShortCut() {
+  return "";
+}
 
 TMenuItem::TMenuItem(TComponent* owner, TMenuItem* parent, const std::string& caption)
     : TComponent(owner), impl_(std::make_unique<Impl>()), caption_(caption) {
@@ -141,10 +145,8 @@ void attach_menu(TMainMenu& menu, TForm& form) {
   ::DrawMenuBar(window);
 }
 
-bool run_menu_shortcut(TMainMenu& menu, char letter, bool shift) {
-  TMenuItem* item =
-      shift ? find_shortcut(menu.impl().items, std::string("Ctrl+Shift+") + letter) : nullptr;
-  if (!item) item = find_shortcut(menu.impl().items, std::string("Ctrl+") + letter);
+bool run_menu_shortcut(TMainMenu& menu, const TShortCut& pressed) {
+  TMenuItem* item = find_shortcut(menu.impl().items, pressed);
   if (!item) return false;
   item->Click();
   return true;

@@ -10,6 +10,7 @@
 
 #include "platform/application.hpp"
 #include "platform/common/docking.hpp"
+#include "platform/common/shortcut.hpp"
 #include "platform/control.hpp"
 #include "platform/form.hpp"
 #include "platform/menu.hpp"
@@ -61,11 +62,17 @@ bool run_menu_command(TMainMenu& menu, UINT id);
 // The menu is going away: the form forgets it.
 void forget_menu(TForm& form, TMainMenu& menu);
 // Keys the message loop gives a form before the focused control: Esc closes
-// a form that asks for it, Ctrl and a letter run the menu item with that
-// shortcut. True when the key was used.
+// a form that asks for it; unless the focused control claims the key
+// (TWinControl::Impl::claim_key), the keys with the present Ctrl, Shift and
+// Alt run the menu item that has them as a shortcut. True when the key was
+// used.
 bool form_key(TForm& form, ::WPARAM key);
-// With shift, an item of Ctrl+Shift and the letter comes first.
-bool run_menu_shortcut(TMainMenu& menu, char letter, bool shift = false);
+// The item whose shortcut or secondary shortcut the keys are, run.
+bool run_menu_shortcut(TMainMenu& menu, const TShortCut& pressed);
+// What the message loop does with a message before it translates and
+// dispatches it: Tab moves the focus, a form takes its keys (form_key). True
+// when the message was used and goes no further. Loops of tests call it too.
+bool loop_key(const MSG& message);
 // A bold variant of ui_font, for marked list rows.
 [[nodiscard]] HFONT ui_bold_font();
 
@@ -102,6 +109,12 @@ struct TWinControl::Impl {
   // The part of the client area that aligned children share.
   [[nodiscard]] virtual RECT layout_area() const;
   [[nodiscard]] virtual bool takes_focus() const { return false; }
+  // A key (WM_KEYDOWN or WM_SYSKEYDOWN) with the focus in this control,
+  // before the form's shortcuts see it: claimed keys go to the control as
+  // they came (a text pane's editing keys), used ones the control has
+  // handled here and go no further (the list's Ctrl+C).
+  enum class KeyClaim { none, claimed, used };
+  virtual KeyClaim claim_key(::WPARAM /*key*/) { return KeyClaim::none; }
 
   // Places the aligned children: alTop from the top edge and alBottom from
   // the bottom edge in order, alRight from the right edge between them, then

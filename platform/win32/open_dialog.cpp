@@ -1,4 +1,5 @@
 #include "platform/open_dialog.hpp"
+#include "platform/common/dialogs.hpp"
 
 #include "platform/win32/native.hpp"
 
@@ -21,7 +22,7 @@ std::string dialog_filter_text(const std::vector<TFileFilter>& filters) {
   return text;
 }
 
-std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title) {
+std::optional<std::string> backend::open_file_dialog(TForm* owner, const std::string& title) {
   // The wide dialog: the ANSI one gives "?" for every character outside the
   // ANSI code page. The path comes back as UTF-8, as a drop gives it.
   const std::wstring filter = corvalin::to_wide(dialog_filter_text(stream_file_filters()));
@@ -46,7 +47,7 @@ std::optional<std::string> OpenFileDialog(TForm* owner, const std::string& title
 
 namespace platform {
 
-std::optional<std::string> ChooseFolderDialog(TForm* owner, const std::string& title) {
+std::optional<std::string> backend::choose_folder_dialog(TForm* owner, const std::string& title) {
   // The shell's folder browser gives 8-bit paths, as the drop does, and
   // needs nothing beyond shell32 (its newer look would need COM).
   BROWSEINFOA browse{};

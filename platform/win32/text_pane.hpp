@@ -30,6 +30,9 @@ class TextPane : public TWinControl::Impl {
  public:
   bool takes_focus() const override { return true; }
   bool handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result) override;
+  // The clipboard, select-all and undo keys are the pane's, whatever the
+  // menus have.
+  KeyClaim claim_key(::WPARAM key) override;
 
   // Creates the window in the parent that attach() gave.
   void create();

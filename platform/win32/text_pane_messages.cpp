@@ -80,6 +80,18 @@ void TextPane::key_down(::WPARAM key) {
   }
 }
 
+TWinControl::Impl::KeyClaim TextPane::claim_key(::WPARAM key) {
+  const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+  const bool control = ::GetKeyState(VK_CONTROL) < 0;
+  if (::GetKeyState(VK_MENU) < 0) return KeyClaim::none;
+  const bool ctrl_alone = control && !shift;
+  const bool shift_alone = shift && !control;
+  const bool editing =
+      (ctrl_alone && (key == 'A' || key == 'C' || key == 'X' || key == 'V' || key == 'Z')) ||
+      (ctrl_alone && key == VK_INSERT) || (shift_alone && (key == VK_INSERT || key == VK_DELETE));
+  return editing ? KeyClaim::claimed : KeyClaim::none;
+}
+
 void TextPane::context_menu(int x, int y) {
   if (x == -1 && y == -1) {  // from the keyboard: at the caret
     POINT at{0, 0};

@@ -39,3 +39,25 @@ TEST(PresetParameter, SplitsAtTheFirstEqualsOrReadsASwitch) {
     EXPECT_EQ(split->value, row.value);
   }
 }
+
+// The About box names these; the data files carry them from the encoders'
+// --version.
+TEST(PresetTable, NamesTheEncoderBuildTheDataWasMadeWith) {
+  EXPECT_EQ(corvalin::preset_table(corvalin::Encoder::x264).made_with, "0.164.3095 baee400");
+  EXPECT_EQ(corvalin::preset_table(corvalin::Encoder::x265).made_with, "3.5+1-f0c1022b6");
+  const struct {
+    const char* name;
+    std::string data;
+    std::string made_with;
+  } cases[] = {
+      {"words and the spaces between them", "encoder x264\nmade-with 0.1  b\xe9 c \nversion 1\n",
+       "0.1  b\xe9 c"},
+      {"last line without line end", "encoder x265\nmade-with 3.5", "3.5"},
+      {"none given", "encoder x264\nversion 164\n", ""},
+      {"nothing behind the word", "encoder x264\nmade-with \n", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(corvalin::read_preset_table(row.data, "").made_with, row.made_with);
+  }
+}

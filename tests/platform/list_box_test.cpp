@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/entry_order.hpp"
 #include "platform/application.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/qt/control_impl.hpp"
 
 #include "../list_box_items.hpp"
@@ -496,4 +498,41 @@ TEST_F(ListBox, ASourcesEntriesShowInItsOrderAskedForInView) {
 
   list->SetSource(nullptr);
   EXPECT_EQ(list->Count(), 0);
+}
+
+// Tab stops at the list also while it is empty, so the focus must show
+// there too, as the system's list box shows it.
+TEST_F(ListBox, AnEmptyListShowsThatItHasTheFocus) {
+  QWidget& window = *list->impl().widget;
+  window.resize(120, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto picture = [&] {
+    QCoreApplication::processEvents();
+    return view().viewport()->grab().toImage();
+  };
+  view().clearFocus();
+  const QImage without = picture();
+  list->SetFocus();
+  ASSERT_TRUE(list->Focused());
+  EXPECT_FALSE(picture() == without) << "the focused list looks as the unfocused one";
+  view().clearFocus();
+  EXPECT_TRUE(picture() == without);
+}
+
+TEST_F(ListBox, CtrlCCopiesTheSelectedEntrysBytes) {
+  add({"ref=3 ", "me=\xE9\x80 "});
+  QWidget& window = *list->impl().widget;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  platform::Clipboard().SetAsText("before");
+  QTest::keyClick(&view(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(platform::Clipboard().AsText(), "before") << "nothing selected, nothing copied";
+  for (const auto& [index, keys] : {std::pair{1, QKeyCombination(Qt::CTRL | Qt::Key_C)},
+                                    std::pair{0, QKeyCombination(Qt::CTRL | Qt::Key_Insert)}}) {
+    list->SetItemIndex(index);
+    QTest::keyClick(&view(), keys.key(), keys.keyboardModifiers());
+    EXPECT_EQ(platform::Clipboard().AsText(), entries()[static_cast<std::size_t>(index)]);
+  }
+  EXPECT_EQ(clicks, 0);
 }

@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/application.hpp"
 #include "platform/form.hpp"
@@ -19,11 +21,11 @@ class Menu : public testing::Test {
  protected:
   Menu() {
     menu = new platform::TMainMenu(form.get());
-    file = new TMenuItem(form.get(), nullptr, "File");
-    options = new TMenuItem(form.get(), nullptr, "Options");
-    exit = new TMenuItem(form.get(), nullptr, "Exit");
-    sort = new TMenuItem(form.get(), options, "Sort List");
-    amp = new TMenuItem(form.get(), options, "Copy & Paste");
+    file = new TMenuItem(form.get(), nullptr, "&File");
+    options = new TMenuItem(form.get(), nullptr, "&Options");
+    exit = new TMenuItem(form.get(), nullptr, "E&xit");
+    sort = new TMenuItem(form.get(), options, "&Sort List");
+    amp = new TMenuItem(form.get(), options, "Copy && Paste");
     menu->Add(file);
     menu->Add(options);
     menu->Add(exit);
@@ -52,18 +54,51 @@ class Menu : public testing::Test {
 TEST_F(Menu, BarHoldsEntriesInOrderWithItemsUnderTheirEntry) {
   const QList<QAction*> bar = menu->impl().bar->actions();
   ASSERT_EQ(bar.size(), 3);
-  EXPECT_EQ(bar[0]->text(), "File");
-  EXPECT_EQ(bar[1]->text(), "Options");
-  EXPECT_EQ(bar[2]->text(), "Exit");
+  EXPECT_EQ(bar[0]->text(), "&File");
+  EXPECT_EQ(bar[1]->text(), "&Options");
+  EXPECT_EQ(bar[2]->text(), "E&xit");
   EXPECT_EQ(bar[0]->menu(), nullptr) << "an entry without items opens nothing";
   EXPECT_EQ(bar[2]->menu(), nullptr) << "Exit is a command on the bar itself";
   ASSERT_NE(bar[1]->menu(), nullptr);
   EXPECT_EQ(bar[1]->menu()->actions().size(), 2);
 }
 
-TEST_F(Menu, CaptionsCarryNoAccessKeys) {
-  EXPECT_EQ(amp->impl().action->text(), "Copy && Paste");
-  EXPECT_EQ(amp->Caption(), "Copy & Paste");
+// Qt reads the marks as the platform's captions write them; the caption
+// itself comes back as set.
+TEST_F(Menu, CaptionsMarkTheirAccessKeysWithAnAmpersand) {
+  const struct {
+    TMenuItem* item;
+    const char* text;
+    QKeySequence keys;
+  } cases[] = {
+      {file, "&File", QKeySequence(Qt::ALT | Qt::Key_F)},
+      {exit, "E&xit", QKeySequence(Qt::ALT | Qt::Key_X)},
+      {sort, "&Sort List", QKeySequence(Qt::ALT | Qt::Key_S)},
+      {amp, "Copy && Paste", QKeySequence()},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(row.item->Caption(), row.text);
+    EXPECT_EQ(row.item->impl().action->text(), row.text);
+    EXPECT_EQ(QKeySequence::mnemonic(row.item->impl().action->text()), row.keys);
+  }
+}
+
+TEST_F(Menu, ShortcutsAreSpelledOneWayAndTheSecondaryOnesRunTheItemToo) {
+  sort->SetShortCut("ctrl+shift+v");
+  EXPECT_EQ(sort->ShortCut(), "Ctrl+Shift+V");
+  sort->SetSecondaryShortCuts({"Ctrl+V", "f1"});
+  EXPECT_EQ(sort->SecondaryShortCuts(), (std::vector<std::string>{"Ctrl+V", "F1"}));
+  EXPECT_EQ(sort->impl().action->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+                                 QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::Key_F1)}));
+  EXPECT_THROW(sort->SetShortCut("Ctrl+Enter"), std::invalid_argument);
+  EXPECT_THROW(sort->SetSecondaryShortCuts({"Ctrl+V", "Hyper+V"}), std::invalid_argument);
+  EXPECT_EQ(sort->ShortCut(), "Ctrl+Shift+V") << "a refused text keeps the keys";
+  sort->SetShortCut("");
+  EXPECT_EQ(sort->impl().action->shortcut(), QKeySequence());
+  EXPECT_EQ(sort->impl().action->shortcuts().size(), 3) << "the secondary keys stay";
+  EXPECT_EQ(platform::QuitShortCut(), "Ctrl+Q");
 }
 
 TEST_F(Menu, ChoosingAnItemRunsItsHandlerAndLeavesTheMarkToIt) {

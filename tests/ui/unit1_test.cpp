@@ -128,14 +128,16 @@ QListView* Unit1Test::list() const {
 }
 
 // Chooses a menu item as the user does: the action of the bar entry or of the
-// item in its drop-down.
+// item in its drop-down, found by its caption as the user reads it (the
+// access-key marks taken out).
 void Unit1Test::trigger(const QString& caption) {
+  const auto shown = [](const QAction* action) { return QString(action->text()).remove('&'); };
   const QList<QAction*> bar = window()->menuBar()->actions();
   for (QAction* entry : bar) {
-    if (entry->text() == caption) return entry->trigger();
+    if (shown(entry) == caption) return entry->trigger();
     if (!entry->menu()) continue;
     for (QAction* item : entry->menu()->actions()) {
-      if (item->text() == caption) return item->trigger();
+      if (shown(item) == caption) return item->trigger();
     }
   }
   QFAIL(qPrintable("no menu item " + caption));

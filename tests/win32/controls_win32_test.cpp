@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/entry_order.hpp"
 #include "platform/application.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/form.hpp"
 #include "platform/input_query.hpp"
 #include "platform/list_box.hpp"
@@ -728,6 +730,114 @@ TEST(ListBox, FitWidthShowsTheWidestEntryWholeAndNoMore) {
   EXPECT_GT(window.list->FitWidth(), plain);
   window.list->Clear();
   EXPECT_EQ(window.list->FitWidth(), window.list->Width());
+}
+
+// The modifiers as GetKeyState reads them while the key is handled.
+void hold(bool ctrl, bool shift, bool alt) {
+  BYTE state[256];
+  ::GetKeyboardState(state);
+  state[VK_CONTROL] = ctrl ? 0x80 : 0;
+  state[VK_SHIFT] = shift ? 0x80 : 0;
+  state[VK_MENU] = alt ? 0x80 : 0;
+  ::SetKeyboardState(state);
+}
+
+TEST(Menu, CaptionsKeepTheirAccessKeysAndDropDownItemsShowTheirKeys) {
+  Window window;
+  auto* menu = new platform::TMainMenu(window.form);
+  auto* edit = new platform::TMenuItem(window.form, nullptr, "&Edit");
+  auto* paste = new platform::TMenuItem(window.form, edit, "&Paste && go");
+  auto* exit = new platform::TMenuItem(window.form, nullptr, "E&xit");
+  menu->Add(edit);
+  menu->Add(exit);
+  window.form->SetMenu(menu);
+  paste->SetShortCut("Ctrl+Shift+V");
+  paste->SetSecondaryShortCuts({"Ctrl+V"});
+  exit->SetShortCut("Ctrl+Q");
+  const HMENU bar = ::GetMenu(native(window.form->Handle()));
+  const auto text = [](HMENU of, int position) {
+    char caption[64] = {};
+    ::GetMenuStringA(of, static_cast<UINT>(position), caption, sizeof caption, MF_BYPOSITION);
+    return std::string(caption);
+  };
+  EXPECT_EQ(text(bar, 0), "&Edit");
+  EXPECT_EQ(text(bar, 1), "E&xit") << "a bar entry shows no keys";
+  EXPECT_EQ(text(::GetSubMenu(bar, 0), 0), "&Paste && go\tCtrl+Shift+V");
+  EXPECT_EQ(paste->Caption(), "&Paste && go");
+}
+
+// The message loop hands keys to the form (form_key) before the focused
+// control: a shortcut runs its item, except where the pane edits with it.
+TEST(Menu, ShortcutsRunTheirItemUnlessTheTextPaneEditsWithTheKeys) {
+  Window window;
+  auto* menu = new platform::TMainMenu(window.form);
+  auto* edit = new platform::TMenuItem(window.form, nullptr, "&Edit");
+  auto* paste = new platform::TMenuItem(window.form, edit, "&Paste");
+  auto* about = new platform::TMenuItem(window.form, edit, "&About");
+  auto* exit = new platform::TMenuItem(window.form, nullptr, "E&xit");
+  menu->Add(edit);
+  menu->Add(exit);
+  window.form->SetMenu(menu);
+  paste->SetShortCut("Ctrl+Shift+V");
+  paste->SetSecondaryShortCuts({"Ctrl+V"});
+  about->SetShortCut("F1");
+  exit->SetShortCut("Ctrl+Q");
+  std::vector<std::string> ran;
+  paste->OnClick = [&](platform::TObject*) { ran.push_back("paste"); };
+  about->OnClick = [&](platform::TObject*) { ran.push_back("about"); };
+  exit->OnClick = [&](platform::TObject*) { ran.push_back("exit"); };
+  window.form->Show();
+  corvalin_test::pump_messages();
+
+  const struct {
+    const char* name;
+    platform::TWinControl* focus;
+    bool ctrl, shift, alt;
+    WPARAM key;
+    bool used;
+    const char* runs;  // "" for nothing
+  } cases[] = {
+      {"Ctrl+Shift+V in the list", window.list, true, true, false, 'V', true, "paste"},
+      {"Ctrl+V in the list", window.list, true, false, false, 'V', true, "paste"},
+      {"Ctrl+V in the pane pastes there", window.memo, true, false, false, 'V', false, ""},
+      {"Ctrl+Shift+V in the pane", window.memo, true, true, false, 'V', true, "paste"},
+      {"Ctrl+A in the pane", window.memo, true, false, false, 'A', false, ""},
+      {"F1", window.memo, false, false, false, VK_F1, true, "about"},
+      {"Shift+F1 is another key", window.list, false, true, false, VK_F1, false, ""},
+      {"Ctrl+Q on a bar entry", window.list, true, false, false, 'Q', true, "exit"},
+      {"Alt+Q is another key", window.list, false, false, true, 'Q', false, ""},
+      {"Alt+F4 is the system's", window.list, false, false, true, VK_F4, false, ""},
+      {"Ctrl alone", window.list, true, false, false, VK_CONTROL, false, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ran.clear();
+    ::SetFocus(native(row.focus->Handle()));
+    hold(row.ctrl, row.shift, row.alt);
+    EXPECT_EQ(platform::win32::form_key(*window.form, row.key), row.used);
+    hold(false, false, false);
+    EXPECT_EQ(ran, *row.runs ? std::vector<std::string>{row.runs} : std::vector<std::string>{});
+  }
+}
+
+TEST(ListBox, CtrlCInTheListCopiesTheSelectedEntry) {
+  Window window;
+  window.list->Add("ref=3 ");
+  window.list->Add("me=\xe9\x80 ");
+  window.form->Show();
+  corvalin_test::pump_messages();
+  ::SetFocus(native(window.list->Handle()));
+  platform::Clipboard().SetAsText("before");
+  hold(true, false, false);
+  EXPECT_TRUE(platform::win32::form_key(*window.form, 'C'));
+  EXPECT_EQ(platform::Clipboard().AsText(), "before") << "nothing selected, nothing copied";
+  for (const auto& [index, key] : {std::pair{1, WPARAM{'C'}}, std::pair{0, WPARAM{VK_INSERT}}}) {
+    window.list->SetItemIndex(index);
+    EXPECT_TRUE(platform::win32::form_key(*window.form, key));
+    EXPECT_EQ(platform::Clipboard().AsText(), window.entries()[static_cast<std::size_t>(index)]);
+  }
+  hold(false, false, false);
+  EXPECT_FALSE(platform::win32::form_key(*window.form, 'C')) << "C alone is type-ahead";
 }
 
 }  // namespace

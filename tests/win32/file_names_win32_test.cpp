@@ -117,7 +117,10 @@ void choose_with_dialog(const std::string& item, const std::string& path) {
   for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
     char text[64] = {};
     ::GetMenuStringA(file, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    if (std::string(text).rfind(item, 0) != 0) continue;
+    // The caption as the user reads it: without its access-key mark.
+    std::string caption = text;
+    std::erase(caption, '&');
+    if (caption.rfind(item, 0) != 0) continue;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, answer_dialog);
     ::PostMessageA(native(Form1->Handle()), WM_COMMAND, ::GetMenuItemID(file, i), 0);
     corvalin_test::pump_messages();

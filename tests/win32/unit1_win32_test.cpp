@@ -3,6 +3,8 @@
 // on the menu bar ends the message loop.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/win32/native.hpp"
 #include "ui/Unit1.hpp"
 
@@ -18,7 +20,13 @@ TEST(Unit1Win32, ExitEndsTheMessageLoop) {
   corvalin_test::pump_messages();
   const ::HWND window = native(Form1->Handle());
   const HMENU bar = ::GetMenu(window);
-  const UINT exit = ::GetMenuItemID(bar, ::GetMenuItemCount(bar) - 1);
+  UINT exit = 0;
+  for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+    char text[32] = {};
+    ::GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    if (std::string(text) == "E&xit") exit = ::GetMenuItemID(bar, i);
+  }
+  ASSERT_NE(exit, 0u);
   ::PostMessageA(window, WM_COMMAND, exit, 0);
   MSG message;
   bool quit = false;

@@ -13,6 +13,7 @@
 
 #include "drop_files.hpp"
 #include "message_pump.hpp"
+#include "screen_bmp.hpp"
 
 namespace {
 
@@ -21,45 +22,6 @@ void settle() {
     corvalin_test::pump_messages();
     ::Sleep(50);
   }
-}
-
-bool save_bmp(::HWND window, const char* path) {
-  ::RECT frame;
-  ::GetWindowRect(window, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const ::HDC screen = ::GetDC(nullptr);
-  const ::HDC memory = ::CreateCompatibleDC(screen);
-  const ::HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-  const ::HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ::BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-  ::SelectObject(memory, old);
-
-  ::BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;  // bottom-up, as BMP files store rows
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biCompression = BI_RGB;
-  const int row = (width * 3 + 3) & ~3;
-  std::vector<char> pixels(static_cast<std::size_t>(row) * height);
-  ::GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<::BITMAPINFO*>(&info),
-              DIB_RGB_COLORS);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
-
-  ::BITMAPFILEHEADER head{};
-  head.bfType = 0x4D42;  // "BM"
-  head.bfOffBits = sizeof head + sizeof info;
-  head.bfSize = head.bfOffBits + static_cast<::DWORD>(pixels.size());
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  bool written = std::fwrite(&head, sizeof head, 1, file) == 1 &&
-                 std::fwrite(&info, sizeof info, 1, file) == 1 &&
-                 std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
-  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -80,7 +42,7 @@ int main(int argc, char** argv) {
   ::RedrawWindow(window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   settle();
-  const bool saved = save_bmp(window, argv[2]);
+  const bool saved = corvalin_test::save_bmp(window, argv[2]);
   delete Form1;
   return saved ? 0 : 1;
 }

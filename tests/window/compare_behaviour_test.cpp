@@ -178,12 +178,14 @@ TEST_F(CompareBehaviour, TabReachesEveryControlAndEscClosesOnlyTheCompareWindow)
 }
 
 TEST_F(CompareBehaviour, FileMenuHoldsTheOpenCommandsAndCompareWith) {
-  EXPECT_EQ(compare::menu_bar(), (Texts{"File", "Edit", "Options", "Exit"}));
+  EXPECT_EQ(compare::menu_bar(), (Texts{"File", "Edit", "Options", "Exit", "Help"}));
   EXPECT_EQ(compare::menu_items("File"),
             (Texts{"Open...", "Open URL...", "Open Folder...", "Compare With..."}));
   EXPECT_EQ(compare::shortcut("File", "Open..."), "Ctrl+O");
   EXPECT_EQ(compare::shortcut("File", "Open URL..."), "Ctrl+U");
-  EXPECT_EQ(compare::shortcut("File", "Compare With..."), "");
+  EXPECT_EQ(compare::shortcut("File", "Open Folder..."), "Ctrl+Shift+O");
+  EXPECT_EQ(compare::shortcut("File", "Compare With..."), "Ctrl+D");
+  EXPECT_EQ(compare::shortcut("Help", "About Corvalin"), "F1");
   EXPECT_FALSE(compare::has_drop_down("Exit"));
 }
 

@@ -38,8 +38,9 @@ void click_copy();
 // Esc with the form active.
 void press_escape(platform::TForm& form);
 
-// The main window's menu bar: its entries, an entry's items, an item's
-// shortcut ("" for none), and whether an entry has a drop-down.
+// The main window's menu bar: its entries, an entry's items (both as the user
+// reads them, without access-key marks), an item's shortcut ("" for none),
+// and whether an entry has a drop-down.
 [[nodiscard]] std::vector<std::string> menu_bar();
 [[nodiscard]] std::vector<std::string> menu_items(const std::string& bar_entry);
 [[nodiscard]] std::string shortcut(const std::string& bar_entry, const std::string& item);

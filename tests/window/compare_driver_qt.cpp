@@ -18,10 +18,16 @@
 #include "compare_driver.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "ui/Unit1.hpp"
+#include "window_driver.hpp"
 
 namespace corvalin_test::compare {
 
 namespace {
+
+// A caption as the user reads it, without its access-key mark.
+std::string shown(const QAction* action) {
+  return window::without_access_keys(action->text().toStdString());
+}
 
 QWidget* widget_of(platform::TWinControl& control) {
   return control.impl().widget.data();
@@ -40,7 +46,7 @@ QMenuBar* bar() {
 
 QAction* bar_action(const std::string& bar_entry) {
   for (QAction* entry : bar()->actions()) {
-    if (entry->text().toStdString() == bar_entry) return entry;
+    if (shown(entry) == bar_entry) return entry;
   }
   ADD_FAILURE() << "no menu bar entry " << bar_entry;
   return nullptr;
@@ -151,7 +157,7 @@ void press_escape(platform::TForm& form) {
 
 std::vector<std::string> menu_bar() {
   std::vector<std::string> all;
-  for (QAction* entry : bar()->actions()) all.push_back(entry->text().toStdString());
+  for (QAction* entry : bar()->actions()) all.push_back(shown(entry));
   return all;
 }
 
@@ -159,7 +165,7 @@ std::vector<std::string> menu_items(const std::string& bar_entry) {
   std::vector<std::string> all;
   QAction* entry = bar_action(bar_entry);
   if (!entry || !entry->menu()) return all;
-  for (QAction* item : entry->menu()->actions()) all.push_back(item->text().toStdString());
+  for (QAction* item : entry->menu()->actions()) all.push_back(shown(item));
   return all;
 }
 
@@ -167,7 +173,7 @@ std::string shortcut(const std::string& bar_entry, const std::string& item) {
   QAction* entry = bar_action(bar_entry);
   if (!entry || !entry->menu()) return "";
   for (QAction* action : entry->menu()->actions()) {
-    if (action->text().toStdString() == item) return action->shortcut().toString().toStdString();
+    if (shown(action) == item) return action->shortcut().toString().toStdString();
   }
   return "";
 }

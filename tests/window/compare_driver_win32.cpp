@@ -9,6 +9,7 @@
 #include "compare_driver.hpp"
 #include "platform/win32/native.hpp"
 #include "ui/Unit1.hpp"
+#include "window_driver.hpp"
 
 #include <commctrl.h>
 
@@ -69,10 +70,11 @@ int column_count(::HWND list) {
   return static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
 }
 
+// As the user reads it, without the access-key mark.
 std::string menu_text(::HMENU menu, int position) {
   char text[64] = {};
   ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-  return text;
+  return window::without_access_keys(text);
 }
 
 ::HMENU bar() {

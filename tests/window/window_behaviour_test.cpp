@@ -668,9 +668,6 @@ TEST_F(WindowBehaviour, CopyAsOptionsPutTheReproducingOptions) {
       window::without_access_keys(Form1->CopyasffmpegOptions1->Caption()),
       window::without_access_keys(Form1->CopyasHandBrakeOptions1->Caption())};
   EXPECT_EQ(captions, edit_items);
-  EXPECT_EQ(Form1->CopyasEncoderOptions1->Caption(), "Copy as Encoder Options");
-  EXPECT_EQ(Form1->CopyasffmpegOptions1->Caption(), "Copy as ffmpeg Options");
-  EXPECT_EQ(Form1->CopyasHandBrakeOptions1->Caption(), "Copy as HandBrake Options");
 }
 
 // Nothing to reproduce: the error box says what corvalin-cli says, and the
@@ -886,7 +883,8 @@ TEST_F(WindowBehaviour, WindowKeepsAMinimumAtWhichNothingOverlaps) {
                                 {"right pane", Form1->Panel1},
                                 {"status line", Form1->StatusBar1}});
   EXPECT_TRUE(window::menu_on_one_line(*Form1));
-  EXPECT_EQ(window::rect_of(*Form1->m1).width(), 120);
+  // The menu bar on one line may ask for more width than the panes do.
+  EXPECT_GE(window::rect_of(*Form1->m1).width(), 120);
   EXPECT_EQ(window::rect_of(*Form1->m1).height(), 60);
   EXPECT_GE(window::rect_of(*Form1->Panel1).width(), 50);
   EXPECT_EQ(window::rect_of(*Form1->StatusBar1).height(), status_height);

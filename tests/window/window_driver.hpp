@@ -132,6 +132,29 @@ void double_click_splitter();
 // How many of the main window's list entries are shown cut at its right edge.
 [[nodiscard]] int cut_entries();
 
+// Keys pressed one after the other, as the keyboard gives them, to what has
+// the keyboard then: an open drop-down or message box, else the focused
+// control. Each is a key with its modifiers as the menus write them
+// ("Ctrl+Shift+V", "F1", "Alt+F", "Shift+Tab"; also "Tab", "Esc", "Return",
+// "Down", "Right"); "Click OK" clicks the open message box's OK button
+// instead. Returns where the keyboard is after each: "" in a window, "menu
+// File" in the open drop-down of that bar entry, "menu" on the bar with no
+// drop-down open, "box" in a message box (last_box() then holds what it
+// shows). A drop-down or box still open after the last key is closed with Esc.
+std::vector<std::string> press(const std::vector<std::string>& keys);
+struct Box {
+  std::string title;
+  std::string text;
+};
+// The message box press() saw last; empty before any.
+[[nodiscard]] Box last_box();
+// What has the keyboard focus: "left pane", "list", "none", or the kind of
+// widget ("QFrame", "Static").
+[[nodiscard]] std::string focus();
+// The captions as the menu widgets hold them, access-key marks included: the
+// bar's entries for "", else the items of that bar entry's drop-down.
+[[nodiscard]] std::vector<std::string> menu_captions(const std::string& bar_entry);
+
 // Runs the window's messages (work handed back from other threads included)
 // until done() holds or ten seconds pass; returns done().
 bool run_until(const std::function<bool()>& done);

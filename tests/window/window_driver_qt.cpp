@@ -1,5 +1,6 @@
 // The window driver on Qt: actions triggered, file URLs dropped with the
 // events a file manager sends, clicks on the list view's viewport.
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,9 +18,12 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "../list_box_items.hpp"
 #include "../platform/qt_drop.hpp"
@@ -213,7 +218,7 @@ QMainWindow& window_of(platform::TForm& form) {
   return *static_cast<QMainWindow*>(form.impl().widget.data());
 }
 
-QWidget& bar() {
+QWidget& splitter_bar() {
   return *Form1->Splitter1->impl().widget;
 }
 
@@ -269,21 +274,21 @@ bool caption_whole(platform::TWinControl& control) {
 // Pressed one pixel into the bar; the release where the move went, wherever
 // the bar stands by then.
 void drag_splitter(int dx) {
-  const QPoint press(1, bar().height() / 2);
-  const QPoint to = bar().mapToGlobal(press) + QPoint(dx, 0);
-  QTest::mousePress(&bar(), Qt::LeftButton, {}, press);
-  QTest::mouseMove(&bar(), bar().mapFromGlobal(to));
+  const QPoint press(1, splitter_bar().height() / 2);
+  const QPoint to = splitter_bar().mapToGlobal(press) + QPoint(dx, 0);
+  QTest::mousePress(&splitter_bar(), Qt::LeftButton, {}, press);
+  QTest::mouseMove(&splitter_bar(), splitter_bar().mapFromGlobal(to));
   QApplication::processEvents();
-  QTest::mouseRelease(&bar(), Qt::LeftButton, {}, bar().mapFromGlobal(to));
+  QTest::mouseRelease(&splitter_bar(), Qt::LeftButton, {}, splitter_bar().mapFromGlobal(to));
   QApplication::processEvents();
 }
 
 void double_click_splitter() {
-  const QPoint at(1, bar().height() / 2);
-  QTest::mousePress(&bar(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(&bar(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(&bar(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(&bar(), Qt::LeftButton, {}, at);
+  const QPoint at(1, splitter_bar().height() / 2);
+  QTest::mousePress(&splitter_bar(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(&splitter_bar(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(&splitter_bar(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(&splitter_bar(), Qt::LeftButton, {}, at);
   QApplication::processEvents();
 }
 
@@ -319,6 +324,123 @@ bool run_until(const std::function<bool()>& done) {
 void press_enter(platform::TWinControl& control) {
   QTest::keyClick(control.impl().widget.data(), Qt::Key_Return);
   QApplication::processEvents();
+}
+
+namespace {
+
+Box seen_box;
+
+QMenuBar* bar() {
+  return main_window() ? main_window()->menuBar() : nullptr;
+}
+
+// Where the keyboard is, as press() reports it.
+std::string keyboard_place() {
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    seen_box = {box->windowTitle().toStdString(), box->text().toStdString()};
+    return "box";
+  }
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    if (bar()) {
+      for (QAction* entry : bar()->actions()) {
+        if (entry->menu() == popup) {
+          return "menu " + without_access_keys(entry->text().toStdString());
+        }
+      }
+    }
+    return "menu ?";
+  }
+  if (bar() && bar()->activeAction()) return "menu";
+  return "";
+}
+
+// A key as the user gives it: to the open drop-down, else to the focused
+// widget (in a message box, its button), through Qt's shortcut handling.
+void send(const std::string& key) {
+  if (key == "Click OK") {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->button(QMessageBox::Ok)) {
+      ADD_FAILURE() << "no message box with an OK button";
+      return;
+    }
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    return;
+  }
+  const QKeySequence sequence =
+      QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText);
+  if (sequence.count() != 1) {
+    ADD_FAILURE() << "no key " << key;
+    return;
+  }
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  if (!target) {
+    ADD_FAILURE() << "nothing takes the key " << key;
+    return;
+  }
+  QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
+}
+
+struct Feed {
+  std::vector<std::string> keys;
+  std::size_t sent = 0;
+  std::vector<std::string> places;
+  int closing = 0;
+  bool done = false;
+};
+
+// One key per step. The next step is set going before the key is sent: a key
+// that opens a message box returns only when the box closes, and the steps
+// that close it run inside the box's own loop.
+void step(const std::shared_ptr<Feed>& feed) {
+  if (feed->places.size() < feed->sent) feed->places.push_back(keyboard_place());
+  std::string key;
+  if (feed->sent < feed->keys.size()) {
+    key = feed->keys[feed->sent++];
+  } else if (!keyboard_place().empty() && feed->closing < 5) {
+    ++feed->closing;
+    key = "Esc";
+  } else {
+    feed->done = true;
+    return;
+  }
+  QTimer::singleShot(20, [feed] { step(feed); });
+  send(key);
+}
+
+}  // namespace
+
+std::vector<std::string> press(const std::vector<std::string>& keys) {
+  auto feed = std::make_shared<Feed>();
+  feed->keys = keys;
+  QTimer::singleShot(0, [feed] { step(feed); });
+  EXPECT_TRUE(run_until([&] { return feed->done; })) << "keys still waiting";
+  return feed->places;
+}
+
+Box last_box() {
+  return seen_box;
+}
+
+std::string focus() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused) return "none";
+  if (Form1 && focused == Form1->m1->impl().widget) return "left pane";
+  if (Form1 && focused == Form1->lb1->impl().widget) return "list";
+  return focused->metaObject()->className();
+}
+
+std::vector<std::string> menu_captions(const std::string& bar_entry) {
+  std::vector<std::string> captions;
+  for (QAction* entry : bar()->actions()) {
+    if (bar_entry.empty()) {
+      captions.push_back(entry->text().toStdString());
+    } else if (without_access_keys(entry->text().toStdString()) == bar_entry && entry->menu()) {
+      for (QAction* item : entry->menu()->actions()) captions.push_back(item->text().toStdString());
+    }
+  }
+  return captions;
 }
 
 }  // namespace corvalin_test::window

@@ -2,8 +2,10 @@
 // shell drops, the system clipboard, and the controls' own messages.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/native.hpp"
@@ -31,8 +33,10 @@ using platform::win32::native;
   return native(Form1->m1->Handle());
 }
 
+// The caption, with its access-key mark; a drop-down item's shortcut stands
+// behind a tab and is left out.
 std::string menu_text(::HMENU menu, int position) {
-  char text[64] = {};
+  char text[128] = {};
   ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
   // Without the shortcut shown behind a tab.
   const std::string caption = text;
@@ -373,6 +377,222 @@ void press_enter(platform::TWinControl& control) {
   ::SendMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
   ::SendMessageA(window, WM_KEYUP, VK_RETURN, 0);
   corvalin_test::pump_messages();
+}
+
+namespace {
+
+Box seen_box;
+
+std::string class_of(::HWND window) {
+  char name[64] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+struct Search {
+  const char* window_class;
+  ::HWND found;
+};
+
+// A function of its own: a lambda does not convert to the 32-bit system's
+// calling convention.
+BOOL CALLBACK match_class(::HWND window, LPARAM data) {
+  auto* wanted = reinterpret_cast<Search*>(data);
+  if (!::IsWindowVisible(window) || class_of(window) != wanted->window_class) return TRUE;
+  wanted->found = window;
+  return FALSE;
+}
+
+// A shown window of this thread's with the class, or nullptr.
+::HWND thread_window(const char* window_class) {
+  Search search{window_class, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), match_class, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The message box's static text has this id, in Windows and in Wine.
+constexpr int box_text_id = 0xFFFF;
+
+std::string window_text(::HWND window) {
+  wchar_t text[4096] = {};
+  ::GetWindowTextW(window, text, 4096);
+  return system_utf8(text);
+}
+
+// Where the keyboard is, as press() reports it.
+std::string keyboard_place() {
+  if (const ::HWND box = thread_window("#32770")) {
+    seen_box = {window_text(box), window_text(::GetDlgItem(box, box_text_id))};
+    return "box";
+  }
+  if (const ::HWND popup = thread_window("#32768")) {
+    const auto shown = reinterpret_cast<HMENU>(::SendMessageA(popup, MN_GETHMENU, 0, 0));
+    const HMENU bar = ::GetMenu(main_window());
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+      if (::GetSubMenu(bar, i) == shown) return "menu " + without_access_keys(menu_text(bar, i));
+    }
+    return "menu ?";
+  }
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  if (::GetGUIThreadInfo(::GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE)) {
+    return "menu";
+  }
+  return "";
+}
+
+struct Key {
+  UINT code = 0;
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
+};
+
+Key key_of(const std::string& text) {
+  Key key;
+  std::string name = text;
+  for (std::size_t plus; (plus = name.find('+')) != std::string::npos && plus > 0;) {
+    const std::string modifier = name.substr(0, plus);
+    (modifier == "Ctrl" ? key.ctrl : modifier == "Shift" ? key.shift : key.alt) = true;
+    if (modifier != "Ctrl" && modifier != "Shift" && modifier != "Alt") ADD_FAILURE() << text;
+    name.erase(0, plus + 1);
+  }
+  static const std::pair<const char*, UINT> named[] = {
+      {"Tab", VK_TAB},    {"Esc", VK_ESCAPE}, {"Return", VK_RETURN}, {"Down", VK_DOWN},
+      {"Up", VK_UP},      {"Left", VK_LEFT},  {"Right", VK_RIGHT},   {"Space", VK_SPACE},
+      {"Ins", VK_INSERT}, {"Del", VK_DELETE},
+  };
+  if (name.size() == 1) {
+    key.code = static_cast<UINT>(name[0] >= 'a' && name[0] <= 'z' ? name[0] - 'a' + 'A' : name[0]);
+  } else if (name.size() > 1 && name[0] == 'F' &&
+             std::isdigit(static_cast<unsigned char>(name[1]))) {
+    key.code = VK_F1 + static_cast<UINT>(std::stoi(name.substr(1))) - 1;
+  } else {
+    for (const auto& [each, code] : named) {
+      if (name == each) key.code = code;
+    }
+  }
+  if (key.code == 0) ADD_FAILURE() << "no key " << text;
+  return key;
+}
+
+void set_modifiers(bool ctrl, bool shift, bool alt) {
+  BYTE state[256];
+  ::GetKeyboardState(state);
+  state[VK_CONTROL] = state[VK_LCONTROL] = ctrl ? 0x80 : 0;
+  state[VK_SHIFT] = state[VK_LSHIFT] = shift ? 0x80 : 0;
+  state[VK_MENU] = state[VK_LMENU] = alt ? 0x80 : 0;
+  ::SetKeyboardState(state);
+}
+
+// The key's messages as the keyboard driver posts them, to the focused
+// window, with the modifiers in the thread's key state, where GetKeyState
+// reads them. Alt and F10 come as system keys.
+void send(const std::string& text) {
+  if (text == "Click OK") {
+    const ::HWND box = thread_window("#32770");
+    if (!box) {
+      ADD_FAILURE() << "no message box";
+      return;
+    }
+    ::PostMessageA(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    return;
+  }
+  const Key key = key_of(text);
+  ::HWND target = ::GetFocus();
+  if (!target) target = ::GetActiveWindow();
+  set_modifiers(key.ctrl, key.shift, key.alt);
+  const bool system = key.alt || key.code == VK_F10;
+  const auto scan = static_cast<LPARAM>(::MapVirtualKeyA(key.code, MAPVK_VK_TO_VSC));
+  const LPARAM down = 1 | (scan << 16) | (key.alt ? LPARAM{1} << 29 : 0);
+  const LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  ::PostMessageA(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key.code, down);
+  ::PostMessageA(target, system ? WM_SYSKEYUP : WM_KEYUP, key.code, up);
+}
+
+struct Feed {
+  std::vector<std::string> keys;
+  std::size_t sent = 0;
+  std::vector<std::string> places;
+  int closing = 0;
+  bool done = false;
+};
+Feed* feed = nullptr;
+
+// One key per tick. The system makes a timer message only when no posted
+// message waits, so each tick comes after the last key was handled; and it
+// comes inside the loops of an open drop-down or message box too.
+void CALLBACK step(::HWND, UINT, UINT_PTR timer, DWORD) {
+  if (feed->places.size() < feed->sent) feed->places.push_back(keyboard_place());
+  if (feed->sent < feed->keys.size()) {
+    send(feed->keys[feed->sent++]);
+  } else if (!keyboard_place().empty() && feed->closing < 5) {
+    ++feed->closing;
+    send("Esc");
+  } else {
+    feed->done = true;
+    set_modifiers(false, false, false);
+    ::KillTimer(nullptr, timer);
+  }
+}
+
+}  // namespace
+
+// The pump does what the program's message loop does with each message.
+std::vector<std::string> press(const std::vector<std::string>& keys) {
+  Feed fed;
+  fed.keys = keys;
+  feed = &fed;
+  ::SetTimer(nullptr, 0, 20, step);
+  bool quit = false;
+  const ULONGLONG start = ::GetTickCount64();
+  while (!fed.done && ::GetTickCount64() - start < 20000) {
+    MSG message;
+    if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      continue;
+    }
+    if (message.message == WM_QUIT) {
+      quit = true;
+      continue;
+    }
+    if (platform::win32::loop_key(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+  EXPECT_TRUE(fed.done) << "keys still waiting";
+  feed = nullptr;
+  // The message loop that runs this ends on it too.
+  if (quit) ::PostQuitMessage(0);
+  return fed.places;
+}
+
+Box last_box() {
+  return seen_box;
+}
+
+std::string focus() {
+  const ::HWND focused = ::GetFocus();
+  if (!focused) return "none";
+  if (focused == pane()) return "left pane";
+  if (focused == list()) return "list";
+  return class_of(focused);
+}
+
+std::vector<std::string> menu_captions(const std::string& bar_entry) {
+  std::vector<std::string> captions;
+  const HMENU bar = ::GetMenu(main_window());
+  for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+    if (bar_entry.empty()) {
+      captions.push_back(menu_text(bar, i));
+    } else if (without_access_keys(menu_text(bar, i)) == bar_entry) {
+      const HMENU drop_down = ::GetSubMenu(bar, i);
+      for (int j = 0; drop_down && j < ::GetMenuItemCount(drop_down); ++j) {
+        captions.push_back(menu_text(drop_down, j));
+      }
+    }
+  }
+  return captions;
 }
 
 }  // namespace corvalin_test::window
