@@ -48,23 +48,6 @@ class ListBox : public testing::Test {
   int clicks = 0;
 };
 
-// Entries kept elsewhere, as the window's loaded list keeps them; counts
-// what the list asks for.
-struct VectorSource : platform::TEntrySource {
-  std::vector<std::string> entries;
-  std::vector<std::size_t> marked;
-  mutable std::size_t asked = 0;
-
-  [[nodiscard]] std::size_t Count() const override { return entries.size(); }
-  [[nodiscard]] std::string_view Entry(std::size_t index) const override {
-    ++asked;
-    return entries[index];
-  }
-  [[nodiscard]] bool Marked(std::size_t index) const override {
-    return std::find(marked.begin(), marked.end(), index) != marked.end();
-  }
-};
-
 }  // namespace
 
 TEST_F(ListBox, AnEntryEndsAtItsFirstByteZero) {
@@ -456,7 +439,7 @@ TEST_F(ListBox, FitWidthShowsTheWidestEntryWholeAndNoMore) {
 // A source's entries show in its order, asked for as rows come into view; a
 // list of a million shows and scrolls without asking for all of them.
 TEST_F(ListBox, ASourcesEntriesShowInItsOrderAskedForInView) {
-  VectorSource source;
+  corvalin_test::VectorSource source;
   for (int i = 0; i < 1'000'000; ++i) source.entries.push_back("e" + std::to_string(i) + " ");
   source.entries[3] = "cut\0here"s;
   source.marked = {5, 999'999};

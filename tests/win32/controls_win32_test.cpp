@@ -26,6 +26,7 @@
 
 #include <commctrl.h>
 
+#include "../list_box_items.hpp"
 #include "main_window_layout.hpp"
 #include "message_pump.hpp"
 
@@ -281,28 +282,11 @@ TEST(ListBox, PlaceholderShowsOnlyWhileTheListIsEmptyAndIsNoEntry) {
   EXPECT_EQ(pixels_below_first_row(list), 0);
 }
 
-// Entries kept elsewhere, as the window's loaded list keeps them; counts
-// what the list asks for.
-struct VectorSource : platform::TEntrySource {
-  std::vector<std::string> entries;
-  std::vector<std::size_t> marked;
-  mutable std::size_t asked = 0;
-
-  [[nodiscard]] std::size_t Count() const override { return entries.size(); }
-  [[nodiscard]] std::string_view Entry(std::size_t index) const override {
-    ++asked;
-    return entries[index];
-  }
-  [[nodiscard]] bool Marked(std::size_t index) const override {
-    return std::find(marked.begin(), marked.end(), index) != marked.end();
-  }
-};
-
 // The control keeps no entries: it counts the source's rows and has them
 // drawn; LB_GETTEXT and LB_GETTEXTLEN answer with their bytes all the same.
 TEST(ListBox, ASourcesEntriesAreCountedDrawnAndReadAsTheControlsOwn) {
   Window window;
-  VectorSource source;
+  corvalin_test::VectorSource source;
   for (int i = 0; i < 200'000; ++i) source.entries.push_back("e" + std::to_string(i) + " ");
   source.entries[1] = "cut\0here"s;
   source.marked = {2};
