@@ -25,6 +25,12 @@ const Rows rows = {
     {"e\x80.ts", "123456789012345678901234", "veryslow"},
 };
 
+// Made by a function: GCC 12's optimiser takes the view's string for
+// uninitialised when the table spells it out in braces.
+corvalin::SheetViewState view(std::string filter, int column, bool ascending) {
+  return {std::move(filter), column, ascending};
+}
+
 struct Case {
   const char* name;
   corvalin::SheetViewState state;
@@ -32,20 +38,20 @@ struct Case {
 };
 
 TEST(SheetView, FilterThenSortKeepsTheRowsAsShown) {
-  const std::vector<Case> cases = {
-      {"no filter, no sort: the rows' order", {"", -1, true}, {0, 1, 2, 3, 4}},
-      {"filter matches letters in either case", {"MEDIUM", -1, true}, {1, 3}},
-      {"filter matches any column", {"slow", -1, true}, {0, 4}},
-      {"filter with bytes 0 and 0xE9", {"\xe9\x00"s, -1, true}, {2}},
-      {"filter with byte 0x80", {"\x80", -1, true}, {4}},
-      {"filter matching nothing", {"x265", -1, true}, {}},
+  const Case cases[] = {
+      {"no filter, no sort: the rows' order", view("", -1, true), {0, 1, 2, 3, 4}},
+      {"filter matches letters in either case", view("MEDIUM", -1, true), {1, 3}},
+      {"filter matches any column", view("slow", -1, true), {0, 4}},
+      {"filter with bytes 0 and 0xE9", view("\xe9\x00"s, -1, true), {2}},
+      {"filter with byte 0x80", view("\x80", -1, true), {4}},
+      {"filter matching nothing", view("x265", -1, true), {}},
       {"numbers by value, leading zeros, huge, ties in order, empty last",
-       {"", 1, true},
+       view("", 1, true),
        {1, 3, 0, 4, 2}},
-      {"numbers descending, empty still last", {"", 1, false}, {4, 0, 1, 3, 2}},
-      {"text by bytes", {"", 0, true}, {1, 0, 2, 3, 4}},
-      {"filter and sort together", {"4", 2, true}, {1, 3, 0, 4}},
-      {"a column past the cells sorts nothing", {"", 7, true}, {0, 1, 2, 3, 4}},
+      {"numbers descending, empty still last", view("", 1, false), {4, 0, 1, 3, 2}},
+      {"text by bytes", view("", 0, true), {1, 0, 2, 3, 4}},
+      {"filter and sort together", view("4", 2, true), {1, 3, 0, 4}},
+      {"a column past the cells sorts nothing", view("", 7, true), {0, 1, 2, 3, 4}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
