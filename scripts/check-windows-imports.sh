@@ -44,7 +44,9 @@ for exe in "$@"; do
   echo "$exe: $(wc -l <<<"$imports") imports, the newest from Windows $needed ($newest);" \
     "subsystem $subsystem, OS $os"
   if ((${#unknown[@]})); then
-    printf 'check-windows-imports: %s imports %s, which %s does not list\n' "$exe" "${unknown[@]}" "$list" >&2
+    for function in "${unknown[@]}"; do
+      printf 'check-windows-imports: %s imports %s, which %s does not list\n' "$exe" "$function" "$list" >&2
+    done
     status=1
   fi
   for declared in "$subsystem" "$os"; do
