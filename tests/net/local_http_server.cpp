@@ -198,10 +198,10 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
   std::size_t last = bytes.size() - 1;
   const bool ranged = request.range.rfind("bytes=", 0) == 0 && kind != "norange";
   if (ranged) {
-    const std::string spec = request.range.substr(6);
-    const std::size_t dash = spec.find('-');
-    first = std::stoull(spec.substr(0, dash));
-    if (dash + 1 < spec.size() && kind != "more") last = std::stoull(spec.substr(dash + 1));
+    const std::string bounds = request.range.substr(6);
+    const std::size_t dash = bounds.find('-');
+    first = std::stoull(bounds.substr(0, dash));
+    if (dash + 1 < bounds.size() && kind != "more") last = std::stoull(bounds.substr(dash + 1));
     if (first >= bytes.size()) {
       send_all(
           client,
