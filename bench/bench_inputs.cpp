@@ -78,4 +78,17 @@ std::string command_line(std::size_t size) {
   });
 }
 
+std::string unsorted_parameters(int count) {
+  std::string text = "x264 - core 164 - H.264/MPEG-4 AVC codec - options:";
+  unsigned state = 12345;
+  for (int i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    text += ' ';
+    text += static_cast<char>('a' + (state >> 16) % 26);
+    text += static_cast<char>('A' + (state >> 8) % 26);
+    text += "param" + std::to_string(i) + '=' + std::to_string(state % 1000);
+  }
+  return text;
+}
+
 }  // namespace corvalin::bench

@@ -16,4 +16,8 @@ namespace corvalin::bench {
 [[nodiscard]] std::string slash_list(std::size_t size);
 [[nodiscard]] std::string command_line(std::size_t size);
 
+// An encoder's settings string of `count` made-up parameters whose names are
+// out of alphabetical order, so that sorting them has work to do.
+[[nodiscard]] std::string unsorted_parameters(int count);
+
 }  // namespace corvalin::bench

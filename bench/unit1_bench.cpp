@@ -20,21 +20,6 @@ namespace {
 
 constexpr int parameter_count = 100'000;
 
-// An encoder-like settings string whose parameter names are out of
-// alphabetical order, so that sorting has work to do.
-std::string pasted_settings(int count) {
-  std::string text = "x264 - core 164 - H.264/MPEG-4 AVC codec - options:";
-  unsigned state = 12345;
-  for (int i = 0; i < count; ++i) {
-    state = state * 1103515245u + 12345u;
-    text += ' ';
-    text += static_cast<char>('a' + (state >> 16) % 26);
-    text += static_cast<char>('A' + (state >> 8) % 26);
-    text += "param" + std::to_string(i) + '=' + std::to_string(state % 1000);
-  }
-  return text;
-}
-
 // The panes draw when control is back in the event loop, and a large paste
 // loads off the window's thread until then; the figures include both.
 void settle(const TForm1* form = Form1) {
@@ -46,7 +31,7 @@ TForm1& loaded_form() {
   if (Form1 == nullptr) {
     Form1 = new TForm1();
     Form1->Show();
-    platform::Clipboard().SetAsText(pasted_settings(parameter_count));
+    platform::Clipboard().SetAsText(corvalin::bench::unsorted_parameters(parameter_count));
   }
   return *Form1;
 }

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_inputs.hpp"
 #include "platform/application.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/main_thread.hpp"
@@ -144,20 +145,6 @@ std::string repeated(const std::string& unit, std::size_t size) {
   return text;
 }
 
-// Parameter names out of alphabetical order, so that sorting has work to do.
-std::string parameters(int count) {
-  std::string text = "x264 - core 164 - H.264/MPEG-4 AVC codec - options:";
-  unsigned state = 12345;
-  for (int i = 0; i < count; ++i) {
-    state = state * 1103515245u + 12345u;
-    text += ' ';
-    text += static_cast<char>('a' + (state >> 16) % 26);
-    text += static_cast<char>('A' + (state >> 8) % 26);
-    text += "param" + std::to_string(i) + '=' + std::to_string(state % 1000);
-  }
-  return text;
-}
-
 // Runs the command inside the window's loop with the probe on, until its load
 // is done and the window has drawn what it shows; prints one line.
 void measure(const char* name, double input_mib, const std::function<void()>& command) {
@@ -206,7 +193,7 @@ void paste_case(const char* name, const std::string& text, bool sorted) {
 void toggle_case() {
   Form1 = new TForm1();
   Form1->Show();
-  platform::Clipboard().SetAsText(parameters(100'000));
+  platform::Clipboard().SetAsText(corvalin::bench::unsorted_parameters(100'000));
   Form1->Paste1->Click();
   while (!load_done()) run_messages(5);
   measure("Sort List on, 100,000", 0, [] { Form1->SortList1->Click(); });
@@ -251,9 +238,9 @@ void run_case(const std::string& name) {
     const std::size_t mib = std::stoul(name);
     paste_case(("paste " + name + " MiB of \"a=1 \"").c_str(), repeated("a=1 ", mib << 20), false);
   } else if (name == "100k") {
-    paste_case("paste 100,000 parameters", parameters(100'000), false);
+    paste_case("paste 100,000 parameters", corvalin::bench::unsorted_parameters(100'000), false);
   } else if (name == "100k-sorted") {
-    paste_case("paste 100,000, Sort List on", parameters(100'000), true);
+    paste_case("paste 100,000, Sort List on", corvalin::bench::unsorted_parameters(100'000), true);
   } else if (name == "toggle") {
     toggle_case();
   } else if (name == "close") {
