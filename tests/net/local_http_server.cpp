@@ -169,8 +169,9 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
 
   if (kind == "status") {
     const int status = std::stoi(rest);
+    record(status, 0);
     send_all(client, status_line(status, 0));
-    return record(status, 0);
+    return;
   }
   if (kind == "redirect" || kind == "to-file") {
     std::string location = "file:///etc/passwd";
@@ -180,18 +181,21 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
       location = hops > 0 ? "/redirect/" + std::to_string(hops - 1) + rest.substr(slash)
                           : rest.substr(slash);
     }
+    record(302, 0);
     send_all(client, status_line(302, 0, "Location: " + location + "\r\n"));
-    return record(302, 0);
+    return;
   }
   if (kind == "auth" && header_value(head, "authorization") != "Basic dXNlcjpzZWNyZXQ=") {
+    record(401, 0);
     send_all(client, status_line(401, 0, "WWW-Authenticate: Basic realm=\"test\"\r\n"));
-    return record(401, 0);
+    return;
   }
   const auto file = files_.find(rest);
   if (file == files_.end() || (kind != "files" && kind != "norange" && kind != "more" &&
                                kind != "auth" && kind != "stall")) {
+    record(404, 0);
     send_all(client, status_line(404, 0));
-    return record(404, 0);
+    return;
   }
   const std::string& bytes = file->second;
   std::size_t first = 0;
@@ -203,10 +207,11 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
     first = std::stoull(bounds.substr(0, dash));
     if (dash + 1 < bounds.size() && kind != "more") last = std::stoull(bounds.substr(dash + 1));
     if (first >= bytes.size()) {
+      record(416, 0);
       send_all(
           client,
           status_line(416, 0, "Content-Range: bytes */" + std::to_string(bytes.size()) + "\r\n"));
-      return record(416, 0);
+      return;
     }
     last = std::min(last, bytes.size() - 1);
   }
@@ -227,8 +232,10 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
     stalled_ = false;
     return record(ranged ? 206 : 200, 0);
   }
-  send_all(client, body);
+  // Recorded before the body goes: a client that has its answer finds its
+  // request in the log.
   record(ranged ? 206 : 200, body.size());
+  send_all(client, body);
 }
 
 }  // namespace corvalin_test
