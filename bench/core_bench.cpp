@@ -180,9 +180,10 @@ void register_all() {
          {std::pair<const char*, Export>{"items_as_text", corvalin::items_as_text},
           {"items_as_excel", corvalin::items_as_excel},
           {"items_as_param", corvalin::items_as_param}}) {
-      add(name + on_settings, [run, size](benchmark::State& state) {
+      // A copy of the binding: clang 14 captures no structured binding.
+      add(name + on_settings, [to_text = run, size](benchmark::State& state) {
         const std::vector<std::string_view>& entries = entries_of(size);
-        for (auto _ : state) benchmark::DoNotOptimize(run(entries));
+        for (auto _ : state) benchmark::DoNotOptimize(to_text(entries));
         count_bytes(state, text_of(settings, size).size());
       });
     }

@@ -135,7 +135,7 @@ BENCHMARK(LargePaste)->Arg(1)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::
 
 int main(int argc, char** argv) {
   // No display and no sound: the figures are those of the widgets themselves.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // NOLINT(concurrency-mt-unsafe): no thread yet
   platform::SetMessageBeepHook([](platform::UINT) {});
   QApplication toolkit(argc, argv);
   platform::Application().Initialize(argc, argv);

@@ -156,6 +156,7 @@ const char* compare_usage_problem(bool diff, bool table, bool paste, bool source
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): CLI11 throws there only on a mistake in the options
 int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -32,7 +33,9 @@ long write_some(const char* data, std::size_t size) {
 
 }  // namespace
 
-WriteError::WriteError(int code) : std::runtime_error(std::strerror(code)), code_(code) {}
+// The error's text as strerror gives it, without strerror's shared buffer.
+WriteError::WriteError(int code)
+    : std::runtime_error(std::generic_category().message(code)), code_(code) {}
 
 void StandardOutput::keep_descriptor_taken() {
 #ifndef _WIN32
@@ -103,7 +106,7 @@ int report_write_error(const WriteError& error) {
     sigset_t pipe_only;
     sigemptyset(&pipe_only);
     sigaddset(&pipe_only, SIGPIPE);
-    sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &pipe_only, nullptr);
     std::raise(SIGPIPE);
 #endif
     return 141;

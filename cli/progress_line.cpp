@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -24,7 +25,7 @@ void write_stderr(std::string_view text) {
 }
 
 std::size_t count_files(const std::vector<std::string>& roots, bool walk_folders,
-                        std::stop_token stop) {
+                        const std::stop_token& stop) {
   namespace fs = std::filesystem;
   std::size_t count = 0;
   for (const std::string& root : roots) {
@@ -47,10 +48,11 @@ std::size_t count_files(const std::vector<std::string>& roots, bool walk_folders
 
 ProgressLine::ProgressLine(std::vector<std::string> roots, bool walk_folders)
     : start_(steady_clock::now()), last_draw_(start_) {
-  counter_ = std::jthread([this, roots = std::move(roots), walk_folders](std::stop_token stop) {
-    found_ = count_files(roots, walk_folders, stop);
-    counted_ = true;
-  });
+  counter_ =
+      std::jthread([this, roots = std::move(roots), walk_folders](const std::stop_token& stop) {
+        found_ = count_files(roots, walk_folders, stop);
+        counted_ = true;
+      });
 }
 
 ProgressLine::~ProgressLine() {
@@ -72,7 +74,7 @@ void ProgressLine::tick(bool done) {
 void ProgressLine::draw(steady_clock::time_point now) {
   last_draw_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
-  const double rate = done_ / seconds;
+  const double rate = static_cast<double>(done_) / seconds;
   // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about
   // "\r" + std::to_string(...).
   std::string line = "\r";
@@ -82,7 +84,7 @@ void ProgressLine::draw(steady_clock::time_point now) {
     const std::size_t found = std::max(found_.load(), done_);
     line += std::to_string(found) + " files";
     if (rate > 0) {
-      const auto left = static_cast<long long>((found - done_) / rate + 0.5);
+      const long long left = std::llround(static_cast<double>(found - done_) / rate);
       char rest[64];
       std::snprintf(rest, sizeof rest, ", %.0f files/s, %lld:%02lld left", rate, left / 60,
                     left % 60);

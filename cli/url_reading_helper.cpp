@@ -37,7 +37,7 @@ std::optional<std::string> hand_over_urls(char** argv, const std::vector<std::st
     ::execv(place.c_str(), argv);
     if (errno != ENOENT) failure = errno;
   }
-  return "cannot run the URL reader corvalin-cli-url: " + std::string(std::strerror(failure));
+  return "cannot run the URL reader corvalin-cli-url: " + std::generic_category().message(failure);
 }
 
 }  // namespace corvalin::cli

@@ -17,7 +17,7 @@ std::size_t MemorySource::read_at(std::uint64_t offset, char* buffer, std::size_
 FileSource::FileSource(const std::string& path)
     : file_(std::make_unique<detail::ReadOnlyFile>(path)), size_(file_->size()) {
   if (size_ != 0) return;
-  constexpr std::size_t piece = 64 * 1024;
+  constexpr std::size_t piece = std::size_t{64} * 1024;
   while (unsized_.size() < locate_read_budget) {
     const std::size_t have = unsized_.size();
     const std::size_t want = std::min<std::uint64_t>(piece, locate_read_budget - have);

@@ -60,7 +60,7 @@ std::optional<SettingsMessage> found_in(std::string_view bytes, std::uint64_t of
 
 std::optional<SettingsMessage> search_annexb(SourceReader& reader, std::uint64_t begin,
                                              std::uint64_t end, Codec codec) {
-  constexpr std::size_t piece = 64 * 1024;
+  constexpr std::size_t piece = std::size_t{64} * 1024;
   end = std::min<std::uint64_t>({end, reader.size(), begin + annexb_limit});
   std::string stream;
   for (std::uint64_t at = begin; at < end;) {
@@ -116,7 +116,7 @@ int nal_length_size(SourceReader& reader, Codec codec, std::uint64_t begin, std:
 
 std::optional<SettingsMessage> search_record(SourceReader& reader, std::uint64_t begin,
                                              std::uint64_t end, Codec codec) {
-  constexpr std::size_t record_limit = 256 * 1024;
+  constexpr std::size_t record_limit = std::size_t{256} * 1024;
   if (end <= begin) return std::nullopt;
   const std::string_view record =
       reader.read(begin, std::min<std::uint64_t>(end - begin, record_limit));

@@ -90,6 +90,7 @@ namespace detail {
 template <typename Text>
 requires std::same_as<Text, std::string>
 [[nodiscard]] ParsedSettings parse(Text&& settings_text) {
+  // NOLINTNEXTLINE(bugprone-move-forwarding-reference): Text is never an lvalue reference
   return detail::parse_owned(std::move(settings_text));
 }
 

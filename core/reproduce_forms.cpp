@@ -139,7 +139,7 @@ std::string pixel_format(const Reproduction& reproduction) {
                        : chroma == 3 ? "yuv444p"
                                      : "yuv420p";
   if (reproduction.bit_depth != 8) {
-    format += (chroma == 0 ? "" : "") + std::to_string(reproduction.bit_depth) + "le";
+    format += std::to_string(reproduction.bit_depth) + "le";
   }
   return format;
 }

@@ -88,7 +88,8 @@ void check_over_ranges(PlacedSource& source, const corvalin::LocatedSettings& di
   }
   // A whole answer copies the budget: a smaller one keeps the runs fast
   // (the unit tests and the command line's take the full one).
-  if (server == Server::whole) policy.budget = std::min<std::uint64_t>(policy.budget, 256 * 1024);
+  if (server == Server::whole)
+    policy.budget = std::min<std::uint64_t>(policy.budget, std::uint64_t{256} * 1024);
   const std::uint64_t file_bytes_read = source.bytes_read;
   corvalin::net::RangeSource ranges(transport, policy);
   CheckedRanges checked(ranges, source);
@@ -113,7 +114,7 @@ void check_over_ranges(PlacedSource& source, const corvalin::LocatedSettings& di
 // chooses how). Returns the reader's result.
 corvalin::LocatedSettings check_any(PlacedSource& source, std::uint64_t variant) {
   source.bytes_read = 0;
-  const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+  corvalin::LocatedSettings located = corvalin::locate_settings(source);
   FUZZ_CHECK(located.bytes_read == source.bytes_read);
   FUZZ_CHECK(located.bytes_read <= corvalin::locate_read_budget);
   if (located.message) {

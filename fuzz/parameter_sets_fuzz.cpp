@@ -309,11 +309,8 @@ std::optional<StreamFacts> oracle_hevc(const std::vector<bool>& bits) {
         b.u(1);
         b.ue(32767);
         for (std::uint64_t j = 0; j < before + 1; ++j) {
-          if (b.u(1) == 1) {
-            ++count;
-          } else if (b.u(1) == 1) {
-            ++count;
-          }
+          // used_by_curr_pic, and only without it use_delta.
+          if (b.u(1) == 1 || b.u(1) == 1) ++count;
         }
       } else {
         const std::uint64_t neg = b.ue(16);

@@ -67,7 +67,8 @@ std::string replace_all(const std::string& text, const std::string& old_text,
   std::string result;
   std::string rest = text;
   while (!rest.empty()) {
-    const Pos p = find(old_text, rest);
+    const Pos p =
+        find(old_text, rest);  // NOLINT(readability-suspicious-call-argument): Pos(needle, text)
     if (p == 0) {
       result += rest;
       break;

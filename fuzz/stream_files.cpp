@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/locate.hpp"
+#include "fuzz/fuzz_check.hpp"
 
 namespace corvalin::fuzz {
 namespace {
@@ -234,7 +235,9 @@ void place_ts(PlacedSource& source, const RawStream& stream, std::size_t packet_
   }
   // The next unit of the same stream ends the first.
   packets += std::string(stamp, '\0') + "\x47\x41\x00"s +
-             static_cast<char>(0x10 | (counter & 0xF)) + "\0\0\1\xe0" + std::string(180, '\xff');
+             static_cast<char>(0x10 | (counter & 0xF)) + "\0\0\1\xe0"s + std::string(180, '\xff');
+  // Whole packets only: the background's packets go on in step behind them.
+  FUZZ_CHECK(packets.size() % packet_size == 0);
   const std::uint64_t at = (layout.gap / packet_size) * packet_size;
   source.place(at, packets);
   const std::uint64_t end = at + packets.size() + (layout.tail / packet_size) * packet_size;

@@ -102,7 +102,7 @@ class CurlTransport final : public RangeTransport {
         curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &location) == CURLE_OK && location) {
       const std::string_view target(location);
       const std::size_t colon = target.find(':');
-      if (colon != std::string_view::npos && colon < 16) {
+      if (colon < 16) {  // none (npos) is past 16 too
         return "redirect to " + std::string(target.substr(0, colon + 1)) +
                " refused: only http and https are read";
       }

@@ -25,7 +25,7 @@ std::uint64_t kept_of_range(std::uint64_t answer_offset, std::uint64_t offset,
 RangePolicy url_range_policy() {
   RangePolicy policy;
   policy.first_fetch = locate_first_read;
-  policy.read_ahead = 64 * 1024;
+  policy.read_ahead = std::size_t{64} * 1024;
   policy.budget = locate_read_budget;
   return policy;
 }

@@ -22,7 +22,7 @@ class TForm;
 // nothing. An empty hook brings the dialog back.
 using TInputQueryHook =
     std::function<std::optional<std::string>(const std::string& title, const std::string& prompt)>;
-void SetInputQueryHook(TInputQueryHook hook);
+void SetInputQueryHook(TInputQueryHook hook_to_set);
 
 namespace detail {
 // The backend's dialog.

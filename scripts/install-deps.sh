@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a build needs, only those that are missing.
-#   scripts/install-deps.sh [base] [gui] [fuzz] [windows] [fixtures] [roundtrip] [deb] [installer] [icons]
+#   scripts/install-deps.sh [base] [gui] [fuzz] [tidy] [windows] [fixtures] [roundtrip] [deb] [installer] [icons]
 # base is always included. Runs apt-get as root, through sudo otherwise.
 set -euo pipefail
 
@@ -8,6 +8,7 @@ declare -A groups=(
   [base]="cmake g++ make pkg-config libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev clang-format python3 strace"
   [gui]="qt6-base-dev xvfb xauth"
   [fuzz]="clang libclang-rt-14-dev"
+  [tidy]="clang clang-tidy"
   [windows]="mingw-w64 wine64 wine xvfb xauth"
   [fixtures]="x264 x265 ffmpeg mkvtoolnix mediainfo hyperfine"
   [roundtrip]="x264 x265 ffmpeg handbrake-cli python3"

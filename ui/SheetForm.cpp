@@ -208,7 +208,9 @@ void TSheetForm::Receive(Batch batch) {
             " failed";
   if (!batch.finished && batch.seconds > 0) {
     status +=
-        ", " + std::to_string(static_cast<long long>(batch.files / batch.seconds)) + " files/s";
+        ", " +
+        std::to_string(static_cast<long long>(static_cast<double>(batch.files) / batch.seconds)) +
+        " files/s";
   }
   StatusBar1->SetSimpleText(status);
 }

@@ -55,13 +55,13 @@ class RedrawSuspended {
 // Pastes from this size on are read off the window's thread; below it the
 // whole load takes a few milliseconds, and shows before the window answers
 // anything else.
-constexpr std::size_t background_paste_bytes = 64 * 1024;
+constexpr std::size_t background_paste_bytes = std::size_t{64} * 1024;
 // Lists from this many entries on are sorted again off the window's thread.
 constexpr std::size_t background_sort_entries = 20'000;
 
 std::string size_text(std::size_t bytes) {
   char text[32];
-  if (bytes >= 1024 * 1024) {
+  if (bytes >= std::size_t{1024} * 1024) {
     std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
   } else {
     std::snprintf(text, sizeof text, "%zu KiB", bytes / 1024);

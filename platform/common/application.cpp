@@ -2,12 +2,14 @@
 // lets out to the hook or the error box.
 #include "platform/application.hpp"
 
+#include <utility>
+
 namespace platform {
 
 void TApplication::HandleException(TObject* sender, std::exception_ptr error) {
   try {
     try {
-      std::rethrow_exception(error);
+      std::rethrow_exception(std::move(error));
     } catch (const std::exception& caught) {
       if (OnException) {
         OnException(sender, caught);

@@ -18,8 +18,8 @@ std::optional<std::string> InputQuery(TForm* owner, const std::string& title,
   return detail::show_input_query(owner, title, prompt, text);
 }
 
-void SetInputQueryHook(TInputQueryHook answer) {
-  hook() = std::move(answer);
+void SetInputQueryHook(TInputQueryHook hook_to_set) {
+  hook() = std::move(hook_to_set);
 }
 
 }  // namespace platform

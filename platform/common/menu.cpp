@@ -44,6 +44,7 @@ void TMenuItem::SetShortCut(const std::string& keys) {
 
 void TMenuItem::SetSecondaryShortCuts(const std::vector<std::string>& keys) {
   std::vector<std::string> all;
+  all.reserve(keys.size());
   for (const std::string& each : keys) all.push_back(spelled(each));
   secondary_shortcuts_ = std::move(all);
   ShowShortCut();

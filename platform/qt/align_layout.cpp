@@ -45,7 +45,7 @@ AlignLayout::AlignLayout(QWidget* parent) : QLayout(parent) {
 }
 
 AlignLayout::~AlignLayout() {
-  while (QLayoutItem* item = takeAt(0)) delete item;
+  while (QLayoutItem* item = AlignLayout::takeAt(0)) delete item;
 }
 
 void AlignLayout::set_align(QWidget* widget, TAlign align) {

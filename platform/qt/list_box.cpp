@@ -239,6 +239,7 @@ class ListView : public QListView {
 
   void doItemsLayout() override {
     // What QAbstractItemView does: the scroll bars and a redraw.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): QListView's lays out every row
     QAbstractItemView::doItemsLayout();
   }
 
@@ -248,6 +249,7 @@ class ListView : public QListView {
     verticalScrollBar()->setPageStep(shown);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setRange(0, 0);
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): QListView's measures every row
     QAbstractItemView::updateGeometries();
   }
 
@@ -304,7 +306,7 @@ class ListView : public QListView {
     const int count = model_.count();
     if (count == 0) return {};
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
-    int row = current;
+    int row = 0;
     switch (action) {
       case MoveUp:
       case MovePrevious:

@@ -26,7 +26,7 @@ namespace {
 // caret: a document lays out what it holds in time and memory far beyond the
 // bytes' (a paste of 64 MiB took gigabytes and half a minute). A shorter text
 // is held whole, and then the pane is a QPlainTextEdit as it stands.
-constexpr std::size_t window_bytes = 2 * 1024 * 1024;
+constexpr std::size_t window_bytes = std::size_t{2} * 1024 * 1024;
 // How close to a window's end the caret or the view may come before the
 // window moves, and how far back from the caret a new window starts.
 constexpr std::size_t window_margin = window_bytes / 4;

@@ -27,7 +27,7 @@ class SplitterBar : public QWidget {
     if (event->button() != Qt::LeftButton) return;
     resized_ = qt::AlignLayout::docked_before(this);
     if (!resized_) return;
-    press_x_ = std::lround(event->globalPosition().x());
+    press_x_ = static_cast<int>(std::lround(event->globalPosition().x()));
     start_width_ = resized_->width();
   }
 

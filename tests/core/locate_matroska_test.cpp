@@ -31,7 +31,7 @@ std::string matroska_audio_first(const std::string& text) {
   const std::string audio_block = element("\xa3", "\x81\0\0\x80"s + "\x21\x10\x04");
   const std::string video_block = element("\xa3", "\x82\0\0\x80"s + built::x264_sample(text));
   const std::string cluster =
-      element("\x1f\x43\xb6\x75", element("\xe7", "\x00") + audio_block + video_block);
+      element("\x1f\x43\xb6\x75", element("\xe7", "\x00"s) + audio_block + video_block);
   return ebml + element("\x18\x53\x80\x67", tracks + cluster);
 }
 

@@ -68,7 +68,7 @@ TEST(LocateMp4, HostileBoxesFindNothingAndStayBounded) {
        "\0\0\0\x08"
        "ftyp"
        "\0\0\0\x04"
-       "moov" +
+       "moov"s +
            noise},
       {"mp4 64-bit size of zero",
        "\0\0\0\x08"

@@ -38,10 +38,10 @@ TEST(LocateMpegTs, ACorruptTsPacketOutsideTheMessageChangesNothing) {
 TEST(LocateMpegTs, HostilePacketsFindNothingAndStayBounded) {
   expect_nothing_and_bounded({
       {"ts packets without a PES start", std::string(1, '\x47') + "\x01\x00\x10"s +
-                                             std::string(184, '\xff') + "\x47\x01\x00\x10" +
+                                             std::string(184, '\xff') + "\x47\x01\x00\x10"s +
                                              std::string(184, '\xff')},
       {"ts PES header longer than its packet", "\x47\x41\x00\x10\0\0\1\xe0\0\0\x80\x80\xff"s +
-                                                   std::string(175, '\0') + "\x47\x01\x00\x10" +
+                                                   std::string(175, '\0') + "\x47\x01\x00\x10"s +
                                                    std::string(184, '\0')},
   });
 }

@@ -103,7 +103,7 @@ TEST(LocateSettings, FindsTheMessageBehindOtherNalUnitsAndSei) {
     std::string text;
   } cases[] = {
       {"x264 after parameter sets",
-       sc + "\x67\x64\x00" + sc + "\x68\xeb" + sc + x264_message + sc + "\x65\x88", x264_text},
+       sc + "\x67\x64\x00"s + sc + "\x68\xeb" + sc + x264_message + sc + "\x65\x88", x264_text},
       {"x264 after other SEI",
        sc + "\x09\xf0" + sc + "\x06\x01\x01\x80" + sc + x264_message + sc + "\x65", x264_text},
       {"x265 after HDR SEI with 0x80",
@@ -155,7 +155,7 @@ TEST(LocateSettings, StopsAtTheFirstPicture) {
   const std::string sc = "\0\0\0\1"s;
   const std::string behind = sc + "\x65\x88\x84" + sc + "\x06\x05\x10"s +
                              std::string(corvalin::x264_message_id) + "options: a=1\x80";
-  const std::string stream = sc + "\x67\x64\x00" + behind;
+  const std::string stream = sc + "\x67\x64\x00"s + behind;
   corvalin::MemorySource source(stream);
   EXPECT_FALSE(corvalin::locate_settings(source).message);
 }

@@ -31,7 +31,7 @@ std::string first_sps(const std::string& stream, VideoCodec codec) {
   const std::string start("\0\0\1", 3);
   for (std::size_t at = stream.find(start); at != std::string::npos;) {
     const std::size_t next = stream.find(start, at + 3);
-    const std::string nal = stream.substr(at + 3, next - at - 3);
+    std::string nal = stream.substr(at + 3, next - at - 3);
     if (corvalin::is_sequence_parameter_set(codec, nal)) return nal;
     at = next;
   }

@@ -49,7 +49,7 @@ class LocalHttpServer {
 
  private:
   void serve();
-  void answer(std::uintptr_t client);
+  void answer(std::uintptr_t handle);
 
   std::map<std::string, std::string> files_;
   std::uintptr_t listener_;

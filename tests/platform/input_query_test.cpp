@@ -13,7 +13,7 @@
 namespace {
 
 // Answers the dialog once it shows: `answer` is given the dialog.
-void when_shown(std::function<void(QInputDialog&)> answer) {
+void when_shown(const std::function<void(QInputDialog&)>& answer) {
   auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [timer, answer] {
     if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {

@@ -72,7 +72,7 @@ class WindowBehaviour : public ::testing::Test {
   }
   // A stream whose settings message stands at the place the reader looks first.
   static std::string stream_file(const std::string& name, const std::string& settings) {
-    const std::string path = scratch(name);
+    std::string path = scratch(name);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(107, 'x') << settings;
     return path;
   }
