@@ -42,9 +42,10 @@ bool all_digits(std::string_view text) {
 
 std::vector<SheetColumn> sheet_columns(std::span<const std::string> keys) {
   std::vector<SheetColumn> columns = {
-      {"path", false},       {"encoder", false}, {"version", false},      {"preset", false},
-      {"tune", false},       {"changed", true},  {"rate_control", false}, {"bit_depth", true},
-      {"resolution", false}, {"keyint", true},   {"bframes", true},       {"ref", true},
+      {"path", false},         {"encoder", false},  {"version", false},
+      {"preset", false},       {"tune", false},     {"changed", true},
+      {"rate_control", false}, {"bit_depth", true}, {"resolution", false, true},
+      {"keyint", true},        {"bframes", true},   {"ref", true},
       {"source", false}};
   for (const std::string& key : keys) columns.push_back({key, false});
   return columns;

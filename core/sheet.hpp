@@ -19,6 +19,8 @@ struct SheetColumn {
   std::string name;
   // Whole numbers, where a cell holds one: sorted as numbers, JSON numbers.
   bool numeric = false;
+  // Sizes "WIDTHxHEIGHT", where a cell holds one: sorted by width, then height.
+  bool size = false;
 };
 
 // The fixed columns in their order, as sheet_columns names them.
