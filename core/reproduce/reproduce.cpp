@@ -43,6 +43,12 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
     out.not_reproducible.push_back({"", "neither x264 nor x265 settings"});
     return out;
   }
+  if (!has_preset_data(*out.encoder)) {
+    out.not_reproducible.push_back({"", std::string(encoder_name(*out.encoder)) +
+                                            " settings: only x264 and x265 options are made"});
+    out.encoder.reset();
+    return out;
+  }
   out.data_version = explanation.data_version;
   out.exact = explanation.exact;
   out.preset = explanation.preset;
