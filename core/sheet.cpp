@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/cell_guard.hpp"
 #include "core/explain.hpp"
-#include "core/line_escape.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/path_quoting.hpp"
@@ -138,7 +138,7 @@ std::string sheet_tab_row(std::span<const std::string> cells) {
   std::string row;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i != 0) row.push_back('\t');
-    append_escaped(row, cells[i]);
+    append_escaped_cell(row, cells[i]);
   }
   row += "\r\n";
   return row;
@@ -148,8 +148,9 @@ std::string sheet_csv_row(std::span<const std::string> cells) {
   std::string row;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i != 0) row.push_back(',');
-    const std::string& cell = cells[i];
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+    std::string cell;
+    append_escaped_cell(cell, cells[i]);
+    if (cell.find_first_of(",\"") == std::string::npos) {
       row += cell;
       continue;
     }
