@@ -52,8 +52,9 @@ bool needs_guard(std::string_view cell) {
     case '+':
     case '-': {
       const std::string_view part = cell.substr(0, cell.find_first_of(breaks));
-      // A sign alone ("-", a paste's name) has nothing to evaluate.
-      return part.size() > 1 && !whole_number(part);
+      // A sign alone ("-", a paste's name; spaces behind it or not) has
+      // nothing to evaluate.
+      return part.find_last_not_of(' ') != 0 && !whole_number(part);
     }
     default:
       return false;

@@ -6,7 +6,7 @@
 // apostrophe off always gives the cell back. A cell that is wholly a number
 // ("-3", "+1.5", "-2e3", spaces behind it allowed) stays as it is: a
 // spreadsheet reads it as that number and evaluates nothing; so does a sign
-// alone ("-", the name of standard input).
+// alone ("-", the name of standard input; spaces behind it allowed).
 // "=1+1" -> "'=1+1"; "-1:-1" -> "'-1:-1"; "'a" -> "''a"; "-3" -> "-3".
 #pragma once
 

@@ -19,6 +19,7 @@
 
 #include "cli/path_quoting.hpp"
 #include "core/byte_source.hpp"
+#include "core/cell_guard.hpp"
 #include "core/compare.hpp"
 #include "core/compare_exports.hpp"
 #include "core/explain.hpp"
@@ -28,6 +29,7 @@
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
 #include "core/render_settings.hpp"
+#include "core/settings_message.hpp"
 #include "core/settings_source.hpp"
 #include "core/sheet.hpp"
 #include "fuzz/fuzz_check.hpp"
@@ -110,7 +112,8 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
 bool starts_formula(std::string_view cell) {
   if (cell.empty()) return false;
   if (cell[0] == '=' || cell[0] == '@') return true;
-  if ((cell[0] != '+' && cell[0] != '-') || cell.size() == 1) return false;
+  // A sign alone, spaces behind it or not, has nothing to evaluate.
+  if ((cell[0] != '+' && cell[0] != '-') || cell.find_last_not_of(' ') == 0) return false;
   const std::string text(cell);
   char* end = nullptr;
   std::strtod(text.c_str(), &end);
@@ -211,7 +214,7 @@ void check_explanation(std::string_view text, std::span<const std::string_view> 
   const std::string lines_text = corvalin::explanation_text(explanation, entries);
   const std::vector<std::string_view> lines = split(lines_text, "\n");
   FUZZ_CHECK(lines_text.back() == '\n');
-  if (!explanation.encoder) {
+  if (!explanation.encoder || !corvalin::has_preset_data(*explanation.encoder)) {
     FUZZ_CHECK(lines.size() == 1);
     return;
   }

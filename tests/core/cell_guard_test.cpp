@@ -27,6 +27,7 @@ TEST(CellGuard, GuardsWhatASpreadsheetWouldEvaluate) {
       {"deblock pair", "-1:-1", true},
       {"lone minus, standard input's name", "-", false},
       {"lone plus", "+", false},
+      {"lone minus with the space of an excel value", "- ", false},
       {"minus then space", "- 3", true},
       {"sign without digits before exponent", "-e5", true},
       {"exponent without digits", "-1e", true},

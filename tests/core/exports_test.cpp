@@ -32,6 +32,7 @@ TEST(Exports, EachEntryGivesItsRowAndPiece) {
       {"negative number stays", "chroma_qp_offset=-2 ", "chroma_qp_offset\t-2 \r",
        "--chroma_qp_offset -2 "},
       {"negative number without trailing space", "crf=-1.5", "crf\t-1.5 \r", "--crf -1.5 "},
+      {"lone sign without trailing space", "ref=-", "ref\t- \r", "--ref - "},
       {"pair of negatives", "deblock=-1:-1 ", "deblock\t'-1:-1 \r", "--deblock -1:-1 "},
       {"formula behind a tab inside", "a=1\t=2 ", "a\t1\t'=2 \r", "--a 1\t=2 "},
       {"formula behind line breaks", "a=1\r\n@2\n=3", "a\t1\r\n'@2\n'=3 \r", "--a 1\r\n@2\n=3 "},
