@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "core/pane_entry.hpp"
+#include "core/version_forms.hpp"
 
 namespace corvalin {
 
@@ -11,6 +12,9 @@ std::optional<KeyedEntry> keyed_entry(std::string_view entry) {
   const std::size_t last = written.find_last_not_of(' ');
   if (last == std::string_view::npos) return std::nullopt;
   written = written.substr(0, last + 1);
+  if (const std::size_t label = joined_label_size(written); label != 0) {
+    return KeyedEntry{written.substr(0, label), written.substr(label + 1), written};
+  }
   const std::size_t equals = written.find('=');
   if (equals != std::string_view::npos) {
     return KeyedEntry{written.substr(0, equals), written.substr(equals + 1), written};
@@ -46,7 +50,7 @@ LinedUp line_up(std::span<const std::span<const std::string_view>> sources) {
     for (std::string_view entry : sources[s]) {
       const std::optional<KeyedEntry> keyed = keyed_entry(entry);
       if (!keyed) continue;
-      KeyRows& key_rows = by_key[keyed->key];
+      KeyRows& key_rows = by_key[matching_key(keyed->key)];
       if (key_rows.source != s + 1) {
         key_rows.source = s + 1;
         key_rows.used = 0;
@@ -77,7 +81,7 @@ std::vector<CompareRow> compare_entries(std::span<const std::string_view> a,
       status = CompareStatus::only_a;
     } else if (!in_a) {
       status = CompareStatus::only_b;
-    } else if (in_a->value != in_b->value) {
+    } else if (!same_setting(in_a->value, in_b->value)) {
       status = CompareStatus::changed;
     }
     rows.push_back({lined.keys[r], in_a, in_b, status});

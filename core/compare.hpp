@@ -1,5 +1,6 @@
 // Lining up the pane entries of two or more sources by their keys, and the
-// comparison of two of them row by row.
+// comparison of two of them row by row. Keys and values are matched across
+// encoder versions' forms (matching_key, same_setting: core/version_forms.hpp).
 //
 // Every view returned refers to the callers' entries; they must outlive it.
 #pragma once
@@ -24,7 +25,10 @@ struct KeyedEntry {
 // it. Without "=" the entry is a switch: "no-wpp" is key "wpp", value "no";
 // "wpp" key "wpp", value "yes" ("no-" alone is key "no-", value "yes").
 // nullopt for an entry that is empty or only spaces there.
-// "zones=0,1,q=20 " -> {"zones", "0,1,q=20", "zones=0,1,q=20"}.
+// "zones=0,1,q=20 " -> {"zones", "0,1,q=20", "zones=0,1,q=20"}. The one entry
+// with spaces inside (core/version_forms.hpp) has its label as key:
+// "conformance-window-offsets right=0 bottom=0" -> key
+// "conformance-window-offsets", value "right=0 bottom=0".
 [[nodiscard]] std::optional<KeyedEntry> keyed_entry(std::string_view entry);
 
 // The entries of several sources side by side, one row per key. A key that one
@@ -52,8 +56,8 @@ struct CompareRow {
   CompareStatus status;
 };
 
-// The lined-up rows of a and b with their status: same or changed by the
-// values' bytes; only_a / only_b where one side lacks the key (or that
+// The lined-up rows of a and b with their status: same or changed by
+// same_setting of their values; only_a / only_b where one side lacks the key (or that
 // occurrence of it). Rows in a's order, then b's keys that a lacks in b's
 // order. Linear in the number of entries.
 // {"ref=3 ", "no-wpp "} vs {"ref=5 ", "wpp "} -> ref changed, wpp changed.

@@ -1,17 +1,18 @@
 #include "core/compare_exports.hpp"
 
+#include "core/cell_guard.hpp"
 #include "core/json_writer.hpp"
 #include "core/line_escape.hpp"
 
 namespace corvalin {
 namespace {
 
-// A cell or line of the bytes: as they are, or by the line rule.
+// A cell of the bytes: as they are, or by the line rule; guarded either way.
 void append_bytes(std::string& out, std::string_view bytes, CellBytes cells) {
   if (cells == CellBytes::escaped) {
-    append_escaped(out, bytes);
+    append_escaped_cell(out, bytes);
   } else {
-    out += bytes;
+    append_guarded(out, bytes);
   }
 }
 
@@ -107,11 +108,11 @@ std::string lined_up_as_table(const LinedUp& lined, std::span<const std::string_
   std::string out = "parameter";
   for (std::string_view name : names) {
     out += '\t';
-    append_escaped(out, name);
+    append_escaped_cell(out, name);
   }
   out += "\r\n";
   for (std::size_t r = 0; r < lined.keys.size(); ++r) {
-    append_escaped(out, lined.keys[r]);
+    append_escaped_cell(out, lined.keys[r]);
     for (std::size_t s = 0; s < lined.sources; ++s) {
       out += '\t';
       append_value(out, lined.cell(r, s), CellBytes::escaped);

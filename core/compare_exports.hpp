@@ -2,7 +2,8 @@
 // rows for a spreadsheet. The window and corvalin-cli both print these.
 // corvalin-cli's lines and cells keep every value on its line and in its
 // cell by the line rule (core/line_escape.hpp); the window's Copy puts the
-// bytes on the clipboard as they are.
+// bytes on the clipboard as they are. Every cell, both ways, is guarded
+// against a spreadsheet's formulas (core/cell_guard.hpp).
 #pragma once
 
 #include <span>

@@ -62,9 +62,9 @@ Explanation explain(std::string_view settings_text, std::size_t entry_count,
   const Entries entries{entry_count, entry_at};
   Explanation explanation;
   const std::string_view header = settings_header(settings_text);
-  explanation.encoder = encoder_from_header(header);
+  explanation.encoder = encoder_from_text(settings_text);
   if (!explanation.encoder) explanation.encoder = encoder_from_names(entries);
-  if (!explanation.encoder) return explanation;
+  if (!explanation.encoder || !has_preset_data(*explanation.encoder)) return explanation;
 
   const PresetTable& table = preset_table(*explanation.encoder);
   explanation.data_version = std::string(table.version);
@@ -128,6 +128,7 @@ Explanation explain(std::string_view settings_text, std::size_t entry_count,
 std::string explanation_heading(const Explanation& explanation) {
   if (!explanation.encoder) return "unknown encoder";
   const std::string_view name = encoder_name(*explanation.encoder);
+  if (!has_preset_data(*explanation.encoder)) return std::string(name) + " (no preset data)";
   std::string heading = std::string(name) + " preset " + explanation.preset;
   if (!explanation.tune.empty()) heading += ", tune " + explanation.tune;
   if (!explanation.exact) {
@@ -150,7 +151,7 @@ std::string changed_line(const ChangedParameter& changed, std::string_view entry
 std::string explanation_text(const Explanation& explanation,
                              std::span<const std::string_view> entries) {
   std::string text = explanation_heading(explanation) + "\n";
-  if (!explanation.encoder) return text;
+  if (!explanation.encoder || !has_preset_data(*explanation.encoder)) return text;
   for (const ChangedParameter& changed : explanation.changed) {
     if (changed.entry_index < entries.size()) {
       // The entry and the preset's value are bytes of the settings: escaped,
@@ -181,6 +182,7 @@ std::string explanation_status(const Explanation& explanation, std::size_t selec
 
 std::string explanation_status(const Explanation& explanation) {
   if (!explanation.encoder) return "unknown encoder";
+  if (!has_preset_data(*explanation.encoder)) return explanation_heading(explanation);
   std::string status =
       std::string(encoder_name(*explanation.encoder)) + " preset " + explanation.preset;
   if (!explanation.tune.empty()) status += " + tune " + explanation.tune;

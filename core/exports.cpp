@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/cell_guard.hpp"
 #include "core/large_buffer.hpp"
 #include "core/text_ops.hpp"
 
@@ -38,13 +39,15 @@ Row split_entry(std::string_view entry, Format format) {
 }
 
 // A row or piece is at most 3 bytes longer than its entry (the pad space and
-// two separators; "--" and " " of a piece replace the "=" or space), so one
-// allocation of this size holds the whole text and nothing is copied twice.
+// two separators; "--" and " " of a piece replace the "=" or space), a row
+// also its cells' guards, so one allocation of this size holds the whole
+// text and nothing is copied twice.
 // Writing through a pointer rather than appending: appends measured 25-30%
 // slower on large panes (bench/core_bench.cpp).
-std::size_t size_bound(std::span<const std::string_view> entries) {
+template <typename Extra>
+std::size_t size_bound(std::span<const std::string_view> entries, Extra extra) {
   std::size_t total = 0;
-  for (std::string_view entry : entries) total += entry.size() + 3;
+  for (std::string_view entry : entries) total += entry.size() + 3 + extra(entry);
   return total;
 }
 
@@ -53,9 +56,9 @@ char* put(char* out, std::string_view bytes) {
   return out + bytes.size();
 }
 
-template <typename Write>
-std::string build(std::span<const std::string_view> entries, Write write) {
-  const std::size_t bound = size_bound(entries);
+template <typename Write, typename Extra>
+std::string build(std::span<const std::string_view> entries, Write write, Extra extra) {
+  const std::size_t bound = size_bound(entries, extra);
   std::string result;
   reserve_large(result, bound);
   result.resize(bound);
@@ -72,28 +75,36 @@ std::string items_as_text(std::span<const std::string_view> entries) {
 }
 
 std::string items_as_excel(std::span<const std::string_view> entries) {
-  return build(entries, [](char* out, std::string_view entry) {
-    const Row row = split_entry(entry, Format::excel);
-    out = put(out, row.name);
-    *out++ = '\t';
-    out = put(out, row.value);
-    if (row.value_then_space) *out++ = ' ';
-    *out++ = '\r';
-    return out;
-  });
+  return build(
+      entries,
+      [](char* out, std::string_view entry) {
+        const Row row = split_entry(entry, Format::excel);
+        out = write_guarded(out, row.name);
+        *out++ = '\t';
+        // Spaces behind a number leave it one: the pad space changes nothing.
+        out = write_guarded(out, row.value);
+        if (row.value_then_space) *out++ = ' ';
+        *out++ = '\r';
+        return out;
+      },
+      // Name and value are parts of the entry, so their breaks are its.
+      [](std::string_view entry) { return guarded_size_bound(entry) - entry.size() + 1; });
 }
 
 std::string items_as_param(std::span<const std::string_view> entries) {
-  return build(entries, [](char* out, std::string_view entry) {
-    const Row row = split_entry(entry, Format::param);
-    *out++ = '-';
-    *out++ = '-';
-    out = put(out, row.name);
-    *out++ = ' ';
-    out = put(out, row.value);
-    if (row.value_then_space) *out++ = ' ';
-    return out;
-  });
+  return build(
+      entries,
+      [](char* out, std::string_view entry) {
+        const Row row = split_entry(entry, Format::param);
+        *out++ = '-';
+        *out++ = '-';
+        out = put(out, row.name);
+        *out++ = ' ';
+        out = put(out, row.value);
+        if (row.value_then_space) *out++ = ' ';
+        return out;
+      },
+      [](std::string_view) { return std::size_t{0}; });
 }
 
 }  // namespace corvalin

@@ -20,7 +20,9 @@ namespace corvalin {
 // first e bytes, value up to s + 1 bytes from behind the "="; without "=", name
 // is the first s bytes and value " ". A pane entry's one space ends it, so its
 // value is all behind the "=".
-// "ref=3 " -> "ref\t3 \r"; "wpp " -> "wpp\t \r"; "a=b=c " -> "a\tb=c \r".
+// Both cells guarded against a spreadsheet's formulas (core/cell_guard.hpp).
+// "ref=3 " -> "ref\t3 \r"; "wpp " -> "wpp\t \r"; "a=b=c " -> "a\tb=c \r";
+// "x==1 " -> "x\t'=1 \r".
 [[nodiscard]] std::string items_as_excel(std::span<const std::string_view> entries);
 
 // Per entry: "--" name " " value, joined with nothing between; value up to s

@@ -8,6 +8,7 @@
 #include "core/entry_order.hpp"
 #include "core/pane_entry.hpp"
 #include "core/re_parse2.hpp"
+#include "core/version_forms.hpp"
 
 namespace corvalin {
 namespace {
@@ -37,7 +38,7 @@ class StopCheck {
 using Visit = std::function<void(std::span<const std::string_view>)>;
 
 std::string_view entry_at(std::string_view items, std::size_t place) {
-  return pane_entry(first_item(items.substr(place)));
+  return pane_entry(entry_item(items.substr(place)));
 }
 
 // Collects entries and hands them on a batch at a time.
@@ -58,12 +59,12 @@ class Batcher {
   std::vector<std::string_view> batch_;
 };
 
-// The entries in parse order: first_item and pane_entry, with the search for
-// byte 0 made once for many items rather than once for each.
+// The entries in parse order: entry_item and pane_entry, with the search for
+// byte 0 made once for many entries rather than once for each.
 void walk_in_order(std::string_view items, Batcher& out) {
   std::size_t zero = items.find('\0');
   for (std::size_t at = 0; at < items.size();) {
-    const std::string_view item = first_item(items.substr(at));
+    const std::string_view item = entry_item(items.substr(at));
     if (zero < at + item.size()) {
       out.add(pane_entry(item));
       zero = items.find('\0', at + item.size());
@@ -74,12 +75,12 @@ void walk_in_order(std::string_view items, Batcher& out) {
   }
 }
 
-// The places of the items, in parse order: 4 bytes each where the text allows.
+// The places of the entries, in parse order: 4 bytes each where the text allows.
 template <typename Place>
 std::vector<Place> item_places(std::string_view items) {
   std::vector<Place> places;
   places.reserve(static_cast<std::size_t>(std::count(items.begin(), items.end(), ' ')));
-  for (std::size_t at = 0; at < items.size(); at += first_item(items.substr(at)).size()) {
+  for (std::size_t at = 0; at < items.size(); at += entry_item(items.substr(at)).size()) {
     places.push_back(static_cast<Place>(at));
   }
   return places;

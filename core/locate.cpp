@@ -43,6 +43,9 @@ Kind kind_of(std::string_view head) {
   for (const std::string_view box : mp4_boxes) {
     if (slice(head, 4, 4) == box) return {Container::mp4};
   }
+  // A program stream's pack header; its PES packets carry the video's start
+  // codes as they are, so it is searched as a raw stream is.
+  if (head.substr(0, 4) == std::string_view("\0\0\1\xba", 4)) return {Container::mpeg_ps};
   if (starts_with_start_code(head)) return {Container::raw_stream};
   if (looks_like_ts(head, 188, 0)) return {Container::mpeg_ts, 188, 0};
   if (looks_like_ts(head, 192, 4)) return {Container::m2ts, 192, 4};
@@ -57,6 +60,7 @@ LocatedSettings locate_settings(SourceReader& reader) {
   result.container = kind.container;
   switch (kind.container) {
     case Container::raw_stream:
+    case Container::mpeg_ps:
       result.message = search_annexb(reader, 0, reader.size(), Codec::unknown);
       break;
     case Container::mp4:

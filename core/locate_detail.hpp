@@ -57,7 +57,9 @@ inline constexpr std::size_t locate_head_size = locate_first_read;
 // locate_settings over a reader that may have served other reads already.
 [[nodiscard]] LocatedSettings locate_settings(SourceReader& reader);
 
-enum class Codec { unknown, avc, hevc };
+// The codecs whose streams the locator walks. MPEG-2 video and MPEG-4 Part 2
+// are start-code streams like Annex B, with one-byte start code values.
+enum class Codec { unknown, avc, hevc, vvc, mpeg2, mpeg4 };
 
 // The codec whose first NAL unit of a stream begins with these header bytes
 // (a parameter set, access unit delimiter or SEI); unknown for anything else.

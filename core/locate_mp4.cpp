@@ -33,6 +33,9 @@ struct VideoTrack {
   std::uint64_t record_begin = 0;
   std::uint64_t record_end = 0;
   int length_size = 4;
+  // MPEG-2 and MPEG-4 Part 2 video (mp4v): samples as start-code streams,
+  // whose codec their first start code tells.
+  bool start_codes = false;
   std::uint64_t first_sample = 0;
   std::uint64_t first_sample_size = 0;
   bool has_sample = false;
@@ -99,14 +102,18 @@ Codec codec_of_entry(std::uint32_t type) {
   }
 }
 
-// The first entry of stsd, when it describes H.264 or HEVC video.
+// The first entry of stsd, when it describes H.264, HEVC, MPEG-2 or MPEG-4
+// Part 2 video.
 bool read_description(BoxWalker& walker, const Box& stsd, VideoTrack& track) {
   const auto entry = walker.box_at(stsd.begin + 8, stsd.end);  // version, flags, count
   if (!entry) return false;
   track.codec = codec_of_entry(entry->type);
-  if (track.codec == Codec::unknown) return false;
+  track.start_codes = entry->type == fourcc("mp4v");
+  if (track.codec == Codec::unknown && !track.start_codes) return false;
   // A visual sample entry has 78 bytes of fields in front of its boxes.
-  const std::uint32_t record_type = track.codec == Codec::avc ? fourcc("avcC") : fourcc("hvcC");
+  const std::uint32_t record_type = track.start_codes           ? fourcc("esds")
+                                    : track.codec == Codec::avc ? fourcc("avcC")
+                                                                : fourcc("hvcC");
   if (const auto record = walker.child(entry->begin + 78, entry->end, record_type)) {
     track.record_begin = record->begin;
     track.record_end = record->end;
@@ -268,6 +275,10 @@ std::optional<SettingsMessage> search_mp4(SourceReader& reader) {
   if (!track) return std::nullopt;
   if (auto found = search_record(reader, track->record_begin, track->record_end, track->codec))
     return found;
+  if (track->has_sample && track->start_codes) {
+    return search_annexb(reader, track->first_sample,
+                         track->first_sample + track->first_sample_size, Codec::unknown);
+  }
   if (track->has_sample) {
     return search_sample(reader, track->first_sample,
                          track->first_sample + track->first_sample_size, track->length_size,

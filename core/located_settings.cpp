@@ -18,6 +18,8 @@ std::string_view container_name(Container container) {
       return "M2TS";
     case Container::avi:
       return "AVI";
+    case Container::mpeg_ps:
+      return "MPEG-PS";
     case Container::unknown:
       break;
   }

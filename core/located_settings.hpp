@@ -11,10 +11,10 @@
 
 namespace corvalin {
 
-enum class Container { raw_stream, mp4, matroska, webm, mpeg_ts, m2ts, avi, unknown };
+enum class Container { raw_stream, mp4, matroska, webm, mpeg_ts, m2ts, avi, mpeg_ps, unknown };
 
-// "MP4/MOV", "Matroska", "WebM", "MPEG-TS", "M2TS", "AVI", "raw stream",
-// "unknown format".
+// "MP4/MOV", "Matroska", "WebM", "MPEG-TS", "M2TS", "AVI", "MPEG-PS",
+// "raw stream", "unknown format".
 [[nodiscard]] std::string_view container_name(Container container);
 
 struct LocatedSettings {

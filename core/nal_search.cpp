@@ -10,6 +10,25 @@ namespace corvalin {
 namespace detail {
 
 Codec codec_of_first_nal(std::string_view header) {
+  if (!header.empty()) {
+    // MPEG-2: a sequence header; MPEG-4 Part 2: a visual object sequence or
+    // visual object, as encoders begin. None of them is an H.264 or HEVC
+    // NAL unit header: their forbidden bit is set.
+    const auto code = static_cast<unsigned char>(header[0]);
+    if (code == 0xB3) return Codec::mpeg2;
+    if (code == 0xB0 || code == 0xB5) return Codec::mpeg4;
+  }
+  if (header.size() >= 2) {
+    const auto b0 = static_cast<unsigned char>(header[0]);
+    const auto b1 = static_cast<unsigned char>(header[1]);
+    // VVC: forbidden and reserved bits and layer id 0, then the type (VPS,
+    // SPS, PPS, access unit delimiter, prefix SEI) and temporal id plus one.
+    const int vvc_type = b1 >> 3;
+    if (b0 == 0 && (b1 & 7) != 0 &&
+        (vvc_type == 14 || vvc_type == 15 || vvc_type == 16 || vvc_type == 20 || vvc_type == 23)) {
+      return Codec::vvc;
+    }
+  }
   if (header.size() >= 2) {
     const auto b0 = static_cast<unsigned char>(header[0]);
     const auto b1 = static_cast<unsigned char>(header[1]);
@@ -34,6 +53,15 @@ bool is_picture_nal(Codec codec, std::string_view header) {
       return (b0 & 0x1f) >= 1 && (b0 & 0x1f) <= 5;
     case Codec::hevc:
       return (b0 >> 1 & 0x3f) <= 31;
+    case Codec::vvc: {
+      // Coded slices (types 0-11) and the picture header (19) in front of them.
+      const int type = header.size() >= 2 ? static_cast<unsigned char>(header[1]) >> 3 : 0;
+      return header.size() >= 2 && (type <= 11 || type == 19);
+    }
+    case Codec::mpeg2:
+      return b0 == 0x00;  // picture start code
+    case Codec::mpeg4:
+      return b0 == 0xB6;  // video object plane
     case Codec::unknown:
       break;
   }

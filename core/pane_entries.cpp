@@ -5,13 +5,19 @@
 #include "core/entry_order.hpp"
 #include "core/line_escape.hpp"
 #include "core/pane_entry.hpp"
+#include "core/version_forms.hpp"
 
 namespace corvalin {
 
 std::vector<std::string_view> pane_entries(const ParameterItems& items, bool sorted) {
   std::vector<std::string_view> entries;
   entries.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) entries.push_back(pane_entry(items[i]));
+  const std::string_view bytes = items.bytes();
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::string_view item = entry_item(bytes.substr(at));
+    entries.push_back(pane_entry(item));
+    at += item.size();
+  }
   if (sorted) sort_entries(entries);
   return entries;
 }

@@ -10,8 +10,8 @@
 
 namespace corvalin {
 
-// pane_entry of every item, in parse order, or stably sorted by entry_less
-// when sorted is true. The views refer to items' buffer.
+// pane_entry of every entry_item (core/version_forms.hpp), in parse order,
+// or stably sorted by entry_less when sorted is true. The views refer to items' buffer.
 [[nodiscard]] std::vector<std::string_view> pane_entries(const ParameterItems& items, bool sorted);
 
 // Each entry without its one trailing space (where it has one), escaped by the

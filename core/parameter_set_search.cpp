@@ -13,6 +13,9 @@ std::optional<VideoCodec> video_codec(Codec codec) {
     case Codec::hevc:
       return VideoCodec::hevc;
     case Codec::unknown:
+    case Codec::vvc:
+    case Codec::mpeg2:
+    case Codec::mpeg4:
       break;
   }
   return std::nullopt;

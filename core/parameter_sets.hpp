@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/h264_sps.hpp"
+#include "core/hevc_sps.hpp"
 #include "core/stream_facts.hpp"
 
 namespace corvalin {
@@ -29,36 +31,5 @@ namespace corvalin {
 // counts above what the standard allows end the reading as invalid.
 [[nodiscard]] std::optional<StreamFacts> read_sequence_parameter_set(VideoCodec codec,
                                                                      std::string_view nal);
-
-// x264's --profile name for an H.264 profile_idc: "baseline" (66), "main"
-// (77), "high" (100), "high10" (110), "high422" (122), "high444" (244); empty
-// for profiles x264 does not write.
-[[nodiscard]] std::string h264_profile_name(int profile_idc);
-// x264's --level for an H.264 level_idc: "4.1" for 41, "3" for 30; "1b" for
-// 11 with constraint_set3 in the Baseline, Main and Extended profiles, and for
-// 9 in the others. Empty for a value that names no level.
-[[nodiscard]] std::string h264_level_name(int profile_idc, int level_idc, bool constraint_set3);
-
-// The HEVC general profile_tier_level fields that decide x265's --profile.
-struct HevcProfile {
-  int profile_idc = 0;         // general_profile_idc
-  unsigned compatibility = 0;  // general_profile_compatibility_flag[j], bit 31 - j
-  bool max_12bit = false;      // the format range extensions' constraint flags
-  bool max_10bit = false;
-  bool max_8bit = false;
-  bool max_422chroma = false;
-  bool max_420chroma = false;
-  bool max_monochrome = false;
-  bool intra = false;
-  bool one_picture_only = false;
-};
-// x265's --profile name: "main", "main10", "mainstillpicture", and for the
-// format range extensions from their constraint flags "main12", "main422-10",
-// "main444-8", "main10-intra", "main444-stillpicture"... Empty for profiles
-// x265 does not write (monochrome, screen content, ...).
-[[nodiscard]] std::string hevc_profile_name(const HevcProfile& profile);
-// x265's --level-idc for an HEVC general_level_idc (30 times the level):
-// "4.1" for 123, "5" for 150. Empty for a value that names no level.
-[[nodiscard]] std::string hevc_level_name(int level_idc);
 
 }  // namespace corvalin

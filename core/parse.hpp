@@ -33,6 +33,8 @@ class ParameterItems {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(bytes_).substr(begin, ends_[i] - begin);
   }
+  // All items' bytes, one behind the other. Valid as operator[]'s views.
+  [[nodiscard]] std::string_view bytes() const { return bytes_; }
   [[nodiscard]] std::vector<std::string_view> views() const;
   [[nodiscard]] std::vector<std::string> strings() const;
 

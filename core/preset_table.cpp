@@ -5,17 +5,20 @@
 
 #include "core/compare.hpp"
 #include "core/preset_text.hpp"
+#include "core/version_forms.hpp"
 
 namespace corvalin {
 namespace {
 
+// The line's words, each cut as an entry is (entry_item), so that the data
+// holds entries as the pane shows them.
 std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> out;
-  std::size_t pos = 0;
-  while (pos < line.size()) {
-    const std::size_t end = std::min(line.find(' ', pos), line.size());
-    if (end > pos) out.push_back(line.substr(pos, end - pos));
-    pos = end + 1;
+  for (std::size_t pos = 0; pos < line.size();) {
+    std::string_view word = entry_item(line.substr(pos));
+    pos += word.size();
+    if (word.ends_with(' ')) word.remove_suffix(1);
+    if (!word.empty()) out.push_back(word);
   }
   return out;
 }

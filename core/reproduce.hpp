@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/rate_control.hpp"
 #include "core/settings_message.hpp"
 #include "core/stream_facts.hpp"
 
@@ -31,8 +32,6 @@ struct ReproduceNote {
   std::string reason;
   std::optional<ReproduceForm> form = std::nullopt;
 };
-
-enum class RateMode { none, crf, bitrate, qp };
 
 struct Reproduction {
   std::optional<Encoder> encoder;  // nullopt: neither x264 nor x265 settings

@@ -1,26 +1,82 @@
 #include "core/settings_message.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "core/byte_search.hpp"
 
 namespace corvalin {
 
 std::string_view encoder_name(Encoder encoder) {
-  return encoder == Encoder::x264 ? "x264" : "x265";
+  switch (encoder) {
+    case Encoder::x264:
+      return "x264";
+    case Encoder::x265:
+      return "x265";
+    case Encoder::x262:
+      return "x262";
+    case Encoder::kvazaar:
+      return "kvazaar";
+    case Encoder::uvg266:
+      return "uvg266";
+    case Encoder::aomenc:
+      break;
+  }
+  return "aomenc";
+}
+
+bool has_preset_data(Encoder encoder) {
+  return encoder == Encoder::x264 || encoder == Encoder::x265;
+}
+
+std::string_view message_text(std::string_view bytes) {
+  bytes = settings_text(bytes);
+  static const ByteFinder start_code(std::string_view("\0\0\1", 3));
+  const std::size_t end = start_code.find(bytes);
+  return end == ByteFinder::npos ? bytes : bytes.substr(0, end);
+}
+
+Encoder message_encoder(Encoder id_encoder, std::string_view text) {
+  if (id_encoder == Encoder::kvazaar && text.starts_with("uvg266")) return Encoder::uvg266;
+  if (id_encoder == Encoder::x264) {
+    // An option stands behind a space; the first one behind the marker.
+    static const ByteFinder mpeg2(" mpeg2=1");
+    const std::size_t at = mpeg2.find(text);
+    if (at != ByteFinder::npos &&
+        (at + 8 == text.size() || text[at + 8] == ' ' || text[at + 8] == '\0')) {
+      return Encoder::x262;
+    }
+  }
+  return id_encoder;
 }
 
 std::optional<SettingsMessage> find_settings_message(std::string_view bytes) {
-  static const ByteFinder x264(x264_message_id);
-  static const ByteFinder x265(x265_message_id);
-  const std::size_t at264 = x264.find(bytes);
-  // A second message can only stand behind the first, so the x265 search
-  // stops where the x264 one found its identifier.
-  const std::size_t at265 =
-      x265.find(bytes.substr(0, at264 == ByteFinder::npos ? bytes.size() : at264));
-  const std::size_t at = at265 != ByteFinder::npos ? at265 : at264;
+  struct Identifier {
+    ByteFinder finder;
+    Encoder encoder;
+  };
+  static const std::array<Identifier, 3> identifiers{
+      {{ByteFinder(x264_message_id), Encoder::x264},
+       {ByteFinder(x265_message_id), Encoder::x265},
+       {ByteFinder(kvazaar_message_id), Encoder::kvazaar}}};
+  // Only the first message counts, so each search stops where an earlier one
+  // found its identifier.
+  std::size_t at = ByteFinder::npos;
+  Encoder encoder = Encoder::x264;
+  for (const Identifier& id : identifiers) {
+    const std::size_t found = id.finder.find(bytes.substr(0, std::min(at, bytes.size())));
+    if (found != ByteFinder::npos) {
+      at = found;
+      encoder = id.encoder;
+    }
+  }
   if (at == ByteFinder::npos) return std::nullopt;
-  const Encoder encoder = at265 != ByteFinder::npos ? Encoder::x265 : Encoder::x264;
-  return SettingsMessage{{encoder, at},
-                         std::string(settings_text(bytes.substr(at + x264_message_id.size())))};
+  const std::string_view text = message_text(bytes.substr(at + x264_message_id.size()));
+  SettingsMessage message;
+  message.place.encoder = message_encoder(encoder, text);
+  message.place.offset = at;
+  message.text = text;
+  return message;
 }
 
 }  // namespace corvalin

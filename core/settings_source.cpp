@@ -32,12 +32,24 @@ FileSettings read_settings(const std::string& path) {
   return result;
 }
 
+std::string describe_message(const MessagePlace& place, Container container) {
+  std::string line;
+  if (!place.tag.empty()) {
+    line =
+        std::string(place.tag) + (place.audio_track ? " tag of the audio track in " : " tag in ");
+  } else {
+    line = place.encoder ? std::string(encoder_name(*place.encoder)) + " settings message in "
+                         : std::string("settings message in ");
+  }
+  line += std::string(container_name(container)) + " at byte " + std::to_string(place.offset);
+  if (place.scanned) line += ", found by scanning a damaged container";
+  return line;
+}
+
 std::string describe_source(const SettingsSource& source) {
   switch (source.place()) {
     case SettingsSource::Place::located:
-      return std::string(encoder_name(source.message->encoder)) + " settings message in " +
-             std::string(container_name(source.container)) + " at byte " +
-             std::to_string(source.message->offset);
+      return describe_message(*source.message, source.container);
     case SettingsSource::Place::fixed_place:
       return "fixed place, byte " + std::to_string(settings_offset);
     case SettingsSource::Place::not_found:

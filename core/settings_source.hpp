@@ -58,7 +58,12 @@ struct FileSettings {
 [[nodiscard]] FileSettings read_settings(const std::string& path);
 [[nodiscard]] FileSettings read_settings(ByteSource& source);
 
-// One line for a user: "x265 settings message in MP4/MOV at byte 1234",
+// Where a message stands: "x265 settings message in MP4/MOV at byte 1234",
+// "ENCODER_SETTINGS tag in Matroska at byte 4321", "kvazaar settings message
+// in MP4/MOV at byte 48, found by scanning a damaged container".
+[[nodiscard]] std::string describe_message(const MessagePlace& place, Container container);
+
+// One line for a user: describe_message of a located message,
 // "fixed place, byte 107", or "none" for a file without settings.
 [[nodiscard]] std::string describe_source(const SettingsSource& source);
 

@@ -6,24 +6,21 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/cell_guard.hpp"
 #include "core/explain.hpp"
-#include "core/line_escape.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/path_quoting.hpp"
 #include "core/preset_table.hpp"
+#include "core/rate_control.hpp"
 #include "core/settings_header.hpp"
 
 namespace corvalin {
 namespace {
 
-// The keys the fixed columns are made of, as both encoders write them.
+// The keys the fixed columns are made of beside the rate control's, as both
+// encoders write them.
 enum Wanted : std::size_t {
-  rc,
-  crf,
-  qp,
-  bitrate,
-  stats_read,
   keyint,
   bframes,
   ref,
@@ -34,25 +31,7 @@ enum Wanted : std::size_t {
   wanted_count
 };
 constexpr std::array<std::string_view, wanted_count> wanted_keys = {
-    "rc",      "crf", "qp",           "bitrate",           "stats-read", "keyint",
-    "bframes", "ref", "output-depth", "internal-bitdepth", "bitdepth",   "input-res"};
-
-// x264: rc=crf crf=18.0 | rc=cqp qp=20 | rc=abr, cbr or 2pass bitrate=5000.
-// x265: the same, but a second pass is rc=abr with stats-read above 0.
-std::string rate_control(const std::array<std::optional<std::string_view>, wanted_count>& found) {
-  if (!found[rc]) return {};
-  const std::string_view method = *found[rc];
-  const auto with = [&](std::string_view name, Wanted value) {
-    return std::string(name) + " " + std::string(found[value].value_or(""));
-  };
-  if (method == "crf") return with("crf", crf);
-  if (method == "cqp") return with("qp", qp);
-  if (method == "abr" && found[stats_read] && *found[stats_read] != "0") {
-    return with("2pass", bitrate);
-  }
-  if (method == "abr" || method == "cbr" || method == "2pass") return with(method, bitrate);
-  return std::string(method);
-}
+    "keyint", "bframes", "ref", "output-depth", "internal-bitdepth", "bitdepth", "input-res"};
 
 bool all_digits(std::string_view text) {
   return !text.empty() &&
@@ -63,9 +42,10 @@ bool all_digits(std::string_view text) {
 
 std::vector<SheetColumn> sheet_columns(std::span<const std::string> keys) {
   std::vector<SheetColumn> columns = {
-      {"path", false},       {"encoder", false}, {"version", false},      {"preset", false},
-      {"tune", false},       {"changed", true},  {"rate_control", false}, {"bit_depth", true},
-      {"resolution", false}, {"keyint", true},   {"bframes", true},       {"ref", true},
+      {"path", false},         {"encoder", false},  {"version", false},
+      {"preset", false},       {"tune", false},     {"changed", true},
+      {"rate_control", false}, {"bit_depth", true}, {"resolution", false, true},
+      {"keyint", true},        {"bframes", true},   {"ref", true},
       {"source", false}};
   for (const std::string& key : keys) columns.push_back({key, false});
   return columns;
@@ -110,6 +90,7 @@ std::vector<std::string> sheet_row(std::string_view path, const FileSettings& se
   }
 
   std::array<std::optional<std::string_view>, wanted_count> found;
+  RateKeys rate_keys;
   std::unordered_map<std::string_view, std::size_t> key_columns;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     key_columns.try_emplace(keys[i], sheet_column::fixed_count + i);
@@ -118,6 +99,7 @@ std::vector<std::string> sheet_row(std::string_view path, const FileSettings& se
   for (const std::string_view entry : entries) {
     const std::optional<PresetParameter> parameter = preset_parameter(entry);
     if (!parameter) continue;
+    rate_keys.take(parameter->key, parameter->value);
     const auto wanted = std::find(wanted_keys.begin(), wanted_keys.end(), parameter->key);
     if (wanted != wanted_keys.end()) {
       auto& slot = found[static_cast<std::size_t>(wanted - wanted_keys.begin())];
@@ -132,7 +114,7 @@ std::vector<std::string> sheet_row(std::string_view path, const FileSettings& se
     }
   }
 
-  cells[sheet_column::rate_control] = rate_control(found);
+  cells[sheet_column::rate_control] = rate_control_cell(rate_control(rate_keys));
   if (found[keyint]) cells[sheet_column::keyint] = std::string(*found[keyint]);
   if (found[bframes]) cells[sheet_column::bframes] = std::string(*found[bframes]);
   if (found[ref]) cells[sheet_column::ref] = std::string(*found[ref]);
@@ -156,7 +138,7 @@ std::string sheet_tab_row(std::span<const std::string> cells) {
   std::string row;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i != 0) row.push_back('\t');
-    append_escaped(row, cells[i]);
+    append_escaped_cell(row, cells[i]);
   }
   row += "\r\n";
   return row;
@@ -166,8 +148,9 @@ std::string sheet_csv_row(std::span<const std::string> cells) {
   std::string row;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i != 0) row.push_back(',');
-    const std::string& cell = cells[i];
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+    std::string cell;
+    append_escaped_cell(cell, cells[i]);
+    if (cell.find_first_of(",\"") == std::string::npos) {
       row += cell;
       continue;
     }

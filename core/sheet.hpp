@@ -19,6 +19,8 @@ struct SheetColumn {
   std::string name;
   // Whole numbers, where a cell holds one: sorted as numbers, JSON numbers.
   bool numeric = false;
+  // Sizes "WIDTHxHEIGHT", where a cell holds one: sorted by width, then height.
+  bool size = false;
 };
 
 // The fixed columns in their order, as sheet_columns names them.
@@ -66,11 +68,12 @@ inline constexpr std::size_t fixed_count = 13;
 
 // One TAB-separated row ending in CR LF, as spreadsheets paste it; every cell
 // is written by the line-format escaping rule (core/line_escape.hpp), so that a
-// TAB or a line break in a file name or value never splits a cell or a row.
+// TAB or a line break in a file name or value never splits a cell or a row,
+// and guarded against formulas (core/cell_guard.hpp).
 [[nodiscard]] std::string sheet_tab_row(std::span<const std::string> cells);
-// One CSV record as RFC 4180 writes it: a cell holding a comma, a quote, CR
-// or LF in double quotes, its quotes doubled; records end in CR LF. Bytes
-// stay as they are.
+// One CSV record as RFC 4180 writes it, of the cells of sheet_tab_row: a cell
+// holding a comma or a quote in double quotes, its quotes doubled; records
+// end in CR LF. A control byte of a name never reaches a terminal raw.
 [[nodiscard]] std::string sheet_csv_row(std::span<const std::string> cells);
 
 // The names of columns, as a row for sheet_tab_row or sheet_csv_row.

@@ -21,16 +21,42 @@ bool whole_number(std::string_view cell) {
   return !cell.empty() && cell.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// -1, 0, 1 as a is below, equal to or above b. Whole numbers by value,
-// without a limit on their size: fewer digits after the leading zeros is less.
-int compare_cells(std::string_view a, std::string_view b, bool numeric) {
-  if (numeric && whole_number(a) && whole_number(b)) {
-    a.remove_prefix(std::min(a.find_first_not_of('0'), a.size() - 1));
-    b.remove_prefix(std::min(b.find_first_not_of('0'), b.size() - 1));
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  }
+int compare_bytes(std::string_view a, std::string_view b) {
   const int order = a.compare(b);
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// Two whole numbers by value, without a limit on their size: fewer digits
+// after the leading zeros is less.
+int compare_whole(std::string_view a, std::string_view b) {
+  const std::string_view value_a = a.substr(std::min(a.find_first_not_of('0'), a.size() - 1));
+  const std::string_view value_b = b.substr(std::min(b.find_first_not_of('0'), b.size() - 1));
+  if (value_a.size() != value_b.size()) return value_a.size() < value_b.size() ? -1 : 1;
+  return compare_bytes(value_a, value_b);
+}
+
+// "WIDTHxHEIGHT" as its two numbers, or nothing.
+bool split_size(std::string_view cell, std::string_view& width, std::string_view& height) {
+  const std::size_t cross = cell.find('x');
+  if (cross == std::string_view::npos) return false;
+  width = cell.substr(0, cross);
+  height = cell.substr(cross + 1);
+  return whole_number(width) && whole_number(height);
+}
+
+// -1, 0, 1 as a is below, equal to or above b: by the column's kind where
+// both cells are of it, else by their bytes.
+int compare_cells(std::string_view a, std::string_view b, bool numeric, bool size) {
+  if (numeric && whole_number(a) && whole_number(b)) return compare_whole(a, b);
+  std::string_view width_a;
+  std::string_view height_a;
+  std::string_view width_b;
+  std::string_view height_b;
+  if (size && split_size(a, width_a, height_a) && split_size(b, width_b, height_b)) {
+    const int by_width = compare_whole(width_a, width_b);
+    return by_width != 0 ? by_width : compare_whole(height_a, height_b);
+  }
+  return compare_bytes(a, b);
 }
 
 bool holds_folded(std::span<const std::string> cells,
@@ -81,14 +107,15 @@ auto row_order(std::span<const std::vector<std::string>> rows, std::span<const S
                const SheetViewState& state) {
   const auto column = static_cast<std::size_t>(std::max(state.sort_column, 0));
   const bool numeric = column < columns.size() && columns[column].numeric;
-  return [rows, column, numeric, ascending = state.ascending](std::size_t a, std::size_t b) {
+  const bool size = column < columns.size() && columns[column].size;
+  return [rows, column, numeric, size, ascending = state.ascending](std::size_t a, std::size_t b) {
     const auto cell = [&](std::size_t row) -> std::string_view {
       return column < rows[row].size() ? std::string_view(rows[row][column]) : std::string_view{};
     };
     const std::string_view cell_a = cell(a);
     const std::string_view cell_b = cell(b);
     if (cell_a.empty() || cell_b.empty()) return !cell_a.empty() && cell_b.empty();
-    const int order = compare_cells(cell_a, cell_b, numeric);
+    const int order = compare_cells(cell_a, cell_b, numeric, size);
     return ascending ? order < 0 : order > 0;
   };
 }

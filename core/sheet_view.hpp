@@ -23,7 +23,8 @@ struct SheetViewState {
 };
 
 // Indexes of rows, in the order shown. A numeric column (SheetColumn::numeric)
-// sorts whole numbers by value; other cells sort by their bytes; empty cells
+// sorts whole numbers by value, a size column (SheetColumn::size) sizes by
+// width, then height ("64x64" before "320x240"); other cells sort by their bytes; empty cells
 // come last either way; rows that compare equal keep their order. Linear in
 // the cells' bytes for the filter, n log n comparisons for the sort.
 [[nodiscard]] std::vector<std::size_t> sheet_view(std::span<const std::vector<std::string>> rows,

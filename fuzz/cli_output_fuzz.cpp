@@ -4,12 +4,14 @@
 // as do the lines of --diff and --explain, every row of --table and of
 // --diff as excel has the same number of cells, the streamed formats equal the core's
 // texts of the whole list, and a path shown on a line stays one line and
-// reads back, through a shell's quoting rules, as the path.
+// reads back, through a shell's quoting rules, as the path; no cell of a TAB,
+// CSV or excel text (split where a spreadsheet splits it) starts a formula.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 
 #include "cli/path_quoting.hpp"
 #include "core/byte_source.hpp"
+#include "core/cell_guard.hpp"
 #include "core/compare.hpp"
 #include "core/compare_exports.hpp"
 #include "core/explain.hpp"
@@ -26,7 +29,9 @@
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
 #include "core/render_settings.hpp"
+#include "core/settings_message.hpp"
 #include "core/settings_source.hpp"
+#include "core/sheet.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/cli/latin1_as_utf8.hpp"
 
@@ -102,6 +107,56 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
   return pieces;
 }
 
+// Whether a spreadsheet would evaluate the cell, by the C library's reading of
+// a number: a cell behind an apostrophe is text.
+bool starts_formula(std::string_view cell) {
+  if (cell.empty()) return false;
+  if (cell[0] == '=' || cell[0] == '@') return true;
+  // A sign alone, spaces behind it or not, has nothing to evaluate.
+  if ((cell[0] != '+' && cell[0] != '-') || cell.find_last_not_of(' ') == 0) return false;
+  const std::string text(cell);
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  while (*end == ' ') ++end;
+  return end == text.c_str() || end != text.c_str() + text.size();
+}
+
+// Every cell of a text as a spreadsheet pasting it takes it: rows end at CR
+// or LF, cells at TAB.
+void check_no_formula(std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && text[at] != '\t' && text[at] != '\r' && text[at] != '\n') continue;
+    FUZZ_CHECK(!starts_formula(text.substr(start, at - start)));
+    start = at + 1;
+  }
+}
+
+// An RFC 4180 record of escaped cells: the cells in quotes unquoted.
+void check_csv_record(std::string_view record, std::size_t cells) {
+  FUZZ_CHECK(record.ends_with("\r\n"));
+  record.remove_suffix(2);
+  std::size_t count = 0;
+  for (std::size_t at = 0; at <= record.size(); ++count) {
+    std::string cell;
+    if (at < record.size() && record[at] == '"') {
+      for (++at; at < record.size(); ++at) {
+        if (record[at] == '"' && (++at == record.size() || record[at] != '"')) break;
+        cell.push_back(record[at]);
+      }
+    } else {
+      const std::size_t end = std::min(record.find(',', at), record.size());
+      cell = record.substr(at, end - at);
+      at = end;
+    }
+    FUZZ_CHECK(at == record.size() || record[at] == ',');
+    FUZZ_CHECK(cell.find_first_of("\r\n") == std::string::npos);
+    FUZZ_CHECK(!starts_formula(cell));
+    ++at;
+  }
+  FUZZ_CHECK(count == cells);
+}
+
 std::string_view without_trailing_space(std::string_view entry) {
   if (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
   return entry;
@@ -114,7 +169,8 @@ void check_rows(std::string_view text, std::size_t cells) {
     FUZZ_CHECK(static_cast<std::size_t>(std::count(row.begin(), row.end(), '\t')) + 1 == cells);
     const std::string cells_text = std::string(row) + "\t";
     for (const std::string_view cell : split(cells_text, "\t")) {
-      FUZZ_CHECK(corvalin::unescaped(cell).has_value());
+      FUZZ_CHECK(corvalin::unescaped(corvalin::unguarded(cell)).has_value());
+      FUZZ_CHECK(!starts_formula(cell));
     }
   }
 }
@@ -144,6 +200,9 @@ void check_compare_formats(std::span<const std::string_view> entries, std::strin
   check_rows(corvalin::compare_as_excel(rows, name, "b", corvalin::RowsShown::all,
                                         corvalin::CellBytes::escaped),
              3);
+  // The compare window's Copy: the bytes as they are, each cell guarded.
+  check_no_formula(corvalin::compare_as_excel(rows, name, "b", corvalin::RowsShown::all,
+                                              corvalin::CellBytes::exact));
   const std::span<const std::string_view> sources[] = {a, b, entries};
   const std::string_view names[] = {name, "b", "c"};
   check_rows(corvalin::lined_up_as_table(corvalin::line_up(sources), names), 4);
@@ -155,7 +214,7 @@ void check_explanation(std::string_view text, std::span<const std::string_view> 
   const std::string lines_text = corvalin::explanation_text(explanation, entries);
   const std::vector<std::string_view> lines = split(lines_text, "\n");
   FUZZ_CHECK(lines_text.back() == '\n');
-  if (!explanation.encoder) {
+  if (!explanation.encoder || !corvalin::has_preset_data(*explanation.encoder)) {
     FUZZ_CHECK(lines.size() == 1);
     return;
   }
@@ -182,7 +241,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   if (as_file) {
     corvalin::MemorySource file(bytes);
-    text = corvalin::read_settings(file).text;
+    corvalin::FileSettings settings = corvalin::read_settings(file);
+    // The sheet's row of the file, its keys taken from the path.
+    const std::vector<std::string> keys = {path, "ref", "keyint"};
+    const std::vector<std::string> row = corvalin::sheet_row(path, settings, nullptr, keys);
+    const std::string tab = corvalin::sheet_tab_row(row);
+    check_rows(tab, row.size());
+    check_csv_record(corvalin::sheet_csv_row(row), row.size());
+    text = std::move(settings.text);
   } else {
     text = corvalin::re_parse2(std::string_view(bytes).substr(0, bytes.find('\0')));
   }
@@ -219,6 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case Format::excel:
       FUZZ_CHECK(out.text == corvalin::items_as_excel(entries));
+      check_no_formula(out.text);
       break;
     case Format::param:
       FUZZ_CHECK(out.text == corvalin::items_as_param(entries));

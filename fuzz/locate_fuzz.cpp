@@ -40,6 +40,35 @@ using namespace std::string_literals;
 
 constexpr std::size_t head_size = corvalin::settings_offset + corvalin::settings_text_limit;
 
+// The identifier each encoder writes.
+std::string_view identifier_of(corvalin::Encoder encoder) {
+  switch (encoder) {
+    case corvalin::Encoder::x265:
+      return corvalin::x265_message_id;
+    case corvalin::Encoder::kvazaar:
+    case corvalin::Encoder::uvg266:
+      return corvalin::kvazaar_message_id;
+    default:
+      return corvalin::x264_message_id;
+  }
+}
+
+// Who wrote a message: x265's and kvazaar's identifiers name theirs, uvg266
+// writes kvazaar's, x262 x264's with the option mpeg2=1.
+corvalin::Encoder encoder_by_definition(const std::string& id, const std::string& text) {
+  if (id == corvalin::x265_message_id) return corvalin::Encoder::x265;
+  if (id == corvalin::kvazaar_message_id) {
+    return text.rfind("uvg266", 0) == 0 ? corvalin::Encoder::uvg266 : corvalin::Encoder::kvazaar;
+  }
+  for (std::size_t at = text.find(" mpeg2=1"); at != std::string::npos;
+       at = text.find(" mpeg2=1", at + 1)) {
+    const std::size_t behind = at + 8;
+    if (behind == text.size() || text[behind] == ' ' || text[behind] == '\0')
+      return corvalin::Encoder::x262;
+  }
+  return corvalin::Encoder::x264;
+}
+
 // The fixed-place text by its definition: the bytes from offset 107 up to the
 // first 0x80, looking at settings_text_limit bytes.
 std::string fixed_place_text(PlacedSource& source) {
@@ -128,9 +157,7 @@ corvalin::LocatedSettings check_any(PlacedSource& source, std::uint64_t variant)
     // the message stands in one piece: identifier, then the text.
     if (located.container != Container::mpeg_ts && located.container != Container::m2ts &&
         located.container != Container::matroska && located.container != Container::webm) {
-      const std::string_view id = place.encoder == corvalin::Encoder::x264
-                                      ? corvalin::x264_message_id
-                                      : corvalin::x265_message_id;
+      const std::string_view id = identifier_of(*place.encoder);
       FUZZ_CHECK(source.bytes(place.offset, id.size()) == id);
       FUZZ_CHECK(source.bytes(place.offset + id.size(), text.size()) == text);
     }
@@ -177,18 +204,19 @@ void run_free_form(FuzzedDataProvider& input) {
   (void)check_any(source, far ^ extra ^ tail.size());
   check_settings(source, nullptr);
 
-  // The search inside bytes, against a plain search for both identifiers.
+  // The search inside bytes, against a plain search for the identifiers.
   const auto message = corvalin::find_settings_message(head);
   const std::size_t first =
-      std::min(head.find(corvalin::x264_message_id), head.find(corvalin::x265_message_id));
+      std::min({head.find(corvalin::x264_message_id), head.find(corvalin::x265_message_id),
+                head.find(corvalin::kvazaar_message_id)});
   FUZZ_CHECK(message.has_value() == (first != std::string::npos));
   if (message) {
     FUZZ_CHECK(message->place.offset == first);
-    FUZZ_CHECK(message->place.encoder == (head.compare(first, 16, corvalin::x265_message_id) == 0
-                                              ? corvalin::Encoder::x265
-                                              : corvalin::Encoder::x264));
-    const std::string behind = head.substr(first + 16, corvalin::settings_text_limit);
-    FUZZ_CHECK(message->text == behind.substr(0, behind.find('\x80')));
+    std::string behind = head.substr(first + 16, corvalin::settings_text_limit);
+    behind = behind.substr(0, behind.find('\x80'));
+    behind = behind.substr(0, behind.find("\0\0\1"s));
+    FUZZ_CHECK(message->text == behind);
+    FUZZ_CHECK(message->place.encoder == encoder_by_definition(head.substr(first, 16), behind));
   }
 }
 

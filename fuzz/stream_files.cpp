@@ -111,10 +111,12 @@ std::string settings_payload(bool x265, std::string_view text) {
 
 Expected message_in(std::string_view before_picture) {
   const std::size_t at =
-      std::min(before_picture.find(x264_message_id), before_picture.find(x265_message_id));
+      std::min({before_picture.find(x264_message_id), before_picture.find(x265_message_id),
+                before_picture.find(kvazaar_message_id)});
   if (at == std::string_view::npos) return {};
   std::string_view text = before_picture.substr(at + 16, settings_text_limit);
-  return {true, std::string(text.substr(0, text.find('\x80')))};
+  text = text.substr(0, text.find('\x80'));
+  return {true, std::string(text.substr(0, text.find(std::string_view("\0\0\1", 3))))};
 }
 
 void place_mp4(PlacedSource& source, const RawStream& stream, const std::string& record_nal,

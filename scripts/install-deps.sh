@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a build needs, only those that are missing.
-#   scripts/install-deps.sh [base] [gui] [fuzz] [tidy] [windows] [fixtures] [roundtrip] [deb] [installer] [icons]
+#   scripts/install-deps.sh [base] [gui] [fuzz] [tidy] [windows] [fixtures] [roundtrip] [spreadsheet] [deb] [installer] [icons]
 # base is always included. Runs apt-get as root, through sudo otherwise.
 set -euo pipefail
 
@@ -12,6 +12,7 @@ declare -A groups=(
   [windows]="mingw-w64 wine64 wine xvfb xauth"
   [fixtures]="x264 x265 ffmpeg mkvtoolnix mediainfo hyperfine"
   [roundtrip]="x264 x265 ffmpeg handbrake-cli python3"
+  [spreadsheet]="libreoffice-calc-nogui"
   [deb]="dpkg-dev lintian appstream desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl"
   [installer]="nsis zip x11-utils"
   [icons]="librsvg2-bin icoutils"

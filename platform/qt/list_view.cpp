@@ -1,7 +1,6 @@
 // The multi-column list as a QTreeView without a tree over a table of byte
 // strings.
 #include "platform/list_view.hpp"
-#include "platform/common/c_string.hpp"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -10,48 +9,32 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/application.hpp"
+#include "platform/common/row_store.hpp"
 #include "platform/qt/control_impl.hpp"
 #include "platform/qt/display_text.hpp"
 
 namespace platform {
 namespace {
 
-// The marking colour on a light background, and on a dark one: both keep a
-// contrast ratio above 4.5:1 against the palette's base.
-const QColor marked_on_light(0xA0, 0x00, 0x20);
-const QColor marked_on_dark(0xFF, 0x9E, 0x80);
+QColor qcolour(Rgb colour) {
+  return {colour.red, colour.green, colour.blue};
+}
 
+// The row store (platform/common/row_store.hpp) as a table model, its
+// changes told to the view.
 class RowModel : public QAbstractTableModel {
  public:
   explicit RowModel(const QWidget* view) : view_(view) {}
 
-  std::vector<TListColumn> columns;
-  std::vector<std::vector<std::string>> rows;
-  std::vector<bool> marked;
-  // In place of rows and marked while set.
-  std::optional<TListView::RowSource> source;
-  int source_count = 0;
-
-  [[nodiscard]] int count() const { return source ? source_count : static_cast<int>(rows.size()); }
-  [[nodiscard]] std::string cell(int row, int column) const {
-    if (source) return std::string(c_string_part(source->cell(row, column)));
-    const auto& cells = rows[static_cast<std::size_t>(row)];
-    if (column < 0 || column >= static_cast<int>(cells.size())) return {};
-    return cells[static_cast<std::size_t>(column)];
-  }
-  [[nodiscard]] bool is_marked(int row) const {
-    if (source) return source->marked && source->marked(row);
-    return marked[static_cast<std::size_t>(row)];
-  }
+  RowStore store;
 
   [[nodiscard]] int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : store.count();
   }
   [[nodiscard]] int columnCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>(columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(store.columns().size());
   }
 
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override {
@@ -59,18 +42,20 @@ class RowModel : public QAbstractTableModel {
     const int row = index.row();
     switch (role) {
       case Qt::DisplayRole:
-        return qt::to_display(cell(row, index.column()));
+        return qt::to_display(store.cell(row, index.column()));
       case Qt::FontRole:
-        if (is_marked(row)) {
+        if (store.marked(row)) {
           QFont font = view_->font();
           font.setBold(true);
           return font;
         }
         return {};
       case Qt::ForegroundRole:
-        if (is_marked(row)) {
-          const bool dark_base = view_->palette().color(QPalette::Base).lightness() < 128;
-          return dark_base ? marked_on_dark : marked_on_light;
+        if (store.marked(row)) {
+          const QColor base = view_->palette().color(QPalette::Base);
+          return qcolour(marked_text_colour(Rgb{static_cast<unsigned char>(base.red()),
+                                                static_cast<unsigned char>(base.green()),
+                                                static_cast<unsigned char>(base.blue())}));
         }
         return {};
       default:
@@ -81,63 +66,53 @@ class RowModel : public QAbstractTableModel {
   [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
                                     int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return qt::to_display(columns[static_cast<std::size_t>(section)].caption);
+    return qt::to_display(store.caption(section));
   }
 
-  void reset_columns(const std::vector<TListColumn>& new_columns) {
+  void reset_columns(const std::vector<TListColumn>& columns) {
     beginResetModel();
-    columns = new_columns;
-    rows.clear();
-    marked.clear();
-    source.reset();
-    source_count = 0;
+    store.set_columns(columns);
     endResetModel();
   }
 
   void clear() {
     beginResetModel();
-    rows.clear();
-    marked.clear();
-    source.reset();
-    source_count = 0;
+    store.clear();
     endResetModel();
   }
 
-  void set_source(TListView::RowSource new_source) {
+  void set_source(TListView::RowSource source) {
     beginResetModel();
-    rows.clear();
-    marked.clear();
-    source = std::move(new_source);
-    source_count = 0;
+    store.set_source(std::move(source));
     endResetModel();
   }
 
   // Rows added or taken away at the end, the moved ones told to the view:
   // no reset, so the selection and the scroll position stay.
   void source_changed(int new_count, int unchanged) {
-    if (!source) return;
-    if (new_count > source_count) {
-      beginInsertRows({}, source_count, new_count - 1);
-      source_count = new_count;
+    if (!store.has_source()) return;
+    const int old_count = store.count();
+    if (new_count > old_count) {
+      beginInsertRows({}, old_count, new_count - 1);
+      store.set_source_count(new_count);
       endInsertRows();
-    } else if (new_count < source_count) {
-      beginRemoveRows({}, new_count, source_count - 1);
-      source_count = new_count;
+    } else if (new_count < old_count) {
+      beginRemoveRows({}, new_count, old_count - 1);
+      store.set_source_count(new_count);
       endRemoveRows();
     }
     const int first = std::max(unchanged, 0);
-    if (first < source_count && !columns.empty()) {
-      emit dataChanged(index(first, 0),
-                       index(source_count - 1, static_cast<int>(columns.size()) - 1));
+    const int columns = static_cast<int>(store.columns().size());
+    if (first < new_count && columns > 0) {
+      emit dataChanged(index(first, 0), index(new_count - 1, columns - 1));
     }
   }
 
-  void append(std::vector<std::string> cells, bool mark) {
-    if (source) clear();
-    const int row = static_cast<int>(rows.size());
+  void append(const std::vector<std::string>& cells, bool mark) {
+    if (store.has_source()) clear();
+    const int row = store.count();
     beginInsertRows({}, row, row);
-    rows.push_back(std::move(cells));
-    marked.push_back(mark);
+    store.append(cells, mark);
     endInsertRows();
   }
 
@@ -217,13 +192,11 @@ void TListView::SetColumns(const std::vector<TListColumn>& columns) {
 }
 
 int TListView::ColumnCount() const {
-  return static_cast<int>(view_of(*this).model_.columns.size());
+  return static_cast<int>(view_of(*this).model_.store.columns().size());
 }
 
 std::string TListView::ColumnCaption(int column) const {
-  const auto& columns = view_of(*this).model_.columns;
-  if (column < 0 || column >= static_cast<int>(columns.size())) return {};
-  return columns[static_cast<std::size_t>(column)].caption;
+  return view_of(*this).model_.store.caption(column);
 }
 
 void TListView::Clear() {
@@ -231,32 +204,21 @@ void TListView::Clear() {
 }
 
 void TListView::AddRow(const std::vector<std::string>& cells, bool marked) {
-  RowModel& model = view_of(*this).model_;
-  std::vector<std::string> stored(model.columns.size());
-  for (std::size_t c = 0; c < stored.size() && c < cells.size(); ++c) {
-    stored[c] = c_string_part(cells[c]);
-  }
-  model.append(std::move(stored), marked);
+  view_of(*this).model_.append(cells, marked);
 }
 
 int TListView::RowCount() const {
-  return view_of(*this).model_.count();
+  return view_of(*this).model_.store.count();
 }
 
 std::string TListView::Cell(int row, int column) const {
-  const RowModel& model = view_of(*this).model_;
-  if (row < 0 || row >= model.count()) {
-    throw Exception("List index out of bounds (" + std::to_string(row) + ")");
-  }
-  return model.cell(row, column);
+  const RowStore& store = view_of(*this).model_.store;
+  return store.cell(store.checked(row), column);
 }
 
 bool TListView::RowMarked(int row) const {
-  const RowModel& model = view_of(*this).model_;
-  if (row < 0 || row >= model.count()) {
-    throw Exception("List index out of bounds (" + std::to_string(row) + ")");
-  }
-  return model.is_marked(row);
+  const RowStore& store = view_of(*this).model_.store;
+  return store.marked(store.checked(row));
 }
 
 void TListView::SetRowSource(RowSource source) {
@@ -279,7 +241,7 @@ int TListView::Selected() const {
 
 void TListView::SetSelected(int row) {
   TableView& view = view_of(*this);
-  if (row < 0 || row >= view.model_.count()) {
+  if (row < 0 || row >= view.model_.store.count()) {
     view.clearSelection();
     return;
   }

@@ -5,11 +5,11 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/common/drop_query.hpp"
 #include "platform/qt/stand_in.hpp"
 #include "platform/shell_drop.hpp"
 #include "platform/window_proc.hpp"
@@ -141,12 +141,7 @@ UINT DragQueryFileA(HDROP drop, UINT index, char* buffer, UINT size) {
   const auto& paths = drop->paths;
   if (index == drop_query_count) return static_cast<UINT>(paths.size());
   if (index >= paths.size()) return 0;
-  const std::string& path = paths[index];
-  if (!buffer || size == 0) return static_cast<UINT>(path.size());
-  const std::size_t copied = std::min<std::size_t>(path.size(), size - 1);
-  std::memcpy(buffer, path.data(), copied);
-  buffer[copied] = '\0';
-  return static_cast<UINT>(copied);
+  return answer_drop_query(paths[index], buffer, size);
 }
 
 void DragFinish(HDROP drop) {

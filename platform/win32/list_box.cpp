@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/utf16.hpp"
 #include "platform/clipboard.hpp"
-#include "platform/common/c_string.hpp"
+#include "platform/common/entry_store.hpp"
 #include "platform/common/list_box_entry.hpp"
 #include "platform/win32/native.hpp"
 
@@ -32,18 +31,13 @@ struct ListBoxImpl : TWinControl::Impl {
   // A message to the control, before the system's procedure: true when answered.
   bool answer(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result);
 
-  [[nodiscard]] int count() const {
-    return source ? static_cast<int>(source->Count()) : static_cast<int>(rows.size());
-  }
+  [[nodiscard]] int count() const { return static_cast<int>(store.count()); }
   [[nodiscard]] std::string_view entry(int index) const {
-    const auto at = static_cast<std::size_t>(index);
-    return source ? c_string_part(source->Entry(at)) : std::string_view(rows[at]);
+    return store.entry(static_cast<std::size_t>(index));
   }
   [[nodiscard]] bool marked(int index) const {
-    const auto at = static_cast<std::size_t>(index);
-    return (at < marks.size() && marks[at]) || (source && source->Marked(at));
+    return store.marked(static_cast<std::size_t>(index));
   }
-  void take_source_entries();
   void redraw_row(int index) const;
   void type_ahead(char typed);
   [[nodiscard]] bool shows_placeholder() const {
@@ -54,10 +48,7 @@ struct ListBoxImpl : TWinControl::Impl {
 
   TListBox* list() const { return static_cast<TListBox*>(object); }
 
-  std::vector<std::string> rows;
-  // Marked rows by position; shorter than the rows when the last ones are unmarked.
-  std::vector<bool> marks;
-  const TEntrySource* source = nullptr;
+  EntryStore store;
   bool sorted = false;
 };
 
@@ -232,21 +223,6 @@ bool ListBoxImpl::draw_item(const DRAWITEMSTRUCT& item) {
   return true;
 }
 
-void ListBoxImpl::take_source_entries() {
-  if (!source) return;
-  std::vector<std::string> own;
-  own.reserve(static_cast<std::size_t>(count()));
-  for (int row = 0; row < count(); ++row) {
-    own.emplace_back(entry(row));
-    if (source->Marked(static_cast<std::size_t>(row))) {
-      if (marks.size() <= static_cast<std::size_t>(row)) marks.resize(own.size());
-      marks[static_cast<std::size_t>(row)] = true;
-    }
-  }
-  rows = std::move(own);
-  source = nullptr;
-}
-
 // Only a row in view is drawn again: an invalidation is a trip to the window
 // system.
 void ListBoxImpl::redraw_row(int index) const {
@@ -276,18 +252,14 @@ TListBox::TListBox(TComponent* owner, TWinControl* parent)
 
 void TListBox::Clear() {
   ListBoxImpl& list = impl_of(*this);
-  list.rows = {};
-  list.marks.clear();
-  list.source = nullptr;
+  list.store.clear();
   ::SendMessageA(list.hwnd, LB_RESETCONTENT, 0, 0);
 }
 
 void TListBox::SetSource(const TEntrySource* source) {
   Clear();
   if (!source) return;
-  if (source->Count() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    throw Exception("Unable to insert a line");
-  }
+  EntryStore::check_room(source->Count());
   ListBoxImpl& list = impl_of(*this);
   const auto result =
       ::SendMessageA(list.hwnd, LB_SETCOUNT, static_cast<::WPARAM>(source->Count()), 0);
@@ -295,30 +267,19 @@ void TListBox::SetSource(const TEntrySource* source) {
     Clear();
     throw Exception("Unable to insert a line");
   }
-  list.source = source;
+  list.store.set_source(source);
 }
 
 void backend::add_entry(TListBox& list_box, std::string_view entry) {
   ListBoxImpl& list = impl_of(list_box);
-  list.take_source_entries();
-  if (list.rows.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    throw Exception("Unable to insert a line");
-  }
-  // Behind every entry that does not sort after the new one, so that equal
-  // entries keep the order they were added in.
-  const auto place = list.sorted ? std::upper_bound(list.rows.begin(), list.rows.end(), entry,
-                                                    [&](std::string_view a, const std::string& b) {
-                                                      return list_box.SortOrder()(a, b);
-                                                    })
-                                 : list.rows.end();
-  const auto row = static_cast<std::size_t>(place - list.rows.begin());
-  list.rows.emplace(place, entry);
-  if (row < list.marks.size())
-    list.marks.insert(list.marks.begin() + static_cast<long>(row), false);
+  list.store.take_source_entries();
+  EntryStore::check_room(list.store.count() + 1);
+  const std::size_t row =
+      list.sorted ? list.store.place_of(entry, list_box.SortOrder()) : list.store.count();
+  list.store.insert(row, std::string(entry));
   const auto result = ::SendMessageA(list.hwnd, LB_INSERTSTRING, static_cast<::WPARAM>(row), 0);
   if (result == LB_ERR || result == LB_ERRSPACE) {
-    list.rows.erase(list.rows.begin() + static_cast<long>(row));
-    if (row < list.marks.size()) list.marks.erase(list.marks.begin() + static_cast<long>(row));
+    list.store.erase(row);
     throw Exception("Unable to insert a line");
   }
 }
@@ -363,14 +324,10 @@ void TListBox::SetSorted(bool on) {
   if (list.sorted == on) return;
   list.sorted = on;
   // Off keeps the present order, and a source orders its own entries.
-  if (!on || list.source) return;
+  if (!on || list.store.source()) return;
   const auto top = ::SendMessageA(list.hwnd, LB_GETTOPINDEX, 0, 0);
   const int selected = ItemIndex();
-  // Equal entries keep their order, as adding them again one by one would.
-  std::stable_sort(
-      list.rows.begin(), list.rows.end(),
-      [less = SortOrder()](const std::string& a, const std::string& b) { return less(a, b); });
-  list.marks.clear();
+  list.store.sort(SortOrder());
   if (selected >= 0) SetItemIndex(selected);
   ::SendMessageA(list.hwnd, LB_SETTOPINDEX, static_cast<::WPARAM>(top), 0);
   ::InvalidateRect(list.hwnd, nullptr, TRUE);
@@ -379,13 +336,7 @@ void TListBox::SetSorted(bool on) {
 void TListBox::SetItemMarked(int index, bool marked) {
   ListBoxImpl& list = impl_of(*this);
   if (index < 0 || index >= list.count()) out_of_bounds(index);
-  const auto at = static_cast<std::size_t>(index);
-  if (at >= list.marks.size()) {
-    if (!marked) return;
-    list.marks.resize(at + 1);
-  }
-  list.marks[at] = marked;
-  list.redraw_row(index);
+  if (list.store.set_marked(static_cast<std::size_t>(index), marked)) list.redraw_row(index);
 }
 
 bool TListBox::ItemMarked(int index) const {

@@ -3,23 +3,17 @@
 // asks for the text of the rows it draws, from the rows kept here or from the
 // caller's source.
 #include "platform/list_view.hpp"
-#include "platform/common/c_string.hpp"
 
+#include "platform/common/row_store.hpp"
 #include "platform/win32/native.hpp"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace platform {
 namespace {
-
-// The marking colour on a light window background and on a dark one; both
-// keep a contrast ratio above 4.5:1 against it.
-constexpr COLORREF marked_on_light = RGB(0xA0, 0x00, 0x20);
-constexpr COLORREF marked_on_dark = RGB(0xFF, 0x9E, 0x80);
 
 void init_common_controls() {
   static const bool done = [] {
@@ -31,9 +25,10 @@ void init_common_controls() {
   (void)done;
 }
 
-bool dark(COLORREF colour) {
-  // Rec. 601 luma, 0..255.
-  return GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114 < 128000;
+COLORREF marked_text(COLORREF background) {
+  const Rgb colour =
+      marked_text_colour({GetRValue(background), GetGValue(background), GetBValue(background)});
+  return RGB(colour.red, colour.green, colour.blue);
 }
 
 struct ListViewImpl : TWinControl::Impl {
@@ -52,7 +47,7 @@ struct ListViewImpl : TWinControl::Impl {
       case LVN_GETDISPINFOA: {
         LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(lparam)->item;
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-          const std::string text = cell(item.iItem, item.iSubItem);
+          const std::string text = store.cell(item.iItem, item.iSubItem);
           const std::size_t length =
               std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
           std::memcpy(item.pszText, text.data(), length);
@@ -64,7 +59,7 @@ struct ListViewImpl : TWinControl::Impl {
         // The same bytes as the ANSI calls take them.
         LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lparam)->item;
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-          const std::string text = cell(item.iItem, item.iSubItem);
+          const std::string text = store.cell(item.iItem, item.iSubItem);
           const int length =
               ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
                                     item.pszText, item.cchTextMax - 1);
@@ -89,11 +84,12 @@ struct ListViewImpl : TWinControl::Impl {
         return true;
       case CDDS_ITEMPREPAINT: {
         const auto row = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
-        if (row >= static_cast<std::size_t>(count()) || !is_marked(static_cast<int>(row))) {
+        if (row >= static_cast<std::size_t>(store.count()) ||
+            !store.marked(static_cast<int>(row))) {
           result = CDRF_DODEFAULT;
           return true;
         }
-        item->clrText = dark(::GetSysColor(COLOR_WINDOW)) ? marked_on_dark : marked_on_light;
+        item->clrText = marked_text(::GetSysColor(COLOR_WINDOW));
         ::SelectObject(draw->nmcd.hdc, win32::ui_bold_font());
         result = CDRF_NEWFONT;
         return true;
@@ -116,37 +112,13 @@ struct ListViewImpl : TWinControl::Impl {
     });
   }
 
-  [[nodiscard]] int checked_row(int row) const {
-    if (row < 0 || row >= count()) {
-      throw Exception("List index out of bounds (" + std::to_string(row) + ")");
-    }
-    return row;
-  }
-
-  [[nodiscard]] int count() const { return source ? source_count : static_cast<int>(rows.size()); }
-  [[nodiscard]] std::string cell(int row, int column) const {
-    if (row < 0 || row >= count()) return {};
-    if (source) return std::string(c_string_part(source->cell(row, column)));
-    const auto& cells = rows[static_cast<std::size_t>(row)];
-    if (column < 0 || column >= static_cast<int>(cells.size())) return {};
-    return cells[static_cast<std::size_t>(column)];
-  }
-  [[nodiscard]] bool is_marked(int row) const {
-    if (source) return source->marked && source->marked(row);
-    return marked[static_cast<std::size_t>(row)];
-  }
   // The control's count, keeping what it shows where only rows were added.
   void show_count(bool only_added) {
-    ::SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<::WPARAM>(count()),
+    ::SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<::WPARAM>(store.count()),
                    LVSICF_NOSCROLL | (only_added ? LVSICF_NOINVALIDATEALL : 0));
   }
 
-  std::vector<TListColumn> columns;
-  std::vector<std::vector<std::string>> rows;
-  std::vector<bool> marked;
-  // In place of rows and marked while set.
-  std::optional<TListView::RowSource> source;
-  int source_count = 0;
+  RowStore store;
 };
 
 ListViewImpl& impl_of(const TListView& list) {
@@ -172,7 +144,7 @@ void TListView::SetColumns(const std::vector<TListColumn>& columns) {
   Clear();
   while (::SendMessageA(list.hwnd, LVM_DELETECOLUMN, 0, 0)) {
   }
-  list.columns = columns;
+  list.store.set_columns(columns);
   for (std::size_t c = 0; c < columns.size(); ++c) {
     std::string caption = columns[c].caption;
     LVCOLUMNA column{};
@@ -185,61 +157,52 @@ void TListView::SetColumns(const std::vector<TListColumn>& columns) {
 }
 
 int TListView::ColumnCount() const {
-  return static_cast<int>(impl_of(*this).columns.size());
+  return static_cast<int>(impl_of(*this).store.columns().size());
 }
 
 std::string TListView::ColumnCaption(int column) const {
-  const auto& columns = impl_of(*this).columns;
-  if (column < 0 || column >= static_cast<int>(columns.size())) return {};
-  return columns[static_cast<std::size_t>(column)].caption;
+  return impl_of(*this).store.caption(column);
 }
 
 void TListView::Clear() {
   ListViewImpl& list = impl_of(*this);
   ::SendMessageA(list.hwnd, LVM_DELETEALLITEMS, 0, 0);
-  list.rows.clear();
-  list.marked.clear();
-  list.source.reset();
-  list.source_count = 0;
+  list.store.clear();
 }
 
 void TListView::SetRowSource(RowSource source) {
   Clear();
-  impl_of(*this).source = std::move(source);
+  impl_of(*this).store.set_source(std::move(source));
 }
 
 void TListView::SourceRowsChanged(int count, int unchanged) {
   ListViewImpl& list = impl_of(*this);
-  if (!list.source) return;
-  const bool only_added = count >= list.source_count && unchanged >= list.source_count;
-  list.source_count = count;
+  if (!list.store.has_source()) return;
+  const int before = list.store.count();
+  const bool only_added = count >= before && unchanged >= before;
+  list.store.set_source_count(count);
   list.show_count(only_added);
 }
 
 void TListView::AddRow(const std::vector<std::string>& cells, bool marked) {
   ListViewImpl& list = impl_of(*this);
-  if (list.source) Clear();
-  std::vector<std::string> stored(list.columns.size());
-  for (std::size_t c = 0; c < stored.size() && c < cells.size(); ++c) {
-    stored[c] = c_string_part(cells[c]);
-  }
-  list.rows.push_back(std::move(stored));
-  list.marked.push_back(marked);
+  if (list.store.has_source()) Clear();
+  list.store.append(cells, marked);
   list.show_count(true);
 }
 
 int TListView::RowCount() const {
-  return impl_of(*this).count();
+  return impl_of(*this).store.count();
 }
 
 std::string TListView::Cell(int row, int column) const {
-  const ListViewImpl& list = impl_of(*this);
-  return list.cell(list.checked_row(row), column);
+  const RowStore& store = impl_of(*this).store;
+  return store.cell(store.checked(row), column);
 }
 
 bool TListView::RowMarked(int row) const {
-  const ListViewImpl& list = impl_of(*this);
-  return list.is_marked(list.checked_row(row));
+  const RowStore& store = impl_of(*this).store;
+  return store.marked(store.checked(row));
 }
 
 void TListView::SetRedraw(bool on) {

@@ -4,10 +4,8 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "core/utf16.hpp"
+#include "platform/common/drop_query.hpp"
 
 namespace platform {
 
@@ -23,12 +21,7 @@ UINT DragQueryFileA(HDROP drop, UINT index, char* buffer, UINT size) {
   std::wstring wide(::DragQueryFileW(handle, index, nullptr, 0), L'\0');
   if (wide.empty()) return 0;
   wide.resize(::DragQueryFileW(handle, index, wide.data(), static_cast<UINT>(wide.size() + 1)));
-  const std::string path = corvalin::from_wide(wide);
-  if (!buffer || size == 0) return static_cast<UINT>(path.size());
-  const std::size_t copied = std::min<std::size_t>(path.size(), size - 1);
-  std::memcpy(buffer, path.data(), copied);
-  buffer[copied] = '\0';
-  return static_cast<UINT>(copied);
+  return answer_drop_query(corvalin::from_wide(wide), buffer, size);
 }
 
 void DragFinish(HDROP drop) {

@@ -26,6 +26,16 @@ TEST(Exports, EachEntryGivesItsRowAndPiece) {
       {"empty entry", "", "\t \r", "-- "},
       {"high bytes", "\xe9=\x80\xff ", "\xe9\t\x80\xff \r", "--\xe9 \x80\xff "},
       {"tab inside", "a=1\tb ", "a\t1\tb \r", "--a 1\tb "},
+      // Cells a spreadsheet would evaluate show as text; numbers stay.
+      {"formula value", "keyint==cmd|'!A0 ", "keyint\t'=cmd|'!A0 \r", "--keyint =cmd|'!A0 "},
+      {"formula name", "@SUM(1)=2 ", "'@SUM(1)\t2 \r", "--@SUM(1) 2 "},
+      {"negative number stays", "chroma_qp_offset=-2 ", "chroma_qp_offset\t-2 \r",
+       "--chroma_qp_offset -2 "},
+      {"negative number without trailing space", "crf=-1.5", "crf\t-1.5 \r", "--crf -1.5 "},
+      {"lone sign without trailing space", "ref=-", "ref\t- \r", "--ref - "},
+      {"pair of negatives", "deblock=-1:-1 ", "deblock\t'-1:-1 \r", "--deblock -1:-1 "},
+      {"formula behind a tab inside", "a=1\t=2 ", "a\t1\t'=2 \r", "--a 1\t=2 "},
+      {"formula behind line breaks", "a=1\r\n@2\n=3", "a\t1\r\n'@2\n'=3 \r", "--a 1\r\n@2\n=3 "},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

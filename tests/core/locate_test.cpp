@@ -181,3 +181,107 @@ TEST(LocateSettings, ReadsAFewMiBOfAnyFileHoweverLarge) {
 TEST(LocateSettings, EveryTruncationOfARawStreamGivesAPrefixOfItsText) {
   expect_truncations_give_prefixes({"x264-medium.264"});
 }
+
+// kvazaar and uvg266 write their own UUID; x262 writes x264's, in MPEG-2 user
+// data, which ends at the next start code rather than at a 0x80.
+TEST(LocateSettings, FindsTheMessagesOfOtherEncodersInEveryContainer) {
+  using corvalin::Container;
+  using corvalin::Encoder;
+  const struct {
+    const char* file;
+    const char* raw;
+    Container container;
+    Encoder encoder;
+  } cases[] = {
+      {"kvazaar.265", "kvazaar.265", Container::raw_stream, Encoder::kvazaar},
+      {"kvazaar.mp4", "kvazaar.265", Container::mp4, Encoder::kvazaar},
+      {"kvazaar-faststart.mp4", "kvazaar.265", Container::mp4, Encoder::kvazaar},
+      {"kvazaar.mkv", "kvazaar.265", Container::matroska, Encoder::kvazaar},
+      {"kvazaar.ts", "kvazaar.265", Container::mpeg_ts, Encoder::kvazaar},
+      {"kvazaar.avi", "kvazaar.265", Container::avi, Encoder::kvazaar},
+      {"kvazaar B-GOP through mkvmerge", "kvazaar-bgop-mkvmerge.mkv", Container::matroska,
+       Encoder::kvazaar},
+      {"kvazaar-bgop.mp4", "kvazaar-bgop-mkvmerge.mkv", Container::mp4, Encoder::kvazaar},
+      {"uvg266.266", "uvg266.266", Container::raw_stream, Encoder::uvg266},
+      {"x262.m2v", "x262.m2v", Container::raw_stream, Encoder::x262},
+      {"x262.mpg", "x262.m2v", Container::mpeg_ps, Encoder::x262},
+      {"x262.ts", "x262.m2v", Container::mpeg_ts, Encoder::x262},
+      {"x262.mp4", "x262.m2v", Container::mp4, Encoder::x262},
+      {"x262.mkv", "x262.m2v", Container::matroska, Encoder::x262},
+  };
+  for (const auto& row : cases) {
+    std::string file = row.file;
+    if (file.find(' ') != std::string::npos) file = row.raw;
+    SCOPED_TRACE(row.file);
+    // What the encoder wrote: from "options: " to the byte 0 that ends it.
+    const std::string raw = file_bytes(fixtures + "/" + row.raw);
+    const std::size_t marker = raw.find("options: ");
+    ASSERT_NE(marker, std::string::npos);
+    const std::string written = raw.substr(marker, raw.find('\0', marker) + 1 - marker);
+    corvalin::FileSource source(fixtures + "/" + file);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+    ASSERT_TRUE(located.message);
+    EXPECT_EQ(located.container, row.container);
+    EXPECT_EQ(located.message->place.encoder, row.encoder);
+    const std::string& text = located.message->text;
+    EXPECT_EQ(text.substr(text.find("options: ")), written);
+  }
+}
+
+TEST(LocateSettings, NamesTheEncoderByItsIdentifierAndText) {
+  const std::string sc = "\0\0\1"s;
+  const std::string kvazaar_id(corvalin::kvazaar_message_id);
+  const std::string x264_id(corvalin::x264_message_id);
+  const struct {
+    const char* name;
+    std::string stream;
+    corvalin::Encoder encoder;
+    std::string text;
+  } cases[] = {
+      {"kvazaar in HEVC",
+       sc + "\x40\x01\x0c" + sc + "\x4e\x01\x05\x30" + kvazaar_id +
+           "Kvazaar HEVC Encoder v. 2.3.2 - options: 64x64 qp=22\0\x80"s,
+       corvalin::Encoder::kvazaar, "Kvazaar HEVC Encoder v. 2.3.2 - options: 64x64 qp=22\0"s},
+      {"uvg266 in VVC",
+       sc + "\x00\x79\x00"s + sc + "\x00\xb9\x05\x30"s + kvazaar_id +
+           "uvg266 VVC Encoder v. 0.8.1 - options: 64x64\0\x80"s + sc + "\x00\x99\xff"s,
+       corvalin::Encoder::uvg266, "uvg266 VVC Encoder v. 0.8.1 - options: 64x64\0"s},
+      {"x262 user data up to the next start code",
+       sc + "\xb3\x04\x00" + sc + "\xb2" + x264_id + "x264 - core 142 - options: ref=1 mpeg2=1\0"s +
+           sc + "\xb8\x00"s + sc + "\x00\x80\x80"s,
+       corvalin::Encoder::x262, "x264 - core 142 - options: ref=1 mpeg2=1\0"s},
+      {"x264 with mpeg2=0",
+       sc + "\x67\x64" + sc + "\x06\x05\x30" + x264_id +
+           "x264 - core 142 - options: mpeg2=0 mpeg2=10\0\x80"s,
+       corvalin::Encoder::x264, "x264 - core 142 - options: mpeg2=0 mpeg2=10\0"s},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    corvalin::MemorySource source(row.stream);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+    ASSERT_TRUE(located.message);
+    EXPECT_EQ(located.message->place.encoder, row.encoder);
+    EXPECT_EQ(located.message->text, row.text);
+  }
+}
+
+TEST(LocateSettings, StopsAtTheFirstPictureOfVvcAndMpeg2) {
+  const std::string sc = "\0\0\1"s;
+  const std::string kvazaar_sei =
+      "\x00\xb9\x05\x10"s + std::string(corvalin::kvazaar_message_id) + "uvg266 options: a=1\x80";
+  const std::string x262_data =
+      "\xb2"s + std::string(corvalin::x264_message_id) + "x264 options: mpeg2=1\0"s;
+  const struct {
+    const char* name;
+    std::string stream;
+  } cases[] = {
+      {"VVC picture header", sc + "\x00\x79\x00"s + sc + "\x00\x99\x10"s + sc + kvazaar_sei},
+      {"VVC slice", sc + "\x00\x79\x00"s + sc + "\x00\x41\x10"s + sc + kvazaar_sei},
+      {"MPEG-2 picture", sc + "\xb3\x04\x00" + sc + "\x00\x00\x0f"s + sc + x262_data},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    corvalin::MemorySource source(row.stream);
+    EXPECT_FALSE(corvalin::locate_settings(source).message);
+  }
+}

@@ -139,10 +139,12 @@ TEST(DescribeSource, SaysWhereTheTextCameFrom) {
   } cases[] = {
       {"fixed place", {corvalin::Container::unknown, std::nullopt, true}, "fixed place, byte 107"},
       {"located",
-       {corvalin::Container::m2ts, corvalin::MessagePlace{corvalin::Encoder::x265, 713}, false},
+       {corvalin::Container::m2ts,
+        corvalin::MessagePlace{corvalin::Encoder::x265, 713, {}, false, false}, false},
        "x265 settings message in M2TS at byte 713"},
       {"located where the fixed place holds the marker too",
-       {corvalin::Container::raw_stream, corvalin::MessagePlace{corvalin::Encoder::x264, 0}, true},
+       {corvalin::Container::raw_stream,
+        corvalin::MessagePlace{corvalin::Encoder::x264, 0, {}, false, false}, true},
        "x264 settings message in raw stream at byte 0"},
       {"not found", {corvalin::Container::matroska, std::nullopt, false}, "none"},
   };

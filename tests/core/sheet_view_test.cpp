@@ -59,6 +59,26 @@ TEST(SheetView, FilterThenSortKeepsTheRowsAsShown) {
   }
 }
 
+// Sizes sort as two numbers, width first: as text, "320x240" would go in
+// front of "64x64".
+TEST(SheetView, SizesSortByWidthThenHeight) {
+  const std::vector<corvalin::SheetColumn> sized = {{"path", false}, {"resolution", false, true}};
+  const Rows sizes = {
+      {"a", "320x240"}, {"b", "64x64"},      {"c", "1920x1080"}, {"d", ""},
+      {"e", "64x48"},   {"f", "odd\0size"s}, {"g", "0320x240"},  {"h", "1920x800"},
+  };
+  const Case cases[] = {
+      {"ascending: width, then height; ties in order; text after sizes; empty last",
+       view("", 1, true),
+       {4, 1, 0, 6, 7, 2, 5, 3}},
+      {"descending, empty still last", view("", 1, false), {5, 2, 7, 0, 6, 1, 4, 3}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(corvalin::sheet_view(sizes, sized, row.state), row.shown);
+  }
+}
+
 // A sheet that grows by batches while a filter or a sort is on shows what a
 // view of all its rows shows, for every way of cutting it into batches.
 TEST(SheetView, ExtendingByBatchesGivesTheViewOfAllTheRows) {

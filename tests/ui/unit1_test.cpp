@@ -180,7 +180,7 @@ void Unit1Test::dropOnTheLeftPaneLoadsTheFile() {
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
   QVERIFY(!memo()->toPlainText().contains(QStringLiteral("file:")));
   QCOMPARE(bytes(Form1->Caption()), QByteArray("Corvalin 0.5 - x265-default.265"));
-  QCOMPARE(Form1->lb1->Count(), 159);
+  QCOMPARE(Form1->lb1->Count(), 158);
   QVERIFY(bytes(Form1->m1->Text()).startsWith("cpuid=1111039 "));
   expectHighlight(0, 14);
   QCOMPARE(beeps_, 0);
@@ -197,7 +197,7 @@ void Unit1Test::secondDropAfterLeavingAndComingBackReplacesTheFileName() {
   drop({QString::fromStdString(x265_path)});
   QVERIFY(errors_.isEmpty());
   QCOMPARE(bytes(Form1->Caption()), QByteArray("Corvalin 0.5 - x265-default.265"));
-  QCOMPARE(Form1->lb1->Count(), 159);
+  QCOMPARE(Form1->lb1->Count(), 158);
 }
 
 // The pane shows bytes that are no UTF-8 as Latin-1 characters, one a byte.

@@ -193,11 +193,11 @@ TEST_F(CompareBehaviour, OpenFileLoadsLikeADropAndSortListReadsItAgain) {
   Form1->OpenFile(fixture("x265-default.265"));
   EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
   const Texts entries = window::entries();
-  ASSERT_EQ(entries.size(), 159u);
+  ASSERT_EQ(entries.size(), 158u);
   EXPECT_EQ(entries[0], "cpuid=1111039 ");
   EXPECT_EQ(int{unit1::load_origin()}, 0);
   window::choose("Options", "Sort List");
-  EXPECT_EQ(window::entries().size(), 159u);
+  EXPECT_EQ(window::entries().size(), 158u);
   EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
   // Called directly, the failure goes to the caller; the file is named as a drop names it.
   EXPECT_THROW(Form1->OpenFile(fixture("no-such-file.264")), std::exception);
@@ -214,7 +214,7 @@ TEST_F(OpenAtStart, TheCommandLineFileLoadsAtActivationLikeADrop) {
     std::size_t count;
     Texts errors;
   } cases[] = {
-      {"x265 stream", "x265-default.265", "Corvalin 0.5 - x265-default.265", 159, {}},
+      {"x265 stream", "x265-default.265", "Corvalin 0.5 - x265-default.265", 158, {}},
       {"x264 stream", "x264-medium.264", "Corvalin 0.5 - x264-medium.264", 47, {}},
       {"missing file",
        "no-such-file.264",

@@ -205,10 +205,10 @@ TEST_F(WindowBehaviour, DropOfAStreamNamesItAndFillsThePanes) {
     std::string last;
   } rows[] = {
       {"x264-medium.264", "Corvalin 0.5 - x264-medium.264", 47, "cabac=1 ", "aq=1:1.00"},
-      {"x265-default.265", "Corvalin 0.5 - x265-default.265", 159, "cpuid=1111039 ",
+      {"x265-default.265", "Corvalin 0.5 - x265-default.265", 158, "cpuid=1111039 ",
        "no-vbv-live-multi-pass "},
       // Containers keep the message away from the fixed place; the window finds it.
-      {"x265-hdr10.mkv", "Corvalin 0.5 - x265-hdr10.mkv", 160, "cpuid=1111039 ",
+      {"x265-hdr10.mkv", "Corvalin 0.5 - x265-hdr10.mkv", 159, "cpuid=1111039 ",
        "no-vbv-live-multi-pass "},
       {"x264-10bit.ts", "Corvalin 0.5 - x264-10bit.ts", 47, "cabac=1 ", "aq=1:1.00"},
   };
@@ -849,7 +849,7 @@ TEST_F(WindowBehaviour, SplitterResizesTheRightPaneAndFitsItsWidestEntry) {
   window::drag_splitter(1);
   EXPECT_GT(window::cut_entries(), 0);
   // A double-click on the splitter never loads, selects or copies.
-  EXPECT_EQ(window::entries().size(), 159u);
+  EXPECT_EQ(window::entries().size(), 158u);
   EXPECT_EQ(window::selected_entry(), 0);
 
   // Dragged as far as it goes, either pane keeps its minimum.

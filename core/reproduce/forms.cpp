@@ -69,7 +69,7 @@ std::string parameter_list(const Reproduction& reproduction, ReproduceForm form)
   for (const EncoderOption& option : reproduction.options) {
     if (form == ReproduceForm::handbrake && handbrake_sets_itself(reproduction, option)) continue;
     // x265 would keep the tool's own picture buffer, which it reuses (see
-    // library_takes_pictures in core/reproduce.cpp).
+    // library_takes_pictures in core/reproduce/form_limits.cpp).
     if (option.name == "no-copy-pic") continue;
     join_pair(list, parameter_pair(option));
   }
@@ -208,7 +208,7 @@ std::string pixel_aspect(const std::string& sar) {
 }
 
 // HandBrake encodes 4:2:0 unless the profile asks for more chroma; none for
-// what it cannot encode (core/reproduce.cpp says so).
+// what it cannot encode (core/reproduce/form_limits.cpp says so).
 std::string handbrake_chroma_profile(const Reproduction& reproduction) {
   const int chroma = reproduction.chroma_format;
   if (chroma < 2) return {};
@@ -235,7 +235,7 @@ std::vector<std::string> handbrake_form(const Reproduction& reproduction) {
     case RateMode::qp:
       // HandBrake gives x264 a crf, and x264 makes a crf of 0 less the bit
       // depth's offset its lossless qp 0. Any other qp has no HandBrake form
-      // and --quality with it is the nearest (core/reproduce.cpp says so).
+      // and --quality with it is the nearest (core/reproduce/form_limits.cpp says so).
       if (x264 && reproduction.rate_value == "0") {
         add(arguments, "--quality", std::to_string(-6 * (reproduction.bit_depth - 8)));
       } else {
