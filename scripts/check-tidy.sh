@@ -6,8 +6,7 @@
 #   scripts/check-tidy.sh FILE...    only these; a header is checked through
 #                                    the files that include it
 # The compile commands come from the 'tidy' preset (build/tidy), configured
-# here and never built: only Qt's code generators run, for the tests that
-# include their output. clang-tidy 14 (Debian 12's) is the one the code is
+# here and never built. clang-tidy 14 (Debian 12's) is the one the code is
 # clean under; others check differently, so they are refused by name.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +21,10 @@ fi
 
 build=build/tidy
 cmake --preset tidy >/dev/null
-cmake --build "$build" --target autogen >/dev/null
+# moc alone, for the tests that include what it makes: not the libraries that
+# the target's autogen step would build first.
+mapfile -t moc < <(cmake --build "$build" --target help | sed -n 's|^\.\.\. \(.*_autogen\)$|\1/fast|p')
+[[ ${#moc[@]} -eq 0 ]] || cmake --build "$build" --target "${moc[@]}" >/dev/null
 
 # The files to check: the project's own sources that the build compiles.
 # The layering probe that must not compile is left out.

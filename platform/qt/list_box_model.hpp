@@ -83,6 +83,8 @@ class EntryModel : public QAbstractListModel {
     endInsertRows();
   }
 
+  // Qt's sort(column, order) stays as it is beside this one.
+  using QAbstractListModel::sort;
   void sort(TListBox::TEntryLess less) {
     beginResetModel();
     store_.sort(less);

@@ -247,8 +247,8 @@ TEST(LocateSettings, NamesTheEncoderByItsIdentifierAndText) {
            "uvg266 VVC Encoder v. 0.8.1 - options: 64x64\0\x80"s + sc + "\x00\x99\xff"s,
        corvalin::Encoder::uvg266, "uvg266 VVC Encoder v. 0.8.1 - options: 64x64\0"s},
       {"x262 user data up to the next start code",
-       sc + "\xb3\x04\x00" + sc + "\xb2" + x264_id + "x264 - core 142 - options: ref=1 mpeg2=1\0"s +
-           sc + "\xb8\x00"s + sc + "\x00\x80\x80"s,
+       sc + "\xb3\x04\x00"s + sc + "\xb2" + x264_id +
+           "x264 - core 142 - options: ref=1 mpeg2=1\0"s + sc + "\xb8\x00"s + sc + "\x00\x80\x80"s,
        corvalin::Encoder::x262, "x264 - core 142 - options: ref=1 mpeg2=1\0"s},
       {"x264 with mpeg2=0",
        sc + "\x67\x64" + sc + "\x06\x05\x30" + x264_id +
@@ -277,7 +277,7 @@ TEST(LocateSettings, StopsAtTheFirstPictureOfVvcAndMpeg2) {
   } cases[] = {
       {"VVC picture header", sc + "\x00\x79\x00"s + sc + "\x00\x99\x10"s + sc + kvazaar_sei},
       {"VVC slice", sc + "\x00\x79\x00"s + sc + "\x00\x41\x10"s + sc + kvazaar_sei},
-      {"MPEG-2 picture", sc + "\xb3\x04\x00" + sc + "\x00\x00\x0f"s + sc + x262_data},
+      {"MPEG-2 picture", sc + "\xb3\x04\x00"s + sc + "\x00\x00\x0f"s + sc + x262_data},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
