@@ -48,6 +48,8 @@ void drop(const std::vector<std::string>& paths);
 [[nodiscard]] bool drop_link(const std::string& url);
 
 void set_clipboard(const std::string& text);
+// A small picture, and no text in any format, as an image viewer copies one.
+void set_clipboard_picture();
 [[nodiscard]] std::string clipboard();
 
 void click_entry(int index);

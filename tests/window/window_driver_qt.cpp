@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QImage>
@@ -104,6 +105,14 @@ bool drop_link(const std::string& url) {
 
 void set_clipboard(const std::string& text) {
   platform::Clipboard().SetAsText(text);
+}
+
+void set_clipboard_picture() {
+  auto mime = std::make_unique<QMimeData>();
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  mime->setImageData(picture);
+  QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
 std::string clipboard() {

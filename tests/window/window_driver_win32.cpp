@@ -112,6 +112,26 @@ void set_clipboard(const std::string& text) {
   ::CloseClipboard();
 }
 
+// A device-independent bitmap of 4 x 4 pixels: the system offers it as every
+// picture format, and as no text.
+void set_clipboard_picture() {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = 4;
+  header.biHeight = 4;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  const std::size_t size = sizeof header + 4 * 4 * 4;
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  std::memcpy(::GlobalLock(block), &header, sizeof header);
+  ::GlobalUnlock(block);
+  ::SetClipboardData(CF_DIB, block);
+  ::CloseClipboard();
+}
+
 std::string clipboard() {
   if (!::OpenClipboard(nullptr)) return "(clipboard held)";
   std::string text;
