@@ -25,7 +25,10 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-const std::string fixtures = CORVALIN_FIXTURES;
+// A fixture's path as the system writes it.
+std::string fixture(const std::string& name) {
+  return (std::filesystem::path(CORVALIN_FIXTURES) / name).make_preferred().string();
+}
 
 // The window's message queue, run by the test on its own thread.
 class Queue {
@@ -75,7 +78,11 @@ class HeldUrls {
     std::unique_lock lock(mutex_);
     ++started_;
     changed_.notify_all();
-    released_changed_.wait(lock, stop, [&] { return released_; });
+    // Looked at every few milliseconds: a wait woken by the stop request
+    // itself is not to be relied on in every runtime.
+    while (!released_ && !stop.stop_requested()) {
+      released_changed_.wait_for(lock, std::chrono::milliseconds(5));
+    }
     if (stop.stop_requested()) {
       ++stopped_;
       throw std::runtime_error("stopped");
@@ -102,7 +109,7 @@ class HeldUrls {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::condition_variable_any released_changed_;
+  std::condition_variable released_changed_;
   int started_ = 0;
   int stopped_ = 0;
   bool released_ = false;
@@ -166,7 +173,7 @@ TEST_F(SettingsDocumentTest, StartsEmptyAsAPasteWouldReload) {
 }
 
 TEST_F(SettingsDocumentTest, LoadsAFileAndTellsItsViews) {
-  document.Open(fixtures + "/x264-medium.264");
+  document.Open(fixture("x264-medium.264"));
   EXPECT_EQ(document.ShownName(), "x264-medium.264");
   EXPECT_EQ(document.LoadOrigin(), SettingsDocument::Origin::file);
   EXPECT_EQ(document.Loaded().entry_count(), 47u);
@@ -208,7 +215,7 @@ TEST_F(SettingsDocumentTest, AFailedLoadChangesNothingShown) {
     std::string status;
   } cases[] = {
       {"missing file",
-       [](SettingsDocument& d) { EXPECT_THROW(d.Open(fixtures + "/none.264"), std::exception); },
+       [](SettingsDocument& d) { EXPECT_THROW(d.Open(fixture("none.264")), std::exception); },
        "Could not read none.264: File not found"},
       {"clipboard without text",
        [this](SettingsDocument& d) {
@@ -226,7 +233,7 @@ TEST_F(SettingsDocumentTest, AFailedLoadChangesNothingShown) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    document.Open(fixtures + "/x264-medium.264");
+    document.Open(fixture("x264-medium.264"));
     const unsigned generation = document.Generation();
     changes.clear();
     row.load(document);
@@ -240,7 +247,7 @@ TEST_F(SettingsDocumentTest, AFailedLoadChangesNothingShown) {
 }
 
 TEST_F(SettingsDocumentTest, APasteIsNamedPastedTextAndSortListsItAnew) {
-  document.Open(fixtures + "/x264-medium.264");
+  document.Open(fixture("x264-medium.264"));
   SetClipboard("ref=3 Bframes=2 aq=1");
   document.Paste();
   EXPECT_EQ(document.ShownName(), "pasted text");
@@ -255,7 +262,7 @@ TEST_F(SettingsDocumentTest, APasteIsNamedPastedTextAndSortListsItAnew) {
 // A large paste is made bytes and parsed on the worker; the document shows
 // the earlier load until it is done.
 TEST_F(SettingsDocumentTest, ALargePasteIsConvertedOffTheWindowsThread) {
-  document.Open(fixtures + "/x264-medium.264");
+  document.Open(fixture("x264-medium.264"));
   std::string text;
   while (text.size() < SettingsDocument::background_paste_bytes) text += "a=1 ";
   std::thread::id converted_on;
@@ -291,7 +298,7 @@ TEST_F(SettingsDocumentTest, AUrlIsReadOnTheWorkerWithoutShowingItsCredentials) 
 TEST_F(SettingsDocumentTest, ALoadSupersededByAnotherIsDropped) {
   document.Open("http://host/first.mkv");
   urls.WaitStarted(1);
-  document.Open(fixtures + "/x264-medium.264");
+  document.Open(fixture("x264-medium.264"));
   EXPECT_FALSE(document.Loading());
   document.Open("http://host/second.mkv");
   urls.WaitStarted(2);
@@ -300,12 +307,12 @@ TEST_F(SettingsDocumentTest, ALoadSupersededByAnotherIsDropped) {
   urls.Release();
   ASSERT_TRUE(Settled());
   EXPECT_EQ(document.ShownName(), "third.mkv");
-  EXPECT_EQ(urls.Stopped(), 2);
+  EXPECT_TRUE(queue.RunUntil([&] { return urls.Stopped() == 2; }));
   EXPECT_EQ(document.Generation(), 2u);
 }
 
 TEST_F(SettingsDocumentTest, CancelGivesUpTheLoad) {
-  document.Open(fixtures + "/x264-medium.264");
+  document.Open(fixture("x264-medium.264"));
   document.Open("http://host/clip.mkv");
   urls.WaitStarted(1);
   document.CancelLoad();
