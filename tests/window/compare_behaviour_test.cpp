@@ -244,7 +244,7 @@ TEST_F(CompareBehaviour, OpenFileLoadsLikeADropAndSortListReadsItAgain) {
   // Called directly, the failure goes to the caller; what is shown stays.
   EXPECT_THROW(Form1->OpenFile(fixture("no-such-file.264")), std::exception);
   EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
-  EXPECT_EQ(window::entries().size(), 159u);
+  EXPECT_EQ(window::entries().size(), entries.size());
 }
 
 using OpenAtStart = Hooked;
