@@ -319,7 +319,11 @@ void TForm1::OpenFolder(const std::string& path) {
   if (!SheetForm1) {
     SheetForm1 = new TSheetForm();
     SheetForm1->OnDestroy = [this](platform::TObject*) { SheetForm1 = nullptr; };
-    SheetForm1->OnOpenFile = [this](const std::string& file) { OpenFile(file); };
+    SheetForm1->OnOpenFile = [this](const std::string& file) {
+      OpenFile(file);
+      // The sheet stays open behind: the file is what the user asked to see.
+      BringToFront();
+    };
   }
   SheetForm1->Show();
   SheetForm1->Scan({path});
