@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/common/c_string.hpp"
 #include "platform/win32/native.hpp"
 
 namespace platform {
@@ -38,9 +39,7 @@ std::optional<TClipboardText> TClipboard::Text() const {
   if (!text) return TClipboardText{0, [] { return std::string(); }};
   // The block may lack its terminating 0; never read past it.
   const std::size_t size = ::GlobalSize(data);
-  const auto* end = static_cast<const char*>(std::memchr(text, '\0', size));
-  auto result =
-      std::make_shared<std::string>(text, end ? static_cast<std::size_t>(end - text) : size);
+  auto result = std::make_shared<std::string>(c_string_part({text, size}));
   ::GlobalUnlock(data);
   return TClipboardText{size, [result] { return std::move(*result); }};
 }
@@ -48,7 +47,7 @@ std::optional<TClipboardText> TClipboard::Text() const {
 void TClipboard::SetAsText(const std::string& text) {
   const OpenClipboard open;
   ::EmptyClipboard();
-  const std::size_t length = std::strlen(text.c_str());
+  const std::size_t length = c_string_part(text).size();
   const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length + 1);
   if (!block) throw Exception("Out of memory");
   std::memcpy(::GlobalLock(block), text.c_str(), length + 1);
