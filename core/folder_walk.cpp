@@ -25,7 +25,7 @@ bool ends_in_separator(const std::string& path) {
 // are the ANSI code page, which has no name in most scripts.
 #ifdef _WIN32
 fs::path to_path(const std::string& path) {
-  return fs::path(to_wide(path));
+  return fs::path(path_to_wide(path));
 }
 std::string from_path(const fs::path& path) {
   return from_wide(path.wstring());

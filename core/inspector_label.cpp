@@ -1,20 +1,33 @@
 #include "core/inspector_label.hpp"
 
+#include <cstddef>
+#include <string_view>
+
+#include "core/pane_entry.hpp"
+#include "core/parse.hpp"
 #include "core/preset_table.hpp"
 
 namespace corvalin {
 
-std::size_t inspector_label_size(std::span<const std::string_view> entries) {
+void strip_inspector_label(std::string& settings_text) {
   constexpr std::size_t longest_label = 4;
-  for (std::size_t i = 0; i < entries.size() && i <= longest_label; ++i) {
-    const auto parameter = preset_parameter(entries[i]);
-    if (!parameter) return 0;
-    if (parameter->key == ":") return i + 1;
+  const SettingsLayout layout = settings_layout(settings_text);
+  const std::string_view items =
+      std::string_view(settings_text).substr(layout.part, layout.items_end - layout.part);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i <= longest_label && at < items.size(); ++i) {
+    const std::string_view item = first_item(items.substr(at));
+    const auto parameter = preset_parameter(pane_entry(item));
+    if (!parameter) return;
+    at += item.size();
+    if (parameter->key == ":") {
+      settings_text.erase(layout.part, at);
+      return;
+    }
     if (parameter->value != parameter->key || parameter->key.find('-') != std::string_view::npos) {
-      return 0;
+      return;
     }
   }
-  return 0;
 }
 
 }  // namespace corvalin

@@ -1,16 +1,18 @@
 // A media inspector's whole line pasted, "Encoding settings : cabac=1 / ...":
-// the words before the lone ":" are its label, not parameters.
+// the words before the lone ":" are its label, not parameters. Taken off
+// where pasted text is loaded (load_paste), so that every view of a paste
+// reads the same entries.
 #pragma once
 
-#include <cstddef>
-#include <span>
-#include <string_view>
+#include <string>
 
 namespace corvalin {
 
-// How many of the first entries are such a label, its ":" included; 0 when
-// the entries do not begin with one. x265's own lone ":", in "sar-width :
-// sar-height=4:3", follows keys with "=" or "-", so it is never a label.
-[[nodiscard]] std::size_t inspector_label_size(std::span<const std::string_view> entries);
+// Removes the label, its ":" included, from the front of a settings text's
+// parameter part (parse's), when the part begins with one: up to four items
+// that are plain words (no "=", no "-") and then the item ":". Any other text
+// stays byte for byte. x265's own lone ":", in "sar-width : sar-height=4:3",
+// follows keys with "=" or "-", so it is never a label. Linear in the text.
+void strip_inspector_label(std::string& settings_text);
 
 }  // namespace corvalin

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/entry_order.hpp"
+#include "core/inspector_label.hpp"
 #include "core/pane_entry.hpp"
 #include "core/re_parse2.hpp"
 #include "core/version_forms.hpp"
@@ -256,7 +257,9 @@ LoadedSettings load_file(const std::string& path, bool sorted) {
 }
 
 LoadedSettings load_paste(std::string_view pasted, bool sorted) {
-  return {{LoadedSource::Kind::paste, {}, {}}, re_parse2(pasted), sorted};
+  std::string text = re_parse2(pasted);
+  strip_inspector_label(text);
+  return {{LoadedSource::Kind::paste, {}, {}}, std::move(text), sorted};
 }
 
 }  // namespace corvalin

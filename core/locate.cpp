@@ -84,6 +84,8 @@ LocatedSettings locate_settings(SourceReader& reader) {
       break;
   }
   result.facts = reader.facts;
+  result.made_by = reader.made_by;
+  result.codec = reader.codec;
   result.bytes_read = reader.bytes_read();
   return result;
 }

@@ -38,6 +38,10 @@ class SourceReader {
   // noted by the searches that read NAL units anyway: the stream's parameter
   // sets cost no read of their own.
   std::optional<StreamFacts> facts;
+  // What the walk met that names the file's encoder, and the video's codec
+  // (LocatedSettings::made_by, ::codec).
+  std::string made_by;
+  std::string codec;
 
  private:
   std::size_t take(std::uint64_t offset, char* buffer, std::size_t count);

@@ -1,11 +1,13 @@
 // Matroska and WebM: x265's message stands in the video track's CodecPrivate
-// (an hvcC record), x264's in the first block of the video track. A track with
+// (an hvcC record), x264's in the first block of the video track; without
+// one, the settings may stand in a tag (locate_matroska_tags.cpp). A track with
 // header stripping keeps the bytes that every frame begins with once, in its
 // ContentCompression, and they may hold the whole message.
 #include <algorithm>
 
 #include "core/byte_source.hpp"
 #include "core/locate_detail.hpp"
+#include "core/locate_ebml.hpp"
 
 namespace corvalin::detail {
 namespace {
@@ -19,6 +21,9 @@ constexpr std::uint32_t track_number = 0xD7;
 constexpr std::uint32_t track_type = 0x83;
 constexpr std::uint32_t codec_id = 0x86;
 constexpr std::uint32_t codec_private = 0x63A2;
+constexpr std::uint32_t track_uid = 0x73C5;
+constexpr std::uint32_t info = 0x1549A966;
+constexpr std::uint32_t seek_head = 0x114D9B74;
 constexpr std::uint32_t cluster = 0x1F43B675;
 constexpr std::uint32_t simple_block = 0xA3;
 constexpr std::uint32_t block_group = 0xA0;
@@ -30,40 +35,6 @@ constexpr std::uint32_t content_comp_algo = 0x4254;
 constexpr std::uint32_t content_comp_settings = 0x4255;
 constexpr std::uint64_t header_stripping = 3;
 
-struct Element {
-  std::uint32_t id = 0;
-  std::uint64_t begin = 0;  // the payload, behind the header
-  std::uint64_t end = 0;    // clipped to the parent; the parent's end for an unknown size
-  bool unknown_size = false;
-};
-
-// A variable-length number: its length in bytes from the leading zero bits of
-// the first byte (0 when the byte is 0 or the length exceeds max_length).
-std::size_t vint_length(unsigned char first, std::size_t max_length) {
-  std::size_t length = 1;
-  for (unsigned char mask = 0x80; mask != 0 && (first & mask) == 0; mask >>= 1) ++length;
-  return length <= max_length ? length : 0;
-}
-
-// An element header in bytes read at the element's start.
-std::optional<Element> parse_header(std::string_view bytes, std::uint64_t at, std::uint64_t end) {
-  if (bytes.empty()) return std::nullopt;
-  const std::size_t id_length = vint_length(static_cast<unsigned char>(bytes[0]), 4);
-  if (id_length == 0 || bytes.size() <= id_length) return std::nullopt;
-  const std::size_t size_length = vint_length(static_cast<unsigned char>(bytes[id_length]), 8);
-  if (size_length == 0 || bytes.size() < id_length + size_length) return std::nullopt;
-  Element element;
-  element.id = static_cast<std::uint32_t>(big_endian(bytes, id_length));
-  const std::uint64_t marker = std::uint64_t{1} << (7 * size_length);
-  const std::uint64_t size = big_endian(bytes.substr(id_length), size_length) & (marker - 1);
-  const std::uint64_t header = id_length + size_length;
-  if (header > end - at) return std::nullopt;
-  element.begin = at + header;
-  element.unknown_size = size == marker - 1;
-  element.end = element.unknown_size || size > end - element.begin ? end : element.begin + size;
-  return element;
-}
-
 struct Video {
   std::uint64_t number = 0;
   Codec codec = Codec::unknown;
@@ -73,30 +44,6 @@ struct Video {
   std::uint64_t stripped_begin = 0;
   std::uint64_t stripped_end = 0;
   bool known = false;
-};
-
-class EbmlWalker {
- public:
-  explicit EbmlWalker(SourceReader& reader) : reader_(reader) {}
-
-  std::optional<Element> element_at(std::uint64_t at, std::uint64_t end) {
-    if (at >= end || !reader_.step()) return std::nullopt;
-    return parse_header(reader_.read(at, 12), at, end);
-  }
-
-  std::uint64_t unsigned_value(const Element& element) {
-    return big_endian(
-        reader_.read(element.begin, std::min<std::uint64_t>(8, element.end - element.begin)), 8);
-  }
-
-  std::string_view string_value(const Element& element) {
-    return reader_.read(element.begin, std::min<std::uint64_t>(64, element.end - element.begin));
-  }
-
-  SourceReader& reader() { return reader_; }
-
- private:
-  SourceReader& reader_;
 };
 
 Codec codec_of(std::string_view id) {
@@ -129,26 +76,38 @@ void read_encodings(EbmlWalker& walker, const Element& encodings, Video& track) 
   }
 }
 
-void read_tracks(EbmlWalker& walker, const Element& list, Video& video) {
-  for (auto entry = walker.element_at(list.begin, list.end); entry && !video.known;
+// The first video track, and what the tags need of every track: their UIDs.
+void read_tracks(EbmlWalker& walker, const Element& list, Video& video, MatroskaNotes& notes) {
+  for (auto entry = walker.element_at(list.begin, list.end); entry;
        entry = walker.element_at(entry->end, list.end)) {
     if (entry->id != track_entry) continue;
     Video track;
-    bool is_video = false;
+    std::uint64_t type = 0;
+    std::uint64_t uid = 0;
+    std::string_view codec;
     for (auto field = walker.element_at(entry->begin, entry->end); field;
          field = walker.element_at(field->end, entry->end)) {
       if (field->id == track_number) track.number = walker.unsigned_value(*field);
-      if (field->id == track_type) is_video = walker.unsigned_value(*field) == 1;
-      if (field->id == codec_id) track.codec = codec_of(walker.string_value(*field));
+      if (field->id == track_type) type = walker.unsigned_value(*field);
+      if (field->id == track_uid) uid = walker.unsigned_value(*field);
+      if (field->id == codec_id) {
+        codec = walker.string_value(*field);
+        track.codec = codec_of(codec);
+        notes.codec_id = codec;
+      }
       if (field->id == codec_private) {
         track.private_begin = field->begin;
         track.private_end = field->end;
       }
       if (field->id == content_encodings) read_encodings(walker, *field, track);
     }
-    if (is_video) {
+    if (type == 1 && !video.known) {
       track.known = true;
       video = track;
+      notes.video_uid = uid;
+      notes.video_codec_id = std::string(codec);
+    } else if (type != 1 && notes.other_uids.size() < MatroskaNotes::uid_limit) {
+      notes.other_uids.push_back({uid, type});
     }
   }
 }
@@ -225,19 +184,20 @@ bool is_webm(std::string_view head) {
   return false;
 }
 
-std::optional<SettingsMessage> search_matroska(SourceReader& reader) {
-  EbmlWalker walker(reader);
-  const std::uint64_t end = reader.size();
-  std::optional<Element> top = walker.element_at(0, end);
-  while (top && top->id != segment) {
-    if (top->unknown_size) return std::nullopt;
-    top = walker.element_at(top->end, end);
-  }
-  if (!top) return std::nullopt;
+namespace {
+
+// The stream's own message, in the first video track's CodecPrivate or first
+// block; notes on the way what the tags need.
+std::optional<SettingsMessage> search_segment(EbmlWalker& walker, const Element* top,
+                                              MatroskaNotes& notes) {
+  SourceReader& reader = walker.reader();
   Video video;
   bool private_searched = false;
   for (auto child = walker.element_at(top->begin, top->end); child;) {
-    if (child->id == tracks) read_tracks(walker, *child, video);
+    if (child->id == tracks) read_tracks(walker, *child, video, notes);
+    if (child->id == info) read_info(walker, *child, notes);
+    if (child->id == seek_head) read_seek_head(walker, *child, notes);
+    if (child->id == tags_id && !notes.tags) notes.tags = child;
     if (video.known && !private_searched) {
       private_searched = true;
       if (auto found = search_record(reader, video.private_begin, video.private_end, video.codec))
@@ -268,6 +228,25 @@ std::optional<SettingsMessage> search_matroska(SourceReader& reader) {
     child = walker.element_at(child->end, top->end);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SettingsMessage> search_matroska(SourceReader& reader) {
+  EbmlWalker walker(reader);
+  const std::uint64_t end = reader.size();
+  std::optional<Element> top = walker.element_at(0, end);
+  while (top && top->id != segment) {
+    if (top->unknown_size) return std::nullopt;
+    top = walker.element_at(top->end, end);
+  }
+  if (!top) return std::nullopt;
+  MatroskaNotes notes;
+  notes.segment = *top;
+  if (auto found = search_segment(walker, &*top, notes)) return found;
+  // Only without the stream's own message: it wins over a tag, and the tags
+  // may stand at the file's end, a read of their own.
+  return search_tags(walker, notes);
 }
 
 }  // namespace corvalin::detail

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/settings_message.hpp"
@@ -27,6 +28,11 @@ struct LocatedSettings {
   // The first sequence parameter set met on the way to the message: in the
   // configuration record or in the stream in front of the first picture.
   std::optional<StreamFacts> facts;
+  // What the file names as the encoder that made it, as it writes it
+  // ("Lavc59.37.100 libsvtav1", "vpxenc v1.12.0", "XviD0069"), and the video's
+  // codec ("AV1", "HEVC"); each empty when the reader met nothing that says.
+  std::string made_by;
+  std::string codec;
   // Bytes the search read from the source; at most locate_read_budget.
   std::uint64_t bytes_read = 0;
 };

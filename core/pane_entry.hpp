@@ -3,13 +3,9 @@
 
 #include <string_view>
 
-namespace corvalin {
+#include "bytes/c_string.hpp"
 
-// The bytes up to, not including, the first byte 0: what a C string holds of
-// them. The one cut at byte 0 of core/.
-[[nodiscard]] constexpr std::string_view up_to_byte_zero(std::string_view bytes) {
-  return bytes.substr(0, bytes.find('\0'));
-}
+namespace corvalin {
 
 // The item up to, not including, its first byte 0: the list control stores
 // C strings, so "ref=3\0 " is shown, exported and sorted as "ref=3".

@@ -21,7 +21,7 @@ HANDLE as_handle(std::intptr_t value) {
 // takes it as written, so it is made absolute and normalised ("/" to "\",
 // "." and ".." resolved) first.
 std::wstring system_path(const std::string& path) {
-  std::wstring wide = to_wide(path);
+  std::wstring wide = path_to_wide(path);
   if (wide.size() < MAX_PATH || wide.starts_with(L"\\\\?\\")) return wide;
   std::wstring full(::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
   if (full.empty()) return wide;

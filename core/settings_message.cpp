@@ -41,10 +41,10 @@ Encoder message_encoder(Encoder id_encoder, std::string_view text) {
   if (id_encoder == Encoder::x264) {
     // An option stands behind a space; the first one behind the marker.
     static const ByteFinder mpeg2(" mpeg2=1");
-    const std::size_t at = mpeg2.find(text);
-    if (at != ByteFinder::npos &&
-        (at + 8 == text.size() || text[at + 8] == ' ' || text[at + 8] == '\0')) {
-      return Encoder::x262;
+    for (std::size_t at = mpeg2.find(text); at != ByteFinder::npos; at = mpeg2.find(text, at + 1)) {
+      const std::size_t behind = at + mpeg2.size();
+      if (behind == text.size() || text[behind] == ' ' || text[behind] == '\0')
+        return Encoder::x262;
     }
   }
   return id_encoder;

@@ -1,50 +1,46 @@
 #include "core/utf16.hpp"
 
+#include "bytes/utf8.hpp"
+
 namespace corvalin {
 namespace {
 
-bool continuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
+// A lone surrogate as WTF-8 writes it, 0xED 0xA0..0xBF 0x80..0xBF: what
+// UTF-8 leaves out and a path may hold. Length 0 for anything else.
+Utf8Character encoded_surrogate(std::string_view bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+  if (bytes.size() - at < 3 || byte(0) != 0xED || byte(1) < 0xA0 || byte(1) > 0xBF ||
+      byte(2) < 0x80 || byte(2) > 0xBF) {
+    return {};
+  }
+  return {static_cast<char32_t>(0xD000 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F)), 3};
 }
 
-// The code point of the sequence starting at bytes[at] and its length, or
-// length 0 when the bytes there start no valid sequence. Encoded surrogates
-// (0xED 0xA0..0xBF) count as valid: they are how a lone surrogate travels.
-struct Decoded {
-  char32_t code;
-  std::size_t length;
-};
-
-Decoded decode(std::string_view bytes, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
-  const std::size_t left = bytes.size() - at;
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t code = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-    least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    least = 0x10000;
-  } else {
-    return {0, 0};
+template <bool path>
+std::u16string to_utf16(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    Utf8Character decoded = utf8_character(bytes, at);
+    if constexpr (path) {
+      if (decoded.length == 0) decoded = encoded_surrogate(bytes, at);
+    }
+    if (decoded.length == 0) {
+      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]));
+      ++at;
+      continue;
+    }
+    if (decoded.code >= 0x10000) {
+      const char32_t offset = decoded.code - 0x10000;
+      text += static_cast<char16_t>(0xD800 + (offset >> 10));
+      text += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    } else {
+      text += static_cast<char16_t>(decoded.code);
+    }
+    at += decoded.length;
   }
-  if (left < length) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    if (!continuation(byte(i))) return {0, 0};
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  if (code < least || code > 0x10FFFF) return {0, 0};
-  return {code, length};
+  return text;
 }
 
 void append_utf8(std::string& out, char32_t code) {
@@ -75,26 +71,11 @@ bool low_surrogate(char16_t unit) {
 }  // namespace
 
 std::u16string utf8_to_utf16(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const Decoded decoded = decode(bytes, at);
-    if (decoded.length == 0) {
-      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]));
-      ++at;
-      continue;
-    }
-    if (decoded.code >= 0x10000) {
-      const char32_t offset = decoded.code - 0x10000;
-      text += static_cast<char16_t>(0xD800 + (offset >> 10));
-      text += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
-    } else {
-      text += static_cast<char16_t>(decoded.code);
-    }
-    at += decoded.length;
-  }
-  return text;
+  return to_utf16<false>(bytes);
+}
+
+std::u16string path_to_utf16(std::string_view bytes) {
+  return to_utf16<true>(bytes);
 }
 
 std::string utf16_to_utf8(std::u16string_view text) {

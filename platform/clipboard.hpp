@@ -3,9 +3,22 @@
 // Windows, UTF-8 on Linux, where programs exchange text that way.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
+
+// The clipboard's text as fetched, not yet made bytes: fetching is cheap (the
+// system's buffer is shared where it allows), and the bytes are made where
+// the caller runs `bytes`, any thread, once.
+struct TClipboardText {
+  // The size offered, before the cut at the first byte 0.
+  std::size_t size = 0;
+  // The text as AsText() gives it.
+  std::function<std::string()> bytes;
+};
 
 class TClipboard {
  public:
@@ -13,6 +26,9 @@ class TClipboard {
   // Windows a character the code page cannot carry reads as "?". Fails with
   // "Cannot open clipboard" when another program holds it.
   [[nodiscard]] std::string AsText() const;
+  // The same, fetched only: nullopt when the clipboard holds no text at all
+  // (a picture only, or nothing), which AsText() reads as "".
+  [[nodiscard]] std::optional<TClipboardText> Text() const;
   // Replaces the whole contents, also with the empty text. Same failure.
   void SetAsText(const std::string& text);
 };

@@ -48,6 +48,10 @@ class TWinControl : public TComponent {
   void SetFocus();
   [[nodiscard]] bool Focused() const;
 
+  // A disabled control is drawn greyed and takes no input (enabled at start).
+  void SetEnabled(bool on);
+  [[nodiscard]] bool Enabled() const;
+
   [[nodiscard]] Impl& impl() const { return *impl_; }
 
  protected:

@@ -20,7 +20,9 @@ class TForm : public TWinControl {
   [[nodiscard]] std::string Caption() const;
   void SetCaption(const std::string& caption);
 
-  // Size of the whole window, frame and menu bar included (96 dpi pixels).
+  // Size of the whole window, frame and menu bar included (96 dpi pixels),
+  // held within the work area of its screen (the screen less its task bars)
+  // at any dpi, though never below the window's minimum.
   void SetOuterSize(int width, int height);
   // Shown in the middle of the desktop the first time it is shown.
   void SetPositionDesktopCenter();
@@ -30,6 +32,9 @@ class TForm : public TWinControl {
   void SetCloseOnEscape(bool on);
 
   void Show();
+  // Shows the form (restored when minimised) in front of the program's
+  // other windows, as the active one.
+  void BringToFront();
   // On the main form: ends the message loop without a question.
   void Close();
 

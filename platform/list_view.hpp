@@ -15,6 +15,10 @@ namespace platform {
 struct TListColumn {
   std::string caption;
   int width;  // pixels at 96 dpi
+  // A cell too wide for the column loses its start, shown as an ellipsis, so
+  // that its end (a file's name) stays in view; Cell and the cell's tip keep
+  // it whole. Otherwise the end is cut.
+  bool keep_end = false;
 };
 
 class TListView : public TWinControl {
@@ -51,6 +55,10 @@ class TListView : public TWinControl {
   // shown there before, the others are new or moved. The selection stays on
   // its row number.
   void SourceRowsChanged(int count, int unchanged);
+
+  // The heading of `column` marks the rows as sorted by it, ascending or
+  // descending; -1 marks no heading. The list does not sort: its owner does.
+  void SetSortMark(int column, bool ascending);
 
   // Redraw suspended while false; true redraws once.
   void SetRedraw(bool on);

@@ -1,9 +1,12 @@
 #include "ui/CompareForm.hpp"
 
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "core/compare_exports.hpp"
 #include "core/loaded_settings.hpp"
+#include "net/url_name.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/shell_drop.hpp"
 #include "ui/NamedSource.hpp"
@@ -30,7 +33,7 @@ std::string cell(const std::optional<corvalin::KeyedEntry>& side) {
 
 }  // namespace
 
-TCompareForm::TCompareForm() {
+TCompareForm::TCompareForm(SettingsDocument& document) : document_(document) {
   using namespace platform;
   Panel1 = new TPanel(this, this);
   cb1 = new TCheckBox(this, Panel1, "Only differences");
@@ -62,32 +65,51 @@ TCompareForm::TCompareForm() {
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
   fd1->OnDrop = [this](TObject* sender) { fd1Drop(sender); };
   fd1->SetDropControl(this);
+  document_observer_ = document_.Subscribe([this](SettingsDocument::Change change) {
+    if (change == SettingsDocument::Change::loaded ||
+        change == SettingsDocument::Change::relisted) {
+      ShowRows();
+    }
+  });
   ShowRows();
 }
 
 TCompareForm::~TCompareForm() {
+  document_.Unsubscribe(document_observer_);
   DestroyComponents();
   if (OnDestroy) OnDestroy(this);
 }
 
-void TCompareForm::SetThisSide(std::string name, std::vector<std::string> entries) {
-  this_name_ = std::move(name);
-  this_entries_ = std::move(entries);
-  ShowRows();
+void TCompareForm::LoadOther(const std::string& path) {
+  if (!corvalin::net::is_url(path)) {
+    ShowOther(LoadNamed(path), path);
+    return;
+  }
+  jobs_.Start([this, path](JobRunner::Job& job) -> std::function<void()> {
+    // The worker reads; `this` is touched only by what it hands back, on the
+    // window's thread, while the form lives.
+    auto other =
+        std::make_shared<corvalin::LoadedSettings>(LoadNamed(path, false, job.StopToken()));
+    return [this, other, path] { ShowOther(std::move(*other), path); };
+  });
 }
 
-void TCompareForm::LoadOther(const std::string& path) {
-  corvalin::LoadedSettings other = LoadNamed(path);
+void TCompareForm::ShowOther(corvalin::LoadedSettings other, const std::string& path) {
   other.list_entries();
   other_entries_ = other.entry_strings();
   other_name_ = ShownName(path);
   ShowRows();
 }
 
+// Named as the main window's caption names it.
+std::string TCompareForm::ThisName() const {
+  return document_.ShownName().empty() ? "this file" : document_.ShownName();
+}
+
 std::vector<corvalin::CompareRow> TCompareForm::Rows() const {
-  const std::vector<std::string_view> a(this_entries_.begin(), this_entries_.end());
+  const std::vector<std::string_view> a = document_.Loaded().entries();
   const std::vector<std::string_view> b(other_entries_.begin(), other_entries_.end());
-  // The rows' views point into the entries, which this form keeps.
+  // The rows' views point into the document's entries and this form's.
   return corvalin::compare_entries(a, b);
 }
 
@@ -96,9 +118,10 @@ corvalin::RowsShown TCompareForm::Shown() const {
 }
 
 void TCompareForm::ShowRows() {
-  SetCaption("Compare - " + this_name_ + " / " + other_name_);
+  const std::string this_name = ThisName();
+  SetCaption("Compare - " + this_name + " / " + other_name_);
   lv1->SetRedraw(false);
-  lv1->SetColumns({{"", 18}, {"Parameter", 150}, {this_name_, 170}, {other_name_, 170}});
+  lv1->SetColumns({{"", 18}, {"Parameter", 150}, {this_name, 170}, {other_name_, 170}});
   for (const corvalin::CompareRow& row : Rows()) {
     if (!corvalin::shown_row(row, Shown())) continue;
     const bool differs = row.status != corvalin::CompareStatus::same;
@@ -112,7 +135,7 @@ void TCompareForm::cb1Click(platform::TObject*) {
 }
 
 void TCompareForm::Button1Click(platform::TObject*) {
-  platform::Clipboard().SetAsText(corvalin::compare_as_excel(Rows(), this_name_, other_name_,
+  platform::Clipboard().SetAsText(corvalin::compare_as_excel(Rows(), ThisName(), other_name_,
                                                              Shown(), corvalin::CellBytes::exact));
 }
 

@@ -13,12 +13,17 @@
 #include "platform/list_view.hpp"
 #include "platform/panel.hpp"
 #include "ui/FileDrop.hpp"
+#include "ui/JobRunner.hpp"
+#include "ui/SettingsDocument.hpp"
 
 class TCompareForm : public platform::TForm {
  public:
-  // Hidden, empty on both sides; "Only differences" on. Files dropped on it
-  // become the other side. Esc closes (hides) it.
-  TCompareForm();
+  // Hidden; this file's side is the document's, the other side empty;
+  // "Only differences" on. Files dropped on it become the other side. Esc
+  // closes (hides) it. Follows the document's changes while it lives; the
+  // document outlives it.
+  explicit TCompareForm(SettingsDocument& document);
+  // Stops a URL still being read and waits for its worker.
   ~TCompareForm() override;
 
   platform::TPanel* Panel1;
@@ -27,11 +32,13 @@ class TCompareForm : public platform::TForm {
   platform::TListView* lv1;    // marker, parameter, this file, other file
   TFileDrop* fd1;
 
-  // This file's side: its name for the heading and its pane entries.
-  void SetThisSide(std::string name, std::vector<std::string> entries);
   // Reads the file as the main window's drop reads it and makes it the other
-  // side. A failure leaves both sides as they were and goes on as an exception.
+  // side. A failure leaves both sides as they were and goes on as an
+  // exception. A URL is read on a worker, the window answering meanwhile; its
+  // failure goes to the error box.
   void LoadOther(const std::string& path);
+  // Whether a URL for the other side is still being read.
+  [[nodiscard]] bool Loading() const { return jobs_.Busy(); }
 
   // Raised when the window is destroyed, whoever destroys it (its opener, or
   // the application at the end of the run).
@@ -49,9 +56,13 @@ class TCompareForm : public platform::TForm {
   // What "Only differences" asks for.
   [[nodiscard]] corvalin::RowsShown Shown() const;
   void ShowRows();
+  void ShowOther(corvalin::LoadedSettings other, const std::string& path);
+  [[nodiscard]] std::string ThisName() const;
 
-  std::string this_name_ = "this file";
+  SettingsDocument& document_;
+  int document_observer_ = -1;
   std::string other_name_ = "other file";
-  std::vector<std::string> this_entries_;
   std::vector<std::string> other_entries_;
+  // Last, so that its worker is joined before the rest goes.
+  JobRunner jobs_;
 };

@@ -10,8 +10,9 @@ std::string ShownName(const std::string& name) {
   return std::string(corvalin::dropped_file_name(name, platform::path_separators()));
 }
 
-corvalin::LoadedSettings LoadNamed(const std::string& name, bool sorted) {
+corvalin::LoadedSettings LoadNamed(const std::string& name, bool sorted, std::stop_token) {
   if (!corvalin::net::is_url(name)) return corvalin::load_file(name, sorted);
-  const std::unique_ptr<corvalin::ByteSource> source = corvalin::net::open_http(name);
-  return corvalin::load_file(*source, name, sorted);
+  const std::string shown = corvalin::net::shown_url(name);
+  const std::unique_ptr<corvalin::ByteSource> source = corvalin::net::open_http(shown);
+  return corvalin::load_file(*source, shown, sorted);
 }

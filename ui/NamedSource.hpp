@@ -2,6 +2,7 @@
 // URL read from its web server, and the name each is shown under.
 #pragma once
 
+#include <stop_token>
 #include <string>
 
 #include "core/loaded_settings.hpp"
@@ -13,5 +14,7 @@
 // The file or the URL loaded as a drop loads a file (load_file). A URL is
 // read with range requests on the calling thread, in seconds at most (its
 // time-out): a window reads one on a worker. Throws as load_file does, and
-// net::FetchError for a URL that fails.
-[[nodiscard]] corvalin::LoadedSettings LoadNamed(const std::string& name, bool sorted = false);
+// net::FetchError for a URL that fails. The loaded source never names a
+// URL's user or password.
+[[nodiscard]] corvalin::LoadedSettings LoadNamed(const std::string& name, bool sorted = false,
+                                                 std::stop_token stop = {});

@@ -72,6 +72,8 @@ TSheetForm::TSheetForm() : columns_(corvalin::sheet_columns({})) {
   Button2->SetAlign(TAlign::alRight);
   Button2->SetWidth(75);
   Button2->SetTabOrder(1);
+  // Nothing to stop until a scan starts.
+  Button2->SetEnabled(false);
   Edit1->SetAlign(TAlign::alClient);
   Edit1->SetTabOrder(0);
   lv1->SetAlign(TAlign::alClient);
@@ -82,7 +84,9 @@ TSheetForm::TSheetForm() : columns_(corvalin::sheet_columns({})) {
   lv1->SetMinSize(-1, 80);
   std::vector<TListColumn> list_columns;
   for (const corvalin::SheetColumn& column : columns_) {
-    list_columns.push_back({column.name, column.name == "path" ? 260 : 70});
+    // Rows of one folder differ at the end of their paths: the file's name.
+    const bool path = column.name == "path";
+    list_columns.push_back({column.name, path ? 260 : 70, path});
   }
   lv1->SetColumns(list_columns);
   // The list reads the rows shown from here: a sorted or filtered sheet of
@@ -125,6 +129,7 @@ void TSheetForm::Scan(const std::vector<std::string>& paths) {
   lv1->SourceRowsChanged(0, 0);
   SetCaption(paths.size() == 1 ? "Sheet - " + paths[0] : "Sheet");
   StatusBar1->SetSimpleText("Reading...");
+  Button2->SetEnabled(true);
 
   auto scanner = std::make_shared<Scanner>();
   scanner->form = this;
@@ -189,7 +194,10 @@ bool TSheetForm::Scanning() const {
 
 void TSheetForm::Receive(Batch batch) {
   // The scan ends here, with its last rows shown, not when the worker ends.
-  if (batch.finished) scanner_->running = false;
+  if (batch.finished) {
+    scanner_->running = false;
+    Button2->SetEnabled(false);
+  }
   if (!batch.rows.empty()) {
     const std::size_t selected = SelectedRow();
     const std::size_t first_new = rows_.size();
@@ -260,6 +268,7 @@ void TSheetForm::lv1ColumnClick(platform::TObject*, int column) {
   // A second click on the same heading turns the order round.
   view_.ascending = view_.sort_column == column ? !view_.ascending : true;
   view_.sort_column = column;
+  lv1->SetSortMark(column, view_.ascending);
   ShowRows();
 }
 

@@ -1,30 +1,21 @@
 #include "ui/Unit1.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <exception>
-#include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "core/byte_sink.hpp"
 #include "core/entry_order.hpp"
 #include "core/explain.hpp"
 #include "core/large_buffer.hpp"
-#include "core/load_status.hpp"
 #include "core/render_reproduce.hpp"
 #include "core/text_ops.hpp"
 #include "net/url_name.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/input_query.hpp"
-#include "platform/main_thread.hpp"
 #include "platform/open_dialog.hpp"
-#include "platform/shell_drop.hpp"
 #include "platform/sound.hpp"
 #include "ui/AboutBox.hpp"
 #include "ui/NamedSource.hpp"
@@ -52,73 +43,7 @@ class RedrawSuspended {
   Pane& pane_;
 };
 
-// Pastes from this size on are read off the window's thread; below it the
-// whole load takes a few milliseconds, and shows before the window answers
-// anything else.
-constexpr std::size_t background_paste_bytes = std::size_t{64} * 1024;
-// Lists from this many entries on are sorted again off the window's thread.
-constexpr std::size_t background_sort_entries = 20'000;
-
-std::string size_text(std::size_t bytes) {
-  char text[32];
-  if (bytes >= std::size_t{1024} * 1024) {
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-  } else {
-    std::snprintf(text, sizeof text, "%zu KiB", bytes / 1024);
-  }
-  return text;
-}
-
 }  // namespace
-
-// The right pane's view of what was loaded: the list asks it for the rows it
-// shows, so the entries stay where the load put them.
-class TForm1::ListedEntries : public platform::TEntrySource {
- public:
-  explicit ListedEntries(const corvalin::LoadedSettings& loaded) : loaded_(loaded) {}
-  [[nodiscard]] std::size_t Count() const override { return loaded_.entry_count(); }
-  [[nodiscard]] std::string_view Entry(std::size_t index) const override {
-    return loaded_.entry(index);
-  }
-  // The entries that differ from the preset the explanation names.
-  [[nodiscard]] bool Marked(std::size_t index) const override {
-    const auto& changed = loaded_.explanation().changed;
-    const auto found = std::lower_bound(changed.begin(), changed.end(), index,
-                                        [](const corvalin::ChangedParameter& entry,
-                                           std::size_t at) { return entry.entry_index < at; });
-    return found != changed.end() && found->entry_index == index;
-  }
-
- private:
-  const corvalin::LoadedSettings& loaded_;
-};
-
-// One load off the window's thread. The worker touches only `work`'s input,
-// the result, the error and the atomics, and hands the load back through the
-// window's message queue; `form` belongs to the window's thread and is nullptr
-// once the window has let go of the load, so that what the worker posts
-// afterwards is dropped.
-struct TForm1::BackgroundLoad : std::enable_shared_from_this<BackgroundLoad> {
-  // Called by the worker: the text goes to the status line while this is the
-  // load under way.
-  void Progress(std::string text) {
-    platform::PostToMainThread([self = shared_from_this(), text = std::move(text)] {
-      if (self->form && self->form->background_ == self) {
-        self->form->StatusBar1->SetSimpleText(text);
-      }
-    });
-  }
-
-  std::atomic<bool> cancelled{false};
-  // The sort state to list in; "Sort List" changes it while the work runs.
-  std::atomic<bool> sorted{false};
-  std::optional<corvalin::LoadedSettings> result;
-  // The result's display text, made here too.
-  std::string display;
-  std::exception_ptr error;
-  TForm1* form = nullptr;
-  std::thread worker;
-};
 
 const std::string& unit1::base_caption() {
   return ::base_caption;
@@ -207,7 +132,11 @@ TForm1::TForm1() {
   Exit1->SetShortCut(QuitShortCut());
   About1->SetShortCut("F1");
 
-  listed_ = std::make_unique<ListedEntries>(loaded_);
+  document_ = std::make_unique<SettingsDocument>(SettingsDocument::Services{
+      .load = LoadNamed, .clipboard = [] { return platform::Clipboard().Text(); }, .post = {}});
+  document_observer_ =
+      document_->Subscribe([this](SettingsDocument::Change change) { DocumentChanged(change); });
+  listed_ = std::make_unique<DocumentEntries>(*document_);
 
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   lb1->OnClick = [this](TObject* sender) { lb1Click(sender); };
@@ -238,29 +167,17 @@ TForm1::TForm1() {
   fd1->SetDropControl(this);
 }
 
-struct TForm1::UrlLoads {
-  TForm1* form;
-  unsigned latest = 0;
-};
-
 TForm1::~TForm1() {
-  // A URL still being read has nowhere to go now.
-  if (url_loads_) url_loads_->form = nullptr;
-  // A worker stops at its next step and never waits for this thread, so the
-  // window goes without waiting for a whole load.
-  background_.reset();
-  for (const auto& load : workers_) {
-    load->cancelled = true;
-    load->form = nullptr;
-  }
-  for (const auto& load : workers_) {
-    if (load->worker.joinable()) load->worker.join();
-  }
+  // The windows that follow the document go first; then the document, whose
+  // load under way stops at its next step and is waited for, so that no
+  // thread outlives the window.
+  document_->Unsubscribe(document_observer_);
+  delete CompareForm1;
+  delete SheetForm1;
+  document_.reset();
   // The components go while this object is still whole: taking a control away
   // can move the focus and raise events whose handlers are members here.
   DestroyComponents();
-  delete CompareForm1;
-  delete SheetForm1;
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -275,168 +192,61 @@ void TForm1::FormActivate(platform::TObject*) {
   if (!start_file_.empty()) OpenFile(std::exchange(start_file_, {}));
 }
 
+// A drop loads the first path as File > Open... does.
 void TForm1::fd1Drop(platform::TObject*) {
-  load_origin = unit1::dropped_file;
-  // The file is what the user asked for last: a paste still under way is dropped.
-  CancelBackground();
-  if (fd1->FileCount() <= 0) return;
-  const std::string path = fd1->Files()[0];
-  const std::string name = ShownName(path);
-  // Named before the read, so that a file that fails to load is named too.
-  SetCaption(base_caption + " - " + name);
-  if (url_loads_) ++url_loads_->latest;  // a URL still being read is forgotten
-  if (corvalin::net::is_url(path)) {
-    LoadUrl(path);
-    return;
-  }
-  m1->Clear();
-  // The fixed place first, as raw x264 streams have it; other containers are
-  // searched only when it holds no settings.
-  corvalin::LoadedSettings loaded;
-  try {
-    loaded = corvalin::load_file(path, loaded_.sorted());
-  } catch (const std::exception& error) {
-    // The error box says why; the status line also says of which file, so
-    // that the entries the list keeps are not taken for this file's.
-    StatusBar1->SetSimpleText(corvalin::read_error_status(name, error.what()));
-    throw;
-  }
-  if (!loaded.has_settings()) {
-    ShowNoSettings(name);
-    return;
-  }
-  FillPanes(std::move(loaded));
-  AfterLoad(false);
-}
-
-// What the fixed place holds without the options marker is no settings text
-// (stream headers, sample bytes), so nothing of it is shown: the panes stay
-// empty, and the list and the status line say what corvalin-cli says.
-void TForm1::ShowNoSettings(const std::string& name) {
-  lb1->Clear();
-  m1->Clear();
-  m1->SetPlaceholder("");
-  ClearLoaded();
-  const std::string status = corvalin::no_settings_status(name);
-  lb1->SetPlaceholder(status);
-  StatusBar1->SetSimpleText(status);
+  if (fd1->FileCount() > 0) OpenFile(fd1->Files()[0]);
 }
 
 void TForm1::Paste1Click(platform::TObject*) {
-  load_origin = unit1::pasted_text;
-  // This paste replaces one still under way.
-  CancelBackground();
-  m1->Clear();
-  lb1->SetPlaceholder("");
-  ClearLoaded();
-  StatusBar1->SetSimpleText("");
-  std::string pasted = platform::Clipboard().AsText();
-  if (pasted.size() < background_paste_bytes) {
-    FillPanes(corvalin::load_paste(pasted, loaded_.sorted()));
-    AfterLoad(true);
-    return;
-  }
-  const std::string size = size_text(pasted.size());
-  LoadInBackground(
-      [pasted = std::move(pasted), size](BackgroundLoad& load) mutable {
-        corvalin::LoadedSettings loaded = corvalin::load_paste(pasted);
-        std::string().swap(pasted);  // its room goes now, not with the load
-        load.Progress("Pasting " + size + ": listing the entries...");
-        return loaded;
-      },
-      "Pasting " + size + ": reading...");
+  document_->Paste();
 }
 
-// Nothing loaded, in the present sort state; a URL still being read is
-// forgotten. The list lets go of the entries first.
-void TForm1::ClearLoaded() {
-  if (url_loads_) ++url_loads_->latest;
-  lb1->Clear();
-  corvalin::LoadedSettings cleared;
-  cleared.set_sorted(loaded_.sorted());
-  loaded_ = std::move(cleared);
+// The views of the document: the list, the left pane, the caption, the
+// status line and the check mark of "Sort List". The list lets go of the
+// entries before they change.
+void TForm1::DocumentChanged(SettingsDocument::Change change) {
+  using Change = SettingsDocument::Change;
+  SortList1->SetChecked(document_->Sorted());
+  lb1->SetSorted(document_->Sorted());
+  switch (change) {
+    case Change::releasing:
+      lb1->Clear();
+      return;
+    case Change::relisted:
+      lb1->SetSource(listed_.get());
+      return;
+    case Change::status:
+      StatusBar1->SetSimpleText(document_->Status());
+      return;
+    case Change::loaded:
+      FillPanes();
+      return;
+  }
 }
 
 // The list shows the entries in their loaded order, which is the order its
 // sorted style asks for, so the explanation's entry indexes are the list's.
-void TForm1::FillPanes(corvalin::LoadedSettings loaded, std::optional<std::string> display) {
-  m1->Clear();
-  // The hint is for the empty window; once settings have reached the panes,
-  // an empty pane means a failed load, not an unused window.
+// What the fixed place holds without the options marker is no settings text
+// (stream headers, sample bytes), so nothing of it is shown: the panes stay
+// empty, and the list and the status line say what corvalin-cli says.
+void TForm1::FillPanes() {
+  const bool pasted = document_->LoadOrigin() == SettingsDocument::Origin::paste;
+  load_origin = pasted ? unit1::pasted_text : unit1::dropped_file;
+  SetCaption(base_caption + " - " + document_->ShownName());
+  // The hint is for the empty window; once a load has reached the panes,
+  // an empty pane means a file without settings, not an unused window.
   m1->SetPlaceholder("");
-  lb1->SetPlaceholder("");
-  ClearLoaded();
-  StatusBar1->SetSimpleText("");
-  if (!loaded.listed()) loaded.list_entries();
-  loaded_ = std::move(loaded);
-  ShowLoaded(std::move(display));
-}
-
-// Both panes and the status line from loaded_, as a load leaves them.
-void TForm1::ShowLoaded(std::optional<std::string> display) {
-  const RedrawSuspended<platform::TListBox> list_frozen(*lb1);
-  const RedrawSuspended<platform::TMemo> text_frozen(*m1);
-  lb1->SetSource(listed_.get());
-  m1->SetText(display ? std::move(*display) : loaded_.display());
-  StatusBar1->SetSimpleText(corvalin::explanation_status(loaded_.explanation()));
-}
-
-void TForm1::LoadInBackground(std::function<corvalin::LoadedSettings(BackgroundLoad&)> work,
-                              const std::string& status) {
-  auto load = std::make_shared<BackgroundLoad>();
-  load->form = this;
-  load->sorted = SortList1->Checked();
-  background_ = load;
-  workers_.push_back(load);
-  StatusBar1->SetSimpleText(status);
-  load->worker = std::thread([load, work = std::move(work)] {
-    try {
-      corvalin::LoadedSettings loaded = work(*load);
-      // Listed in the sort state of the moment; a toggle meanwhile lists
-      // again. A load given up stops within a few milliseconds of work.
-      bool wanted = load->sorted;
-      bool whole = loaded.set_sorted(wanted, load->cancelled);
-      while (whole && !load->cancelled) {
-        if (!loaded.listed()) whole = loaded.list_entries(load->cancelled);
-        const bool now = load->sorted;
-        if (!whole || now == wanted) break;
-        wanted = now;
-        whole = loaded.set_sorted(wanted, load->cancelled);
-      }
-      if (whole && !load->cancelled) {
-        load->display = loaded.display();
-        load->result = std::move(loaded);
-      }
-    } catch (...) {
-      load->error = std::current_exception();
-    }
-    platform::PostToMainThread([load] {
-      if (load->form) load->form->BackgroundDone(load);
-    });
-  });
-}
-
-void TForm1::BackgroundDone(const std::shared_ptr<BackgroundLoad>& load) {
-  if (load->worker.joinable()) load->worker.join();
-  std::erase(workers_, load);
-  load->form = nullptr;
-  if (load != background_) return;  // given up for a later load
-  background_.reset();
-  StatusBar1->SetSimpleText("");
-  if (load->error) std::rethrow_exception(load->error);
-  if (!load->result) return;
-  corvalin::LoadedSettings loaded = std::move(*load->result);
-  load->result.reset();
-  // A toggle that came after the worker's last look at the sort state.
-  loaded.set_sorted(SortList1->Checked());
-  FillPanes(std::move(loaded), std::move(load->display));
-  AfterLoad(true);
-}
-
-void TForm1::CancelBackground() {
-  if (!background_) return;
-  background_->cancelled = true;
-  background_.reset();
+  const bool shown = document_->Loaded().has_settings();
+  lb1->SetPlaceholder(shown ? "" : document_->Status());
+  {
+    const RedrawSuspended<platform::TListBox> list_frozen(*lb1);
+    const RedrawSuspended<platform::TMemo> text_frozen(*m1);
+    m1->Clear();
+    lb1->SetSource(listed_.get());
+    m1->SetText(shown ? document_->TakeDisplay() : std::string());
+    StatusBar1->SetSimpleText(document_->Status());
+  }
+  if (shown) AfterLoad(pasted);
 }
 
 void TForm1::AfterLoad(bool beep) {
@@ -450,13 +260,14 @@ void TForm1::AfterLoad(bool beep) {
 void TForm1::lb1Click(platform::TObject*) {
   // An empty list answers with "List index out of bounds (0)" and the
   // highlight ends before the focus moves.
-  if (loaded_.entry_count() == 0) (void)lb1->Selected(0);
+  if (document_->Loaded().entry_count() == 0) (void)lb1->Selected(0);
   m1->SetFocus();
   const int index = lb1->ItemIndex();
   // An index without an entry fails as the list's own read does.
-  const std::string entry = index >= 0 && static_cast<std::size_t>(index) < loaded_.entry_count()
-                                ? std::string(loaded_.entry(static_cast<std::size_t>(index)))
-                                : lb1->Item(index);
+  const std::string entry =
+      index >= 0 && static_cast<std::size_t>(index) < document_->Loaded().entry_count()
+          ? std::string(document_->Loaded().entry(static_cast<std::size_t>(index)))
+          : lb1->Item(index);
   // The first occurrence anywhere in the pane, also inside a longer parameter;
   // when there is none, -1 leaves the caret where it stood.
   const corvalin::TextPos found = corvalin::text_find(entry, m1->Text());
@@ -464,105 +275,16 @@ void TForm1::lb1Click(platform::TObject*) {
   m1->SetSelLength(static_cast<int>(entry.size()));
   lb1->SetFocus();
   StatusBar1->SetSimpleText(corvalin::explanation_status(
-      loaded_.explanation(), static_cast<std::size_t>(lb1->ItemIndex()), entry));
+      document_->Loaded().explanation(), static_cast<std::size_t>(lb1->ItemIndex()), entry));
 }
 
-void TForm1::Copy1Click(platform::TObject*) {
-  m1->SelectAll();
-  m1->CopyToClipboard();
-}
-
-void TForm1::CopyRightPane1Click(platform::TObject*) {
-  CopyRightPane(corvalin::Format::text, false);
-}
-
-void TForm1::CopyRtPaneasparam1Click(platform::TObject*) {
-  CopyRightPane(corvalin::Format::excel, true);
-}
-
-void TForm1::CopyRtPaneasparam2Click(platform::TObject*) {
-  CopyRightPane(corvalin::Format::param, true);
-}
-
-// The excel and param commands have always beeped once per entry while
-// building their text and once when it is on the clipboard; the text command
-// is silent. A clipboard that cannot be opened ends the command before the last beep.
-void TForm1::CopyRightPane(corvalin::Format format, bool beep_per_entry) {
-  lb1->SetFocus();
-  if (beep_per_entry) {
-    for (std::size_t i = 0; i < loaded_.entry_count(); ++i) platform::MessageBeep(0);
-  }
-  corvalin::StringSink text;
-  corvalin::render_settings(text, loaded_, format);
-  platform::Clipboard().SetAsText(text.text);
-  if (beep_per_entry) platform::MessageBeep(0);
-}
-
-void TForm1::CopyasEncoderOptions1Click(platform::TObject*) {
-  CopyReproduction(corvalin::ReproduceForm::encoder);
-}
-
-void TForm1::CopyasffmpegOptions1Click(platform::TObject*) {
-  CopyReproduction(corvalin::ReproduceForm::ffmpeg);
-}
-
-void TForm1::CopyasHandBrakeOptions1Click(platform::TObject*) {
-  CopyReproduction(corvalin::ReproduceForm::handbrake);
-}
-
-// The line corvalin-cli --reproduce prints, without its line end: it is
-// pasted after a program's name on a command line, where a line end would run
-// the command before the user has added the input and output. Without
-// settings to reproduce the clipboard stays as it was and the error box says
-// what corvalin-cli says.
-void TForm1::CopyReproduction(corvalin::ReproduceForm form) {
-  if (!loaded_.has_settings()) throw std::runtime_error(std::string(corvalin::no_settings_found));
-  const std::string line = corvalin::reproduction_line(corvalin::reproduce(loaded_), form);
-  if (line.empty()) throw std::runtime_error(std::string(corvalin::neither_x264_nor_x265));
-  platform::Clipboard().SetAsText(line);
-}
-
+// The check mark and the list's sorted style change first, and stay should
+// the reload fail.
 void TForm1::SortList1Click(platform::TObject*) {
   const bool sorted = !SortList1->Checked();
   SortList1->SetChecked(sorted);
   lb1->SetSorted(sorted);
-  if (background_) {
-    // The load under way lists in the new order when it gets there.
-    background_->sorted = sorted;
-    loaded_.set_sorted(sorted);
-    return;
-  }
-  if (load_origin == unit1::dropped_file) {
-    // The entries shown are listed in the new order, which they keep should
-    // the file no longer load; the drop load reads it from disk afresh.
-    lb1->Clear();
-    loaded_.set_sorted(sorted);
-    lb1->SetSource(listed_.get());
-    fd1Drop(this);
-    return;
-  }
-  if (loaded_.source().kind != corvalin::LoadedSource::Kind::paste) {
-    // Nothing pasted yet: the paste load, through the menu item as if chosen,
-    // reads the clipboard.
-    loaded_.set_sorted(sorted);
-    Paste1->Click();
-    return;
-  }
-  // What was pasted is listed again in the new order and shown as its paste
-  // showed it; the clipboard may hold anything by now.
-  if (loaded_.entry_count() < background_sort_entries) {
-    lb1->Clear();
-    loaded_.set_sorted(sorted);
-    ShowLoaded();
-    AfterLoad(true);
-    return;
-  }
-  auto listed = std::make_shared<corvalin::LoadedSettings>(std::move(loaded_));
-  ClearLoaded();
-  loaded_.set_sorted(sorted);
-  const std::string status = (sorted ? "Sorting " : "Listing in pasted order ") +
-                             std::to_string(listed->entry_count()) + " entries...";
-  LoadInBackground([listed](BackgroundLoad&) { return std::move(*listed); }, status);
+  document_->Sort(sorted);
 }
 
 void TForm1::Exit1Click(platform::TObject*) {
@@ -586,52 +308,7 @@ void TForm1::OpenURL1Click(platform::TObject*) {
 }
 
 void TForm1::OpenUrl(const std::string& url) {
-  OpenFile(corvalin::net::shown_url(url));
-}
-
-// The panes empty and the status line saying so while the worker reads; the
-// window's thread gets the loaded settings, or the failure for the error box.
-void TForm1::LoadUrl(const std::string& url) {
-  m1->Clear();
-  lb1->Clear();
-  ClearLoaded();
-  StatusBar1->SetSimpleText("Reading " + url + " ...");
-  if (!url_loads_) url_loads_ = std::make_shared<UrlLoads>(UrlLoads{this});
-  const unsigned load = url_loads_->latest;
-  const std::weak_ptr<UrlLoads> loads = url_loads_;
-  const bool sorted = loaded_.sorted();
-  const std::string name = ShownName(url);
-  std::thread([loads, load, url, sorted, name] {
-    auto loaded = std::make_shared<std::optional<corvalin::LoadedSettings>>();
-    std::exception_ptr failure;
-    try {
-      *loaded = LoadNamed(url, sorted);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    platform::PostToMainThread([loads, load, loaded, failure, name] {
-      const std::shared_ptr<UrlLoads> latest = loads.lock();
-      if (!latest || !latest->form || latest->latest != load) return;
-      TForm1& form = *latest->form;
-      form.StatusBar1->SetSimpleText("");
-      // As for a file: the status line says which URL failed or held nothing.
-      if (failure) {
-        try {
-          std::rethrow_exception(failure);
-        } catch (const std::exception& error) {
-          form.StatusBar1->SetSimpleText(corvalin::read_error_status(name, error.what()));
-          throw;
-        }
-      }
-      if (!(*loaded)->has_settings()) {
-        form.ShowNoSettings(name);
-        return;
-      }
-      (*loaded)->set_sorted(form.loaded_.sorted());
-      form.FillPanes(std::move(**loaded));
-      form.AfterLoad(false);
-    });
-  }).detach();
+  OpenFile(url);
 }
 
 void TForm1::OpenFolder1Click(platform::TObject*) {
@@ -642,18 +319,20 @@ void TForm1::OpenFolder(const std::string& path) {
   if (!SheetForm1) {
     SheetForm1 = new TSheetForm();
     SheetForm1->OnDestroy = [this](platform::TObject*) { SheetForm1 = nullptr; };
-    SheetForm1->OnOpenFile = [this](const std::string& file) { OpenFile(file); };
+    SheetForm1->OnOpenFile = [this](const std::string& file) {
+      OpenFile(file);
+      // The sheet stays open behind: the file is what the user asked to see.
+      BringToFront();
+    };
   }
   SheetForm1->Show();
   SheetForm1->Scan({path});
 }
 
+// A cancelled dialog leaves the compare window as it was, or opens none:
+// without another file every key would read as only in this one.
 void TForm1::CompareWith1Click(platform::TObject*) {
-  // The window comes first, so that a cancelled dialog leaves it open for a drop.
-  ShowCompareForm();
-  if (const auto path = platform::OpenFileDialog(CompareForm1, "Compare With")) {
-    CompareForm1->LoadOther(*path);
-  }
+  if (const auto path = platform::OpenFileDialog(this, "Compare With")) CompareWith(*path);
 }
 
 // The panel's bevel stays around the list. The layout keeps the left pane's
@@ -667,7 +346,7 @@ void TForm1::About1Click(platform::TObject*) {
 }
 
 void TForm1::OpenFile(const std::string& path) {
-  fd1->DropFiles({path});
+  document_->Open(path);
 }
 
 void TForm1::OpenAtStart(const std::string& path) {
@@ -679,14 +358,11 @@ void TForm1::CompareWith(const std::string& path) {
   CompareForm1->LoadOther(path);
 }
 
+// The compare window reads this window's document and follows it.
 void TForm1::ShowCompareForm() {
   if (!CompareForm1) {
-    CompareForm1 = new TCompareForm();
+    CompareForm1 = new TCompareForm(*document_);
     CompareForm1->OnDestroy = [this](platform::TObject*) { CompareForm1 = nullptr; };
   }
-  // Named as the caption names it: the file of the last drop, also one that failed to load.
-  const bool from_file = load_origin == unit1::dropped_file && fd1->FileCount() > 0;
-  CompareForm1->SetThisSide(from_file ? ShownName(fd1->Files()[0]) : "pasted text",
-                            loaded_.entry_strings());
   CompareForm1->Show();
 }

@@ -13,14 +13,13 @@
 #include "platform/splitter.hpp"
 #include "platform/status_bar.hpp"
 #include "ui/CompareForm.hpp"
+#include "ui/DocumentEntries.hpp"
 #include "ui/FileDrop.hpp"
+#include "ui/SettingsDocument.hpp"
 #include "ui/SheetForm.hpp"
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 class TForm1 : public platform::TForm {
  public:
@@ -91,10 +90,11 @@ class TForm1 : public platform::TForm {
   void Splitter1DblClick(platform::TObject* Sender);
   void About1Click(platform::TObject* Sender);
 
-  // Loads the file exactly as a drop of it does (fd1Drop), errors included.
-  // An http:// or https:// URL is a file too; it is read on a worker, the
-  // window answering meanwhile, and shows when it has come (or its failure
-  // in the error box); a load started after it wins.
+  // The one load of a file: a drop, File > Open... and the command line come
+  // here. An http:// or https:// URL is a file too; it is read on a worker,
+  // the window answering meanwhile, and shows when it has come (or its
+  // failure in the error box); a load started after it wins. Until a load
+  // shows, the caption, the panes and the copies keep describing the last.
   void OpenFile(const std::string& path);
   // The file at an http:// or https:// URL, named without its user and
   // password in the caption and every message (OpenFile).
@@ -108,52 +108,33 @@ class TForm1 : public platform::TForm {
   // Shows the sheet window scanning the folder; a row it opens loads here.
   void OpenFolder(const std::string& path);
 
-  // What the last load gave, in the list's order: the panes, the copy
-  // commands, the status line and the compare window show it.
-  [[nodiscard]] const corvalin::LoadedSettings& Loaded() const { return loaded_; }
+  // What the window shows: the panes, the caption, the copy commands, the
+  // status line and the compare window follow it.
+  [[nodiscard]] SettingsDocument& Document() { return *document_; }
+  [[nodiscard]] const corvalin::LoadedSettings& Loaded() const { return document_->Loaded(); }
 
-  // A large paste, and the sorting of a long list, are done off the window's
-  // thread: the window goes on answering, the status line says what is under
-  // way, and the panes are filled when it is done. True until then. A later
-  // paste or drop takes its place; "Sort List" meanwhile changes the order it
-  // lists in.
-  [[nodiscard]] bool Loading() const { return background_ != nullptr; }
+  // A URL, a large paste, and the sorting of a long list, are done off the
+  // window's thread: the window goes on answering, the status line says what
+  // is under way, and the panes are filled when it is done. True until then.
+  // A later paste or drop takes its place; "Sort List" meanwhile changes the
+  // order it lists in.
+  [[nodiscard]] bool Loading() const { return document_->Loading(); }
 
  private:
-  struct BackgroundLoad;
-  class ListedEntries;
-
-  // display: loaded's display text, where it is made already.
-  void FillPanes(corvalin::LoadedSettings loaded, std::optional<std::string> display = {});
-  void ShowLoaded(std::optional<std::string> display = {});
-  void ShowNoSettings(const std::string& name);
-  void ClearLoaded();
-  // Runs work on a thread of its own, the status line saying `status`; what
-  // it gives is listed in the sort state of the moment and shown as a paste.
-  void LoadInBackground(std::function<corvalin::LoadedSettings(BackgroundLoad&)> work,
-                        const std::string& status);
-  void BackgroundDone(const std::shared_ptr<BackgroundLoad>& load);
-  void CancelBackground();
+  void DocumentChanged(SettingsDocument::Change change);
+  void FillPanes();
   void AfterLoad(bool beep);
   void CopyRightPane(corvalin::Format format, bool beep_per_entry);
   void CopyReproduction(corvalin::ReproduceForm form);
   void ShowCompareForm();
-  void LoadUrl(const std::string& url);
 
-  corvalin::LoadedSettings loaded_;
-  // The URL read last; shared with the workers, which hand their result back
-  // only to the load that is still the window's latest.
-  struct UrlLoads;
-  std::shared_ptr<UrlLoads> url_loads_;
-  // The list's view of loaded_.
-  std::unique_ptr<ListedEntries> listed_;
+  std::unique_ptr<SettingsDocument> document_;
+  int document_observer_ = -1;
+  // The list's view of the document's entries.
+  std::unique_ptr<DocumentEntries> listed_;
   std::string start_file_;
   // Whether FormActivate has run: base_caption is captured once per window.
   bool activated_ = false;
-  // The load under way off the window's thread, if any; and every worker not
-  // yet joined, those of loads given up included.
-  std::shared_ptr<BackgroundLoad> background_;
-  std::vector<std::shared_ptr<BackgroundLoad>> workers_;
 };
 
 // The one main window, created by the program entry.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/explain.hpp"
-#include "core/inspector_label.hpp"
 #include "core/preset_table.hpp"
 #include "core/rate_control.hpp"
 #include "core/reproduce/encoder_options.hpp"
@@ -36,7 +35,6 @@ void take_rate(Reproduction& out, const RateControl& rate) {
 Reproduction reproduce(std::string_view settings_text, std::span<const std::string_view> entries,
                        const StreamFacts* facts) {
   Reproduction out;
-  entries = entries.subspan(inspector_label_size(entries));
   const Explanation explanation = explain(settings_text, entries);
   out.encoder = explanation.encoder;
   if (!out.encoder) {

@@ -3,6 +3,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/common/c_string.hpp"
+
 namespace platform {
 namespace {
 
@@ -74,7 +76,7 @@ void TextEditModel::right(bool extend, bool by_word) {
 }
 
 bool TextEditModel::replace_selection(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));
+  bytes = c_string_part(bytes);
   if (bytes.empty() && !has_selection()) return false;
   undo_text_ = text_;
   undo_selection_ = {anchor_, caret_};

@@ -11,10 +11,19 @@ namespace platform {
 // Qt gives no way to tell that another program holds the clipboard, so
 // "Cannot open clipboard" never comes from this backend.
 std::string TClipboard::AsText() const {
-  std::string text =
-      qt::text_of(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)).value_or("");
-  text.resize(c_string_part(text).size());
-  return text;
+  const std::optional<TClipboardText> text = Text();
+  return text ? text->bytes() : std::string();
+}
+
+std::optional<TClipboardText> TClipboard::Text() const {
+  std::optional<qt::FetchedText> text =
+      qt::fetch_text(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+  if (!text) return std::nullopt;
+  return TClipboardText{text->size, [bytes = std::move(text->bytes)] {
+                          std::string cut = bytes();
+                          cut.resize(c_string_part(cut).size());
+                          return cut;
+                        }};
 }
 
 void TClipboard::SetAsText(const std::string& text) {

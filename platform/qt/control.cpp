@@ -151,4 +151,12 @@ bool TWinControl::Focused() const {
   return impl_->widget->hasFocus();
 }
 
+void TWinControl::SetEnabled(bool on) {
+  impl_->widget->setEnabled(on);
+}
+
+bool TWinControl::Enabled() const {
+  return impl_->widget->isEnabled();
+}
+
 }  // namespace platform

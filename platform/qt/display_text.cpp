@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bytes/utf8.hpp"
+
 namespace platform::qt {
 namespace {
 
@@ -20,40 +22,11 @@ struct Unit {
   char32_t code;
 };
 
-bool continuation(std::string_view text, std::size_t at, unsigned char low = 0x80,
-                  unsigned char high = 0xBF) {
-  if (at >= text.size()) return false;
-  const auto byte = static_cast<unsigned char>(text[at]);
-  return byte >= low && byte <= high;
-}
-
-// The well-formed sequences of the Unicode standard (table 3-7): no overlong
-// forms, no surrogates, nothing beyond U+10FFFF.
+// Valid UTF-8 as its character, any other byte as itself.
 Unit utf8_unit(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const Unit single{1, lead};
-  if (lead < 0x80) return single;
-  auto cont = [&](std::size_t n) { return static_cast<char32_t>(text[at + n] & 0x3F); };
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    if (!continuation(text, at + 1)) return single;
-    return {2, (char32_t{lead} & 0x1F) << 6 | cont(1)};
-  }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    if (!continuation(text, at + 1, low, high) || !continuation(text, at + 2)) return single;
-    return {3, (char32_t{lead} & 0x0F) << 12 | cont(1) << 6 | cont(2)};
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    if (!continuation(text, at + 1, low, high) || !continuation(text, at + 2) ||
-        !continuation(text, at + 3)) {
-      return single;
-    }
-    return {4, (char32_t{lead} & 0x07) << 18 | cont(1) << 12 | cont(2) << 6 | cont(3)};
-  }
-  return single;
+  const corvalin::Utf8Character character = corvalin::utf8_character(text, at);
+  if (character.length == 0) return {1, static_cast<unsigned char>(text[at])};
+  return {character.length, character.code};
 }
 
 template <bool document>

@@ -74,8 +74,14 @@ class FormWindow : public QMainWindow {
   void apply_outer_size() {
     if (outer_size.isEmpty()) return;
     const int menu_height = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    resize(platform::qt::scaled(outer_size.width() - design_frame_width, this),
-           platform::qt::scaled(outer_size.height() - design_frame_height, this) + menu_height);
+    QSize size(platform::qt::scaled(outer_size.width() - design_frame_width, this),
+               platform::qt::scaled(outer_size.height() - design_frame_height, this) + menu_height);
+    // The window manager's frame, once it has put one round the window.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (const QScreen* desktop = screen_of_window()) {
+      size = size.boundedTo(desktop->availableGeometry().size() - frame);
+    }
+    resize(size);
   }
 
  protected:
@@ -126,12 +132,18 @@ class FormWindow : public QMainWindow {
     });
   }
 
+  [[nodiscard]] const QScreen* screen_of_window() const {
+    return screen() ? screen() : QGuiApplication::primaryScreen();
+  }
+
+  // Within the work area, its top left corner in view where it is larger.
   void center() {
-    const QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QScreen* desktop = screen_of_window();
     if (!desktop) return;
+    const QRect work = desktop->availableGeometry();
     QRect frame = frameGeometry();
-    frame.moveCenter(desktop->availableGeometry().center());
-    move(frame.topLeft());
+    frame.moveCenter(work.center());
+    move(std::max(frame.left(), work.left()), std::max(frame.top(), work.top()));
   }
 
   TForm* form_;
@@ -234,6 +246,12 @@ void TForm::Show() {
   window.show();
   window.raise();
   window.activateWindow();
+}
+
+void TForm::BringToFront() {
+  FormWindow& window = window_of(*this);
+  if (window.isMinimized()) window.showNormal();
+  Show();
 }
 
 void TForm::Close() {

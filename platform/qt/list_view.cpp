@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ QColor qcolour(Rgb colour) {
 // changes told to the view.
 class RowModel : public QAbstractTableModel {
  public:
-  explicit RowModel(const QWidget* view) : view_(view) {}
+  explicit RowModel(const QTreeView* view) : view_(view) {}
 
   RowStore store;
 
@@ -42,7 +43,13 @@ class RowModel : public QAbstractTableModel {
     const int row = index.row();
     switch (role) {
       case Qt::DisplayRole:
-        return qt::to_display(store.cell(row, index.column()));
+        return shown(index);
+      case Qt::ToolTipRole:
+        if (keeps_end(index.column())) {
+          const QString whole = qt::to_display(store.cell(row, index.column()));
+          if (shown(index) != whole) return whole;
+        }
+        return {};
       case Qt::FontRole:
         if (store.marked(row)) {
           QFont font = view_->font();
@@ -67,6 +74,25 @@ class RowModel : public QAbstractTableModel {
                                     int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     return qt::to_display(store.caption(section));
+  }
+
+  [[nodiscard]] bool keeps_end(int column) const {
+    return column >= 0 && column < static_cast<int>(store.columns().size()) &&
+           store.columns()[static_cast<std::size_t>(column)].keep_end;
+  }
+
+  // The cell as the view draws it. The view cuts a text at its end; a column
+  // that keeps the end gets its text cut at the start already, to the width
+  // the style gives the text (QCommonStyle's margins).
+  [[nodiscard]] QString shown(const QModelIndex& index) const {
+    QString text = qt::to_display(store.cell(index.row(), index.column()));
+    if (!keeps_end(index.column())) return text;
+    QFont font = view_->font();
+    font.setBold(store.marked(index.row()));
+    const int margin =
+        view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    const int room = view_->columnWidth(index.column()) - 2 * margin;
+    return QFontMetrics(font).elidedText(text, Qt::ElideLeft, std::max(room, 0));
   }
 
   void reset_columns(const std::vector<TListColumn>& columns) {
@@ -117,7 +143,7 @@ class RowModel : public QAbstractTableModel {
   }
 
  private:
-  const QWidget* view_;
+  const QTreeView* view_;
 };
 
 class TableView : public QTreeView {
@@ -137,6 +163,13 @@ class TableView : public QTreeView {
     header()->setStretchLastSection(true);
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, [this](int column) { column_click(column); });
+    // A narrower or wider column cuts its kept-end cells anew.
+    connect(header(), &QHeaderView::sectionResized, [this](int column) {
+      if (model_.keeps_end(column) && model_.rowCount({}) > 0) {
+        emit model_.dataChanged(model_.index(0, column),
+                                model_.index(model_.rowCount({}) - 1, column));
+      }
+    });
     connect(this, &QTreeView::doubleClicked,
             [this](const QModelIndex& index) { activate(index.row()); });
   }
@@ -227,6 +260,12 @@ void TListView::SetRowSource(RowSource source) {
 
 void TListView::SourceRowsChanged(int count, int unchanged) {
   view_of(*this).model_.source_changed(count, unchanged);
+}
+
+void TListView::SetSortMark(int column, bool ascending) {
+  QHeaderView* header = view_of(*this).header();
+  header->setSortIndicatorShown(column >= 0);
+  header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void TListView::SetRedraw(bool on) {

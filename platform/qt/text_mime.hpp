@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QMimeData>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,5 +20,13 @@ namespace platform::qt {
 // The bytes of the plain text, as offered; a text offered only as characters
 // is read as UTF-8. nullopt when there is no text.
 [[nodiscard]] std::optional<std::string> text_of(const QMimeData* mime);
+
+// The same text, its buffer shared and not yet made bytes: the size offered
+// and the work that makes the bytes, which may run on any thread.
+struct FetchedText {
+  std::size_t size;
+  std::function<std::string()> bytes;
+};
+[[nodiscard]] std::optional<FetchedText> fetch_text(const QMimeData* mime);
 
 }  // namespace platform::qt

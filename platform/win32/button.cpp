@@ -26,6 +26,8 @@ TButton::TButton(TComponent* owner, TWinControl* parent, const std::string& capt
 }
 
 void TButton::Click() {
+  // A disabled button cannot be pressed.
+  if (!Enabled()) return;
   impl().command(BN_CLICKED);
 }
 

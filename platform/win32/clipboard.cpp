@@ -1,7 +1,10 @@
 #include "platform/clipboard.hpp"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
+#include "platform/common/c_string.hpp"
 #include "platform/win32/native.hpp"
 
 namespace platform {
@@ -21,23 +24,30 @@ class OpenClipboard {
 }  // namespace
 
 std::string TClipboard::AsText() const {
+  const std::optional<TClipboardText> text = Text();
+  return text ? text->bytes() : std::string();
+}
+
+// The system's block is the clipboard's, valid only while it is open: the
+// bytes are copied here, once, and handed over as they are.
+std::optional<TClipboardText> TClipboard::Text() const {
   const OpenClipboard open;
+  if (!::IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
   const HANDLE data = ::GetClipboardData(CF_TEXT);
-  if (!data) return {};
+  if (!data) return TClipboardText{0, [] { return std::string(); }};
   const auto* text = static_cast<const char*>(::GlobalLock(data));
-  if (!text) return {};
+  if (!text) return TClipboardText{0, [] { return std::string(); }};
   // The block may lack its terminating 0; never read past it.
   const std::size_t size = ::GlobalSize(data);
-  const auto* end = static_cast<const char*>(std::memchr(text, '\0', size));
-  std::string result(text, end ? static_cast<std::size_t>(end - text) : size);
+  auto result = std::make_shared<std::string>(c_string_part({text, size}));
   ::GlobalUnlock(data);
-  return result;
+  return TClipboardText{size, [result] { return std::move(*result); }};
 }
 
 void TClipboard::SetAsText(const std::string& text) {
   const OpenClipboard open;
   ::EmptyClipboard();
-  const std::size_t length = std::strlen(text.c_str());
+  const std::size_t length = c_string_part(text).size();
   const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length + 1);
   if (!block) throw Exception("Out of memory");
   std::memcpy(::GlobalLock(block), text.c_str(), length + 1);

@@ -329,4 +329,12 @@ bool TWinControl::Focused() const {
   return impl_->hwnd && ::GetFocus() == impl_->hwnd;
 }
 
+void TWinControl::SetEnabled(bool on) {
+  if (impl_->hwnd) ::EnableWindow(impl_->hwnd, on ? TRUE : FALSE);
+}
+
+bool TWinControl::Enabled() const {
+  return !impl_->hwnd || ::IsWindowEnabled(impl_->hwnd) != FALSE;
+}
+
 }  // namespace platform

@@ -162,10 +162,29 @@ void TForm::SetCaption(const std::string& caption) {
   ::DefWindowProcW(impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<::LPARAM>(wide.c_str()));
 }
 
+namespace {
+
+// The screen less its task bars, of the monitor the window is on.
+RECT work_area(::HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+    return monitor.rcWork;
+  }
+  RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+}  // namespace
+
 void TForm::SetOuterSize(int width, int height) {
   impl().width = width;
   impl().height = height;
-  ::SetWindowPos(impl().hwnd, nullptr, 0, 0, win32::scale(width), win32::scale(height),
+  const RECT work = work_area(impl().hwnd);
+  ::SetWindowPos(impl().hwnd, nullptr, 0, 0,
+                 std::min(win32::scale(width), static_cast<int>(work.right - work.left)),
+                 std::min(win32::scale(height), static_cast<int>(work.bottom - work.top)),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -192,6 +211,13 @@ void TForm::Show() {
   win32::show_form(*this, SW_SHOW);
 }
 
+void TForm::BringToFront() {
+  const ::HWND window = impl().hwnd;
+  win32::show_form(*this, ::IsIconic(window) ? SW_RESTORE : SW_SHOW);
+  ::SetForegroundWindow(window);
+  ::SetActiveWindow(window);
+}
+
 void TForm::Close() {
   if (Application().MainForm() == this) {
     Application().Terminate();
@@ -209,9 +235,11 @@ void show_form(TForm& form, int show_command) {
     ::GetWindowRect(impl.hwnd, &outer);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    ::SetWindowPos(impl.hwnd, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                   (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Within the work area, its top left corner in view where it is larger.
+    const RECT work = work_area(impl.hwnd);
+    const int left = std::max<int>(work.left, (work.left + work.right - width) / 2);
+    const int top = std::max<int>(work.top, (work.top + work.bottom - height) / 2);
+    ::SetWindowPos(impl.hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   impl.shown = true;
   ::ShowWindow(impl.hwnd, show_command);

@@ -47,7 +47,7 @@ struct ListViewImpl : TWinControl::Impl {
       case LVN_GETDISPINFOA: {
         LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(lparam)->item;
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-          const std::string text = store.cell(item.iItem, item.iSubItem);
+          const std::string text = shown(item.iItem, item.iSubItem);
           const std::size_t length =
               std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
           std::memcpy(item.pszText, text.data(), length);
@@ -59,11 +59,27 @@ struct ListViewImpl : TWinControl::Impl {
         // The same bytes as the ANSI calls take them.
         LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lparam)->item;
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-          const std::string text = store.cell(item.iItem, item.iSubItem);
+          const std::string text = shown(item.iItem, item.iSubItem);
           const int length =
               ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
                                     item.pszText, item.cchTextMax - 1);
           item.pszText[std::max(length, 0)] = L'\0';
+        }
+        return false;
+      }
+      case LVN_GETINFOTIPA: {
+        auto& tip = *reinterpret_cast<NMLVGETINFOTIPA*>(lparam);
+        if (tip.pszText && tip.cchTextMax > 0) copy_tip(tip.iItem, tip.pszText, tip.cchTextMax);
+        return false;
+      }
+      case LVN_GETINFOTIPW: {
+        auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
+        if (tip.pszText && tip.cchTextMax > 0) {
+          std::string text(static_cast<std::size_t>(tip.cchTextMax), '\0');
+          copy_tip(tip.iItem, text.data(), tip.cchTextMax);
+          const int length =
+              ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, tip.pszText, tip.cchTextMax);
+          tip.pszText[std::max(length - 1, 0)] = L'\0';
         }
         return false;
       }
@@ -112,6 +128,57 @@ struct ListViewImpl : TWinControl::Impl {
     });
   }
 
+  [[nodiscard]] bool keeps_end(int column) const {
+    return column >= 0 && column < static_cast<int>(store.columns().size()) &&
+           store.columns()[static_cast<std::size_t>(column)].keep_end;
+  }
+
+  // The cell as the control is given it: in a column that keeps the end, a
+  // text too wide loses its start to "...", measured in the font the row is
+  // drawn in; the control would otherwise cut the end.
+  [[nodiscard]] std::string shown(int row, int column) const {
+    std::string text = store.cell(row, column);
+    if (!keeps_end(column) || text.empty()) return text;
+    // What the control keeps beside a cell's text.
+    const int room = static_cast<int>(::SendMessageA(hwnd, LVM_GETCOLUMNWIDTH,
+                                                     static_cast<::WPARAM>(column), 0)) -
+                     win32::scale(12);
+    const HDC dc = ::GetDC(hwnd);
+    const HGDIOBJ before = ::SelectObject(
+        dc, row < store.count() && store.marked(row) ? win32::ui_bold_font() : win32::ui_font());
+    const auto width = [dc](std::string_view shown) {
+      SIZE extent{};
+      ::GetTextExtentPoint32A(dc, shown.data(), static_cast<int>(shown.size()), &extent);
+      return static_cast<int>(extent.cx);
+    };
+    if (width(text) > room) {
+      // The longest end that fits behind the ellipsis.
+      std::size_t least = 1;  // a start dropped
+      std::size_t most = text.size();
+      while (least < most) {
+        const std::size_t cut = (least + most) / 2;
+        if (width("..." + text.substr(cut)) <= room) {
+          most = cut;
+        } else {
+          least = cut + 1;
+        }
+      }
+      text = "..." + text.substr(least);
+    }
+    ::SelectObject(dc, before);
+    ::ReleaseDC(hwnd, dc);
+    return text;
+  }
+
+  // The whole of a row's first cell where the control shows it shortened.
+  void copy_tip(int row, char* out, int size) const {
+    const std::string whole = store.cell(row, 0);
+    if (!keeps_end(0) || shown(row, 0) == whole) return;
+    const std::size_t length = std::min(whole.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(out, whole.data(), length);
+    out[length] = '\0';
+  }
+
   // The control's count, keeping what it shows where only rows were added.
   void show_count(bool only_added) {
     ::SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<::WPARAM>(store.count()),
@@ -135,8 +202,8 @@ TListView::TListView(TComponent* owner, TWinControl* parent)
   impl().create_window(WS_EX_CLIENTEDGE, WC_LISTVIEWA,
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                            LVS_SHOWSELALWAYS | LVS_OWNERDATA);
-  ::SendMessageA(impl().hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
-                 LVS_EX_FULLROWSELECT);
+  ::SendMessageA(impl().hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+                 LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
 }
 
 void TListView::SetColumns(const std::vector<TListColumn>& columns) {
@@ -203,6 +270,21 @@ std::string TListView::Cell(int row, int column) const {
 bool TListView::RowMarked(int row) const {
   const RowStore& store = impl_of(*this).store;
   return store.marked(store.checked(row));
+}
+
+void TListView::SetSortMark(int column, bool ascending) {
+  const auto header = reinterpret_cast<::HWND>(::SendMessageA(impl().hwnd, LVM_GETHEADER, 0, 0));
+  const int count = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int c = 0; c < count; ++c) {
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    ::SendMessageA(header, HDM_GETITEMA, static_cast<::WPARAM>(c),
+                   reinterpret_cast<::LPARAM>(&item));
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (c == column) item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+    ::SendMessageA(header, HDM_SETITEMA, static_cast<::WPARAM>(c),
+                   reinterpret_cast<::LPARAM>(&item));
+  }
 }
 
 void TListView::SetRedraw(bool on) {

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "core/utf16.hpp"
+#include "platform/common/c_string.hpp"
 
 namespace platform {
 
@@ -57,7 +58,7 @@ std::optional<std::string> backend::choose_folder_dialog(TForm* owner, const std
   std::optional<std::string> chosen;
   if (PIDLIST_ABSOLUTE folder = ::SHBrowseForFolderA(&browse)) {
     std::string path(MAX_PATH, '\0');
-    if (::SHGetPathFromIDListA(folder, path.data())) chosen = path.substr(0, path.find('\0'));
+    if (::SHGetPathFromIDListA(folder, path.data())) chosen = std::string(c_string_part(path));
     ::ILFree(folder);
   }
   return chosen;

@@ -2,6 +2,7 @@
 // first, and elements that lie about their sizes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "locate_support.hpp"
@@ -85,4 +86,120 @@ TEST(LocateMatroska, ReadsAFewMiBOfAnyFileHoweverLarge) {
 TEST(LocateMatroska, EveryTruncationOfARealFileGivesAPrefixOfItsText) {
   expect_truncations_give_prefixes(
       {"x265-hdr10.mkv", "x264-medium-mkvmerge.mkv", "x265-header-stripping.mkv"});
+}
+
+// Settings in tags: aomenc's own, one that mkvpropedit put at the file's end,
+// one on the video track behind the stream's own message, one on an audio
+// track only.
+TEST(LocateMatroska, ReadsTheSettingsTagsWhereTheStreamHasNone) {
+  const struct {
+    const char* file;
+    std::string_view tag;  // empty: the stream's own message
+    bool audio_track;
+    std::optional<corvalin::Encoder> encoder;
+    std::string text;
+  } cases[] = {
+      {"aomenc.webm", "ENCODER_SETTINGS", false, corvalin::Encoder::aomenc,
+       "aomenc v3.6.0 - ENCODER_SETTINGS tag - options: quiet cpu-used=8 limit=3"},
+      {"aomenc.mkv", "ENCODER_SETTINGS", false, corvalin::Encoder::aomenc,
+       "aomenc v3.6.0 - ENCODER_SETTINGS tag - options: quiet cpu-used=8 limit=3"},
+      {"x265-noinfo-tag.mkv", "ENCODER_SETTINGS", false, std::nullopt,
+       "ENCODER_SETTINGS tag - options: preset=slow crf=18"},
+      {"svtav1-audio-tag.mkv", "ENCODER_OPTIONS", true, std::nullopt,
+       "ENCODER_OPTIONS tag - options: bitrate=16"},
+      {"x264-track-tag.mkv", "", false, corvalin::Encoder::x264, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.file);
+    const std::string path = fixtures + "/" + row.file;
+    corvalin::FileSource file(path);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(file);
+    ASSERT_TRUE(located.message);
+    EXPECT_EQ(located.message->place.tag, row.tag);
+    EXPECT_EQ(located.message->place.audio_track, row.audio_track);
+    EXPECT_EQ(located.message->place.encoder, row.encoder);
+    if (row.tag.empty()) continue;
+    EXPECT_EQ(located.message->text, row.text);
+    // The offset names the tag's value in the file.
+    const std::string value = file_bytes(path).substr(located.message->place.offset, 8);
+    EXPECT_TRUE(value == "version:" || value.starts_with("--")) << value;
+  }
+}
+
+namespace {
+
+// An element with an eight-byte size, for payloads of any length.
+std::string big_element(const std::string& id, const std::string& payload) {
+  return id + "\x01"s + be(payload.size(), 7) + payload;
+}
+
+std::string settings_tag(const std::string& targets, const std::string& name,
+                         const std::string& value) {
+  return element("\x73\x73", targets + element("\x67\xc8", element("\x45\xa3", name) +
+                                                               element("\x44\x87", value)));
+}
+
+// A segment whose Tags stand behind `gap` bytes of Void, reached through a
+// SeekHead in front (or through a second SeekHead that the first points to).
+std::string matroska_tags_far(std::size_t gap, bool second_seek_head, const std::string& tags) {
+  const std::string ebml = element("\x1a\x45\xdf\xa3", element("\x42\x82", "matroska"));
+  const std::string video = element("\xae", element("\xd7", "\x01") + element("\x73\xc5", "\x2a") +
+                                                element("\x83", "\x01") + element("\x86", "V_AV1"));
+  const std::string tracks = element("\x16\x54\xae\x6b", video);
+  const auto seek_head = [](const std::string& id, std::uint64_t position) {
+    return element(
+        "\x11\x4d\x9b\x74",
+        element("\x4d\xbb", element("\x53\xab", id) + element("\x53\xac", be(position, 8))));
+  };
+  const std::size_t seek_size = seek_head("", 0).size() + 4;
+  const std::string void_element = big_element("\xec", std::string(gap, '\0'));
+  const std::uint64_t behind = seek_size + tracks.size() + void_element.size();
+  std::string body;
+  if (second_seek_head) {
+    const std::string second = seek_head("\x12\x54\xc3\x67", behind + seek_size);
+    body = seek_head("\x11\x4d\x9b\x74", behind) + tracks + void_element + second;
+  } else {
+    body = seek_head("\x12\x54\xc3\x67", behind) + tracks + void_element;
+  }
+  return ebml + big_element("\x18\x53\x80\x67", body + element("\x12\x54\xc3\x67", tags));
+}
+
+}  // namespace
+
+TEST(LocateMatroska, FindsTagsThroughTheSeekHeadAndPrefersTheVideos) {
+  const std::string global = settings_tag("", "ENCODER_SETTINGS", "--preset 8 --crf 35");
+  const std::string on_video =
+      settings_tag(element("\x63\xc0", element("\x63\xc5", "\x2a")), "ENCODER_OPTIONS", "--a 1");
+  const std::string on_other =
+      settings_tag(element("\x63\xc0", element("\x63\xc5", "\x07")), "ENCODER_OPTIONS", "--b 2");
+  const struct {
+    const char* name;
+    std::string file;
+    std::string text;
+  } cases[] = {
+      {"Tags past the first read", matroska_tags_far(200000, false, global),
+       "ENCODER_SETTINGS tag - options: preset=8 crf=35"},
+      {"Tags behind a second SeekHead", matroska_tags_far(300000, true, global),
+       "ENCODER_SETTINGS tag - options: preset=8 crf=35"},
+      {"the video track's before another track's",
+       matroska_tags_far(10, false, on_other + on_video), "ENCODER_OPTIONS tag - options: a=1"},
+      {"byte 0 ends a value",
+       matroska_tags_far(10, false, settings_tag("", "ENCODER_OPTIONS", "--q 1\0--r"s)),
+       "ENCODER_OPTIONS tag - options: q=1"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    corvalin::MemorySource source(row.file);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+    ASSERT_TRUE(located.message);
+    EXPECT_EQ(located.message->text, row.text);
+    EXPECT_EQ(located.codec, "AV1");
+  }
+  // Tags many MiB away cost a read of their own bytes, not of the gap.
+  const std::string past_budget =
+      matroska_tags_far(2 * corvalin::locate_read_budget, false, global);
+  corvalin::MemorySource far(past_budget);
+  const corvalin::LocatedSettings located = corvalin::locate_settings(far);
+  EXPECT_TRUE(located.message);
+  EXPECT_LT(located.bytes_read, 2 * corvalin::locate_first_read);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/loaded_settings.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
@@ -183,12 +184,14 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
   }
 }
 
+// The label comes off where the paste is loaded (core/inspector_label.hpp).
 TEST(Reproduce, AMediaInspectorsLabelIsNoKey) {
   const std::string list = "cabac=0 / ref=3 / rc=cqp / qp=20";
   for (const std::string label :
        {"Encoding settings : ", "Encoding settings                 : ", "Settings : "}) {
     SCOPED_TRACE(label);
-    EXPECT_EQ(encoder_line(re_parse2(label + list)), encoder_line(re_parse2(list)));
+    EXPECT_EQ(encoder_line(std::string(load_paste(label + list).settings_text())),
+              encoder_line(re_parse2(list)));
   }
   // x265's own lone ":" stands behind keys with "-".
   EXPECT_EQ(encoder_line(x265_header + "rc=crf crf=28.0 sar=255 sar-width : sar-height=4:3"),

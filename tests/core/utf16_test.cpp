@@ -13,6 +13,7 @@ TEST(Utf16, NamesInEveryScriptBothWays) {
     const char* name;
     std::string bytes;
     std::u16string text;
+    bool lone_surrogate = false;  // only a path reads it so
   } cases[] = {
       {"ascii path", "C:\\clips\\a.264", u"C:\\clips\\a.264"},
       {"empty", "", u""},
@@ -24,14 +25,41 @@ TEST(Utf16, NamesInEveryScriptBothWays) {
       {"emoji outside the basic plane", "\xF0\x9F\x8E\xAC.265", u"\xD83C\xDFAC.265"},
       {"highest code point", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},
       {"last two-byte and first three-byte", "\xDF\xBF\xE0\xA0\x80", u"\u07FF\u0800"},
-      {"lone high surrogate", "a\xED\xA0\x80z", u"a\xD800z"},
-      {"lone low surrogate", "\xED\xBF\xBF", u"\xDFFF"},
-      {"low before high is two lone ones", "\xED\xB0\x80\xED\xA0\x80", u"\xDC00\xD800"},
+      {"lone high surrogate", "a\xED\xA0\x80z", u"a\xD800z", true},
+      {"lone low surrogate", "\xED\xBF\xBF", u"\xDFFF", true},
+      {"low before high is two lone ones", "\xED\xB0\x80\xED\xA0\x80", u"\xDC00\xD800", true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(corvalin::path_to_utf16(row.bytes), row.text);
+    if (!row.lone_surrogate) {
+      EXPECT_EQ(corvalin::utf8_to_utf16(row.bytes), row.text);
+    }
+    EXPECT_EQ(corvalin::utf16_to_utf8(row.text), row.bytes);
+  }
+}
+
+// Outside a path, text is UTF-8 or its bytes are Latin-1, as the Qt window
+// shows them: a surrogate's three bytes are three characters there.
+TEST(Utf16, OnlyAPathCarriesALoneSurrogate) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+    std::u16string path;
+  } cases[] = {
+      {"lone high surrogate", "a\xED\xA0\x80z", u"a\u00ED\u00A0\u0080z", u"a\xD800z"},
+      {"lone low surrogate", "\xED\xBF\xBF", u"\u00ED\u00BF\u00BF", u"\xDFFF"},
+      {"a surrogate pair's bytes are two lone ones", "\xED\xA0\xBD\xED\xB8\x80",
+       u"\u00ED\u00A0\u00BD\u00ED\u00B8\u0080", u"\xD83D\xDE00"},
+      {"last before the surrogates", "\xED\x9F\xBF", u"\uD7FF", u"\uD7FF"},
+      {"surrogate cut by the end", "\xED\xA0", u"\u00ED\u00A0", u"\u00ED\u00A0"},
+      {"byte 0 inside a surrogate", "\xED\xA0\0"s, u"\u00ED\u00A0\0"s, u"\u00ED\u00A0\0"s},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(corvalin::utf8_to_utf16(row.bytes), row.text);
-    EXPECT_EQ(corvalin::utf16_to_utf8(row.text), row.bytes);
+    EXPECT_EQ(corvalin::path_to_utf16(row.bytes), row.path);
   }
 }
 
@@ -54,6 +82,7 @@ TEST(Utf16, BytesThatAreNotUtf8BecomeTheirLatin1Characters) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(corvalin::utf8_to_utf16(row.bytes), row.text);
+    EXPECT_EQ(corvalin::path_to_utf16(row.bytes), row.text);
   }
 }
 
@@ -63,14 +92,14 @@ TEST(Utf16, BytesThatAreNotUtf8BecomeTheirLatin1Characters) {
 TEST(Utf16, EveryNameTheSystemGivesComesBackUnchanged) {
   for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
     const std::u16string text(1, static_cast<char16_t>(unit));
-    ASSERT_EQ(corvalin::utf8_to_utf16(corvalin::utf16_to_utf8(text)), text) << unit;
+    ASSERT_EQ(corvalin::path_to_utf16(corvalin::utf16_to_utf8(text)), text) << unit;
   }
   const char16_t edges[] = {0x0000, 0x007F, 0x0080, 0xD7FF, 0xD800, 0xDBFF,
                             0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0xFFFF};
   for (const char16_t first : edges) {
     for (const char16_t second : edges) {
       const std::u16string text{first, second, u'x'};
-      ASSERT_EQ(corvalin::utf8_to_utf16(corvalin::utf16_to_utf8(text)), text)
+      ASSERT_EQ(corvalin::path_to_utf16(corvalin::utf16_to_utf8(text)), text)
           << int(first) << " " << int(second);
     }
   }

@@ -38,6 +38,11 @@ TEST(DisplayText, ValidUtf8AsCharactersEveryOtherByteAsLatin1) {
       {"overlong slash", "\xC0\xAF", u"\u00C0\u00AF"},
       {"overlong three-byte", "\xE0\x80\xAF", u"\u00E0\u0080\u00AF"},
       {"surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u0080"},
+      {"lone low surrogate", "\xED\xBF\xBF", u"\u00ED\u00BF\u00BF"},
+      {"last before the surrogates", "\xED\x9F\xBF", u"\uD7FF"},
+      {"overlong four-byte", "\xF0\x8F\xBF\xBF", u"\u00F0\u008F\u00BF\u00BF"},
+      {"highest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+      {"byte 0 inside a sequence", "\xC3\0\xA9"s, u"\u00C3\u0000\u00A9"s},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080"},
       {"bytes never in UTF-8", "\xF5\xFE\xFF", u"\u00F5\u00FE\u00FF"},
       // The bytes that a UTF-8 text shown as Latin-1 would have: they are

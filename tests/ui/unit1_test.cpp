@@ -352,11 +352,14 @@ void Unit1Test::placeholderShowsOnlyInTheUnusedWindowAndIsNeverCopied() {
   memo()->copy();
   QCOMPARE(bytes(platform::Clipboard().AsText()), QByteArray("before"));
 
-  // Gone with the first load, also when a later load leaves the pane empty.
+  // Gone with the first load, also when a later load leaves the pane empty;
+  // a load that fails leaves the pane as it was.
   paste("ref=3");
   QVERIFY(memo()->placeholderText().isEmpty());
   drop({dir_.filePath(QStringLiteral("missing.264"))});
   QCOMPARE(errors_.size(), 1);
+  QCOMPARE(bytes(Form1->m1->Text()), QByteArray("ref=3 "));
+  drop({QString::fromStdString(fixtures + "/x265-noinfo.265")});
   QCOMPARE(bytes(Form1->m1->Text()), QByteArray());
   QVERIFY(memo()->placeholderText().isEmpty());
 }

@@ -450,6 +450,93 @@ TEST(ListView, TheControlShowsRowsAddedAndRowsFromASource) {
   EXPECT_EQ(::SendMessageA(control, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+// A column that keeps its end gives the control a cell too wide with its
+// start cut to "...", measured in the row's font; Cell keeps it whole. The
+// heading marked as sorted is the one the list was told.
+TEST(ListView, AKeptEndColumnCutsTheStartAndTheHeadingShowsTheSort) {
+  Window window;
+  auto* list = new platform::TListView(window.form, window.form);
+  list->SetColumns({{"path", 90, true}, {"ref", 40}});
+  const ::HWND control = native(list->Handle());
+  const auto shown = [&](int row, int column) {
+    char text[256] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(control, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
+    return std::string(text);
+  };
+  const std::string whole = "C:\\clips\\holiday\\2026\\camera\\day-one\\a.264";
+  const struct {
+    const char* name;
+    bool marked;
+  } cases[] = {{"plain", false}, {"marked, in bold", true}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    list->Clear();
+    list->AddRow({whole, "3"}, row.marked);
+    list->AddRow({"b.264", "5"}, row.marked);
+    const std::string cut = shown(0, 0);
+    EXPECT_TRUE(cut.starts_with("...")) << cut;
+    EXPECT_TRUE(cut.ends_with("a.264")) << cut;
+    EXPECT_LT(cut.size(), whole.size());
+    EXPECT_EQ(shown(1, 0), "b.264") << "fits: whole";
+    EXPECT_EQ(list->Cell(0, 0), whole);
+  }
+
+  const auto header = reinterpret_cast<::HWND>(::SendMessageA(control, LVM_GETHEADER, 0, 0));
+  const auto format = [header](int column) {
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    ::SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(column),
+                   reinterpret_cast<LPARAM>(&item));
+    return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+  };
+  EXPECT_EQ(format(0) | format(1), 0);
+  list->SetSortMark(1, true);
+  EXPECT_EQ(format(1), HDF_SORTUP);
+  list->SetSortMark(0, false);
+  EXPECT_EQ(format(0), HDF_SORTDOWN);
+  EXPECT_EQ(format(1), 0);
+  list->SetSortMark(-1, true);
+  EXPECT_EQ(format(0) | format(1), 0);
+}
+
+// A size wider and higher than the screen, as a large design at 144 dpi asks
+// for, is held to the work area, and the window is centred within it.
+TEST(Form, AnOuterSizeLargerThanTheScreenIsHeldToTheWorkArea) {
+  auto* form = new platform::TForm();
+  form->SetOuterSize(5000, 4000);
+  form->SetPositionDesktopCenter();
+  form->Show();
+  corvalin_test::pump_messages();
+  const ::HWND window = native(form->Handle());
+  RECT work;
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  RECT outer;
+  ::GetWindowRect(window, &outer);
+  EXPECT_GE(outer.left, work.left);
+  EXPECT_GE(outer.top, work.top);
+  EXPECT_LE(outer.right, work.right);
+  EXPECT_LE(outer.bottom, work.bottom);
+  delete form;
+}
+
+TEST(Form, BringToFrontMakesTheFormTheActiveWindow) {
+  Window window;
+  auto* other = new platform::TForm();
+  other->Show();
+  corvalin_test::pump_messages();
+  ASSERT_EQ(::GetActiveWindow(), native(other->Handle()));
+  window.form->BringToFront();
+  corvalin_test::pump_messages();
+  EXPECT_EQ(::GetActiveWindow(), native(window.form->Handle()));
+  EXPECT_EQ(::GetForegroundWindow(), native(window.form->Handle()));
+  delete other;
+}
+
 TEST(Menu, CheckMarkAndCommandThroughTheRealMenu) {
   Window window;
   auto* menu = new platform::TMainMenu(window.form);

@@ -4,12 +4,14 @@
 // boxes go through the application's exception hook, so nothing blocks.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "compare_driver.hpp"
 #include "layout_checks.hpp"
 #include "platform/application.hpp"
+#include "platform/open_dialog.hpp"
 #include "platform/sound.hpp"
 #include "ui/Unit1.hpp"
 #include "window_driver.hpp"
@@ -166,6 +168,46 @@ TEST_F(CompareBehaviour, AFileThatFailsLeavesTheRowsAndShowsTheError) {
   EXPECT_EQ(compare::headings()[3], "x264-slow.264");
 }
 
+// This side is the main window's document: a later load there shows here.
+TEST_F(CompareBehaviour, ThisSideFollowsTheMainWindow) {
+  open_medium_against("x264-slow.264");
+  // Through the window's commands: the driver's menus and drops would find
+  // the compare window in front.
+  Form1->OpenFile(fixture("x264-slow.264"));
+  EXPECT_EQ(compare::rows(), Texts{});
+  EXPECT_EQ(compare::headings()[2], "x264-slow.264");
+  window::set_clipboard("ref=5 subme=8");
+  Form1->Paste1->Click();
+  EXPECT_EQ(compare::headings()[2], "pasted text");
+  const Texts rows = compare::rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "+|cabac||1");
+  // A load that fails changes neither window.
+  EXPECT_THROW(Form1->OpenFile(fixture("no-such-file.264")), std::exception);
+  EXPECT_EQ(compare::headings()[2], "pasted text");
+  EXPECT_EQ(compare::rows(), rows);
+}
+
+// Cancelled, File > Compare With... opens no window that would read every
+// key as only in this file.
+TEST_F(CompareBehaviour, CancelledCompareWithLeavesNoCompareWindow) {
+  Form1->OpenFile(fixture("x264-medium.264"));
+  platform::SetDialogHook([](const std::string&) { return std::optional<std::string>(); });
+  window::choose("File", "Compare With...");
+  platform::SetDialogHook(nullptr);
+  EXPECT_TRUE(Form1->CompareForm1 == nullptr || !compare::visible(*Form1->CompareForm1));
+  EXPECT_TRUE(errors.empty());
+
+  // Chosen, it compares; cancelled later, the window keeps what it showed.
+  platform::SetDialogHook(
+      [&](const std::string&) { return std::optional<std::string>(fixture("x264-slow.264")); });
+  Form1->CompareWith1->Click();
+  platform::SetDialogHook([](const std::string&) { return std::optional<std::string>(); });
+  Form1->CompareWith1->Click();
+  platform::SetDialogHook(nullptr);
+  EXPECT_EQ(compare::rows(), preset_rows);
+}
+
 TEST_F(CompareBehaviour, TabReachesEveryControlAndEscClosesOnlyTheCompareWindow) {
   Form1->CompareWith(fixture("x265-default.265"));
   EXPECT_EQ(compare::tab_order(), (Texts{"check box", "button", "list", "check box"}));
@@ -199,9 +241,10 @@ TEST_F(CompareBehaviour, OpenFileLoadsLikeADropAndSortListReadsItAgain) {
   window::choose("Options", "Sort List");
   EXPECT_EQ(window::entries().size(), 158u);
   EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
-  // Called directly, the failure goes to the caller; the file is named as a drop names it.
+  // Called directly, the failure goes to the caller; what is shown stays.
   EXPECT_THROW(Form1->OpenFile(fixture("no-such-file.264")), std::exception);
-  EXPECT_EQ(window::caption(), "Corvalin 0.5 - no-such-file.264");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.265");
+  EXPECT_EQ(window::entries().size(), entries.size());
 }
 
 using OpenAtStart = Hooked;
@@ -216,11 +259,7 @@ TEST_F(OpenAtStart, TheCommandLineFileLoadsAtActivationLikeADrop) {
   } cases[] = {
       {"x265 stream", "x265-default.265", "Corvalin 0.5 - x265-default.265", 158, {}},
       {"x264 stream", "x264-medium.264", "Corvalin 0.5 - x264-medium.264", 47, {}},
-      {"missing file",
-       "no-such-file.264",
-       "Corvalin 0.5 - no-such-file.264",
-       0,
-       {"File not found."}},
+      {"missing file", "no-such-file.264", "Corvalin 0.5", 0, {"File not found."}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

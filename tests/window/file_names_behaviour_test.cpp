@@ -87,14 +87,16 @@ TEST_F(FileNames, DropLoadsTheFileAndTheCaptionNamesIt) {
   }
 }
 
-// The file's name survives a failure too: the caption names the file that
-// could not be read, and the error is the reader's.
+// The file's name survives a failure too: the status line names the file
+// that could not be read, the error is the reader's, and the caption keeps
+// naming what is shown.
 TEST_F(FileNames, FailingDropNamesTheMissingFile) {
   const std::string name = "\xD0\x9D\xD0\xB5\xD1\x82 \xF0\x9F\x8E\xAC.264";
   fs::create_directories(scratch);
   window::drop({window::system_path(utf8_of(scratch / from_utf8(name)))});
   EXPECT_EQ(errors, std::vector<std::string>{"File not found"});
-  EXPECT_EQ(window::caption(), "Corvalin 0.5 - " + name);
+  EXPECT_EQ(window::status(), "Could not read " + name + ": File not found");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5");
 }
 
 }  // namespace

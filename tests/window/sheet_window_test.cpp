@@ -47,13 +47,21 @@ class SheetWindow : public ::testing::Test {
     fs::remove_all(folder);
   }
 
-  TSheetForm& scan() {
+  TSheetForm& scan(int rows = 3) {
     Form1->OpenFolder(root);
     EXPECT_NE(Form1->SheetForm1, nullptr);
     EXPECT_TRUE(window::run_until([] { return !Form1->SheetForm1->Scanning(); }));
     // The last batch is posted as the worker ends.
-    window::run_until([] { return Form1->SheetForm1->lv1->RowCount() == 3; });
+    window::run_until([rows] { return Form1->SheetForm1->lv1->RowCount() == rows; });
     return *Form1->SheetForm1;
+  }
+
+  // A settings text as x265 writes it, in a file of its own.
+  void x265_text(const std::string& name, const std::string& options) {
+    std::ofstream(folder / name) << "x265 (build 199) - 3.5+1:[Linux][GCC 12.2.0][64 bit] 8bit - "
+                                    "H.265/HEVC codec - Copyright 2013-2018 (c) Multicoreware, "
+                                    "Inc - http://x265.org - options: "
+                                 << options;
   }
 
   std::vector<std::string> column(TSheetForm& sheet, std::size_t index) {
@@ -85,6 +93,61 @@ TEST_F(SheetWindow, RowsAppearInWalkOrderWithTheSheetsColumns) {
             (std::vector<std::string>{"x264", "x264", "x265"}));
   EXPECT_EQ(sheet.StatusBar1->SimpleText().rfind("Done: 3 files, 1 skipped, 0 failed", 0), 0u)
       << sheet.StatusBar1->SimpleText();
+  EXPECT_FALSE(sheet.Button2->Enabled()) << "Stop after Done";
+}
+
+// As text, "320x240" would sort in front of "64x64" and "60" behind "250".
+TEST_F(SheetWindow, SizesAndNumbersSortByValueAndTheHeadingShowsTheSort) {
+  x265_text("r1.txt", "input-res=320x240 keyint=60");
+  x265_text("r2.txt", "input-res=64x48 keyint=250");
+  TSheetForm& sheet = scan(5);
+  EXPECT_EQ(window::sort_mark(*sheet.lv1).column, -1);
+  const int resolution = static_cast<int>(corvalin::sheet_column::resolution);
+  sheet.lv1->ClickColumn(resolution);
+  window::run_until([&] { return window::sort_mark(*sheet.lv1).column == resolution; });
+  std::vector<std::string> sizes = column(sheet, corvalin::sheet_column::resolution);
+  ASSERT_EQ(sizes.size(), 5u);
+  EXPECT_EQ(sizes.front(), "64x48");
+  EXPECT_EQ(sizes.back(), "320x240");
+  EXPECT_EQ(window::sort_mark(*sheet.lv1).column, resolution);
+  EXPECT_TRUE(window::sort_mark(*sheet.lv1).ascending);
+  sheet.lv1->ClickColumn(resolution);
+  window::run_until([&] { return !window::sort_mark(*sheet.lv1).ascending; });
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::resolution).front(), "320x240");
+  EXPECT_EQ(window::sort_mark(*sheet.lv1).column, resolution);
+  EXPECT_FALSE(window::sort_mark(*sheet.lv1).ascending);
+
+  const int keyint = static_cast<int>(corvalin::sheet_column::keyint);
+  sheet.lv1->ClickColumn(keyint);
+  window::run_until([&] { return window::sort_mark(*sheet.lv1).column == keyint; });
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::keyint).front(), "60");
+  EXPECT_EQ(window::sort_mark(*sheet.lv1).column, keyint);
+}
+
+// Rows of one folder differ at the end of their paths: the list cuts a long
+// path at its start, and what it reads back and copies stays whole.
+TEST_F(SheetWindow, ALongPathKeepsItsFileNameInView) {
+  TSheetForm& sheet = scan();
+  const std::string whole = path("b/c.264");
+  ASSERT_GT(whole.size(), 60u) << "too short to be cut: " << whole;
+  EXPECT_EQ(sheet.lv1->Cell(1, corvalin::sheet_column::path), whole);
+  const std::string shown = window::shown_cell(*sheet.lv1, 1, corvalin::sheet_column::path);
+  EXPECT_LT(shown.size(), whole.size()) << shown;
+  EXPECT_TRUE(shown.ends_with("c.264")) << shown;
+  EXPECT_FALSE(shown.starts_with(whole.substr(0, 3))) << "an ellipsis in front: " << shown;
+  EXPECT_EQ(window::shown_cell(*sheet.lv1, 1, corvalin::sheet_column::encoder), "x264");
+}
+
+// At any scale: 900 by 480 at 96 dpi is wider than the test screen at twice
+// that, and than Qt's offscreen screen at any.
+TEST_F(SheetWindow, OpensWithinTheScreensWorkArea) {
+  TSheetForm& sheet = scan();
+  const window::Rect work = window::work_area(sheet);
+  const window::Rect frame = window::frame_of(sheet);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
 }
 
 TEST_F(SheetWindow, HeadingsSortNumbersAsNumbersAndTheFilterKeepsMatchingRows) {
@@ -102,8 +165,9 @@ TEST_F(SheetWindow, HeadingsSortNumbersAsNumbersAndTheFilterKeepsMatchingRows) {
   EXPECT_EQ(sheet.lv1->RowCount(), 3);
 }
 
-TEST_F(SheetWindow, EnterOpensTheRowInTheMainWindow) {
+TEST_F(SheetWindow, EnterOpensTheRowInTheMainWindowInFront) {
   TSheetForm& sheet = scan();
+  ASSERT_TRUE(window::run_until([&] { return window::active(sheet); }));
   sheet.lv1->SetSelected(1);
   sheet.lv1->SetFocus();
   window::press_enter(*sheet.lv1);
@@ -111,6 +175,8 @@ TEST_F(SheetWindow, EnterOpensTheRowInTheMainWindow) {
   EXPECT_NE(window::caption().find("c.264"), std::string::npos) << window::caption();
   // slow.264: the row activated, not the first.
   EXPECT_NE(window::left_pane().find("ref=5"), std::string::npos) << window::left_pane();
+  EXPECT_TRUE(window::run_until([] { return window::active(*Form1); }))
+      << "the main window stays behind the sheet";
 }
 
 TEST_F(SheetWindow, CopyGivesTheSheetsTabRowsOfTheRowsShown) {
@@ -141,12 +207,14 @@ TEST_F(SheetWindow, StopEndsTheScan) {
   }
   Form1->OpenFolder(root);
   TSheetForm& sheet = *Form1->SheetForm1;
+  EXPECT_TRUE(sheet.Button2->Enabled());
   sheet.Button2->Click();
   ASSERT_TRUE(window::run_until([&] { return !sheet.Scanning(); }));
   window::run_until([&] { return sheet.StatusBar1->SimpleText().rfind("Stopped", 0) == 0; });
   EXPECT_EQ(sheet.StatusBar1->SimpleText().rfind("Stopped: ", 0), 0u)
       << sheet.StatusBar1->SimpleText();
   EXPECT_LT(sheet.lv1->RowCount(), 503);
+  EXPECT_FALSE(sheet.Button2->Enabled());
 }
 
 // Shrunk as far as it goes, the window keeps room to type a filter beside

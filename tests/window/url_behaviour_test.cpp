@@ -56,9 +56,10 @@ class UrlBehaviour : public ::testing::Test {
     Form1->OpenFile(window::system_path(CORVALIN_FIXTURES "/"s + name));
     return window::entries();
   }
-  // Waits for the worker's result: the entries, or a message in the error box.
-  bool loaded(std::size_t count) {
-    return window::run_until([&] { return window::entries().size() == count; });
+  // Waits for the worker's result (the entries, or a message in the error
+  // box); then whether the list holds count entries.
+  static bool loaded(std::size_t count) {
+    return window::run_until([] { return !Form1->Loading(); }) && window::entries().size() == count;
   }
 
   corvalin_test::LocalHttpServer server{
@@ -72,11 +73,15 @@ class UrlBehaviour : public ::testing::Test {
 
 TEST_F(UrlBehaviour, OpenUrlReadsOffTheWindowsThreadAndLoadsLikeADrop) {
   const Texts expected = entries_of("x265-default.mkv");
+  window::set_clipboard("ref=5");
+  window::choose("Edit", "Paste in x264/x265 SEI parameters");
   Form1->OpenUrl(server.url("/files/x265-default.mkv"));
-  // Named at once; the entries come when the worker has read them.
-  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.mkv");
-  EXPECT_TRUE(window::entries().empty());
+  // Until the worker has read it, the window goes on showing the paste.
+  EXPECT_TRUE(Form1->Loading());
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - pasted text");
+  EXPECT_EQ(window::entries(), Texts{"ref=5 "});
   ASSERT_TRUE(loaded(expected.size()));
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x265-default.mkv");
   EXPECT_EQ(window::entries(), expected);
   EXPECT_EQ(window::selected_entry(), 0);
   EXPECT_EQ(Form1->Loaded().source().path, server.url("/files/x265-default.mkv"));
@@ -97,11 +102,11 @@ TEST_F(UrlBehaviour, TheMenuAsksForTheUrlAndTheCaptionNamesItsLastSegment) {
   answer = "  " + server.url("/files/My%20Clip%C3%A9.mp4?token=1", "user:secret@") + " ";
   window::choose("File", "Open URL...");
   EXPECT_EQ(questions, Texts{"Open URL: URL of a video file (http:// or https://):"});
-  EXPECT_EQ(window::caption(), "Corvalin 0.5 - My Clip\xC3\xA9.mp4");
   ASSERT_TRUE(loaded(count));
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - My Clip\xC3\xA9.mp4");
   // The URL as it is kept and shown has no user or password.
   Form1->OpenUrl(server.url("/files/My%20Clip%C3%A9.mp4", "user:secret@"));
-  ASSERT_TRUE(window::run_until([&] { return !Form1->Loaded().source().path.empty(); }));
+  ASSERT_TRUE(loaded(count));
   EXPECT_EQ(Form1->Loaded().source().path, server.url("/files/My%20Clip%C3%A9.mp4"));
 
   // Cancelled: nothing changes. Not a web address: said in the error box.
@@ -113,28 +118,38 @@ TEST_F(UrlBehaviour, TheMenuAsksForTheUrlAndTheCaptionNamesItsLastSegment) {
   EXPECT_EQ(messages, Texts{"Not an http:// or https:// URL: ftp://example.org/a.mkv"});
 }
 
+// A URL that fails leaves the caption, the panes and the copies as they were;
+// the status line says which URL failed.
 TEST_F(UrlBehaviour, AFailureGoesToTheErrorBoxWithoutTheCredentials) {
   const std::size_t count = entries_of("x264-medium.264").size();
+  const Texts earlier = window::entries();
+  const std::string earlier_text = window::left_pane();
   const struct {
     const char* name;
     std::string url;
-    std::string caption;
+    std::string status;
     std::string message;
   } cases[] = {
-      {"not found", server.url("/status/404"), "Corvalin 0.5 - 404", "HTTP 404 Not Found"},
+      {"not found", server.url("/status/404"), "Could not read 404: HTTP 404 Not Found",
+       "HTTP 404 Not Found"},
       {"wrong password", server.url("/auth/x264-medium.264", "user:nope@"),
-       "Corvalin 0.5 - x264-medium.264", "HTTP 401 Unauthorized"},
-      {"redirect to a file", server.url("/to-file"), "Corvalin 0.5 - to-file",
+       "Could not read x264-medium.264: HTTP 401 Unauthorized", "HTTP 401 Unauthorized"},
+      {"redirect to a file", server.url("/to-file"),
+       "Could not read to-file: redirect to file: refused: only http and https are read",
        "redirect to file: refused: only http and https are read"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     messages.clear();
     Form1->OpenUrl(row.url);
-    EXPECT_EQ(window::caption(), row.caption);
     ASSERT_TRUE(window::run_until([&] { return !messages.empty(); }));
     EXPECT_EQ(messages, Texts{row.message});
-    EXPECT_TRUE(window::entries().empty());
+    EXPECT_EQ(window::status(), row.status);
+    EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+    EXPECT_EQ(window::entries(), earlier);
+    EXPECT_EQ(window::left_pane(), earlier_text);
+    window::choose("Edit", "Copy Rt Pane as text");
+    EXPECT_EQ(window::clipboard().substr(0, 10), "cabac=1 \r\n");
   }
   Form1->OpenUrl(server.url("/auth/x264-medium.264", "user:secret@"));
   ASSERT_TRUE(loaded(count));
@@ -165,8 +180,22 @@ TEST_F(UrlBehaviour, ALinkFromABrowserLoadsWhereTheBackendReceivesIt) {
   if (!window::drop_link(server.url("/files/x264-medium.264"))) {
     GTEST_SKIP() << "this backend receives no links";
   }
-  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
   ASSERT_TRUE(loaded(count));
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+}
+
+// While a link with a user and password loads, the status line names it
+// without them.
+TEST_F(UrlBehaviour, ALinkWithCredentialsLoadsWithoutShowingThem) {
+  if (!window::drop_link(server.url("/stall/x264-medium.264", "user:secret@"))) {
+    GTEST_SKIP() << "this backend receives no links";
+  }
+  ASSERT_TRUE(window::run_until([&] { return server.stalled(); }));
+  EXPECT_TRUE(Form1->Loading());
+  EXPECT_EQ(window::status(), "Reading " + server.url("/stall/x264-medium.264") + " ...");
+  EXPECT_EQ(window::status().find("secret"), std::string::npos);
+  server.end_stalls();
+  ASSERT_TRUE(window::run_until([] { return !Form1->Loading(); }));
 }
 
 }  // namespace

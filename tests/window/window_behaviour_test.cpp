@@ -115,7 +115,7 @@ TEST_F(WindowBehaviour, SortListBeforeAnyLoadReadsTheClipboard) {
   EXPECT_EQ(window::left_pane(), " ");
   expect_highlight(0, 1);
   EXPECT_EQ(beeps, 1);
-  EXPECT_EQ(window::caption(), "Corvalin 0.5");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - pasted text");
 }
 
 TEST_F(WindowBehaviour, StartsEmptyUnderTheBaseCaption) {
@@ -176,7 +176,7 @@ TEST_F(WindowBehaviour, PasteFillsBothPanesAndHighlightsTheFirstEntry) {
     expect_highlight(0, static_cast<int>(row.entries.front().size()));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(int{unit1::load_origin()}, 1);
-    EXPECT_EQ(window::caption(), "Corvalin 0.5");  // a paste names no file
+    EXPECT_EQ(window::caption(), "Corvalin 0.5 - pasted text");
   }
 }
 
@@ -244,49 +244,86 @@ TEST_F(WindowBehaviour, DropOfSeveralFilesLoadsTheFirst) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(WindowBehaviour, PasteAfterDropKeepsTheFileName) {
+// The caption names what the panes show: after a paste, the pasted text.
+TEST_F(WindowBehaviour, PasteAfterDropCaptionsThePastedText) {
   window::drop({fixture("x264-medium.264")});
   paste("ref=5");
-  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - pasted text");
   EXPECT_EQ(window::entries(), Entries{"ref=5 "});
+  EXPECT_EQ(int{unit1::load_origin()}, 1);
 }
 
-// A file that cannot be read is named all the same, its error shown, and the
-// list keeps the earlier entries.
-TEST_F(WindowBehaviour, FailingDropKeepsThePreviousEntries) {
+// A file that cannot be read changes nothing shown: the caption, both panes
+// and the copies keep the earlier load, and the status line names the file
+// that failed.
+TEST_F(WindowBehaviour, FailingDropKeepsThePreviousLoad) {
   window::drop({fixture("x264-medium.264")});
   const Entries earlier = window::entries();
+  const std::string earlier_text = window::left_pane();
   ASSERT_EQ(earlier.size(), 47u);
   window::drop({fixture("none.264")});
   EXPECT_EQ(messages, Entries{"File not found"});
   EXPECT_EQ(errors, Entries{"File not found."});
-  EXPECT_EQ(window::caption(), "Corvalin 0.5 - none.264");
-  EXPECT_EQ(window::left_pane(), "");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+  EXPECT_EQ(window::left_pane(), earlier_text);
   EXPECT_EQ(window::entries(), earlier);
-  // The status line names the file that failed: the list's entries are the earlier file's.
   EXPECT_EQ(window::status(), "Could not read none.264: File not found");
-  EXPECT_FALSE(window::pane_shows_hint());
+  window::choose(edit, "Copy Rt Pane as text");
+  EXPECT_EQ(window::clipboard().substr(0, 10), "cabac=1 \r\n");
+  EXPECT_EQ(int{unit1::load_origin()}, 0);
 
   paste("b=2 a=1");
   beeps = 0;
   window::drop({scratch("gone.264")});
   EXPECT_EQ(errors, (Entries{"File not found.", "File not found."}));
-  EXPECT_EQ(window::caption(), "Corvalin 0.5 - gone.264");
-  EXPECT_EQ(window::left_pane(), "");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - pasted text");
+  EXPECT_EQ(window::left_pane(), "b=2 a=1 ");
   EXPECT_EQ(window::entries(), (Entries{"b=2 ", "a=1 "}));
   EXPECT_EQ(window::status(), "Could not read gone.264: File not found");
-  EXPECT_EQ(int{unit1::load_origin()}, 0);
+  EXPECT_EQ(int{unit1::load_origin()}, 1);
   EXPECT_EQ(beeps, 0);
 
-  // "Sort List" tries the same path again; the list keeps its entries, now sorted.
+  // "Sort List" lists again what is shown, the pasted text.
   window::choose("Options", "Sort List");
-  ASSERT_EQ(errors.size(), 3u);
-  EXPECT_EQ(errors.back(), "File not found.");
+  EXPECT_EQ(errors.size(), 2u);
   EXPECT_TRUE(Form1->SortList1->Checked());
   EXPECT_TRUE(window::checked("Options", "Sort List"));
   EXPECT_EQ(window::entries(), (Entries{"a=1 ", "b=2 "}));
-  EXPECT_EQ(window::left_pane(), "");
+  EXPECT_EQ(window::left_pane(), "b=2 a=1 ");
+}
+
+// A file that goes away after its load: "Sort List" tries it again, and the
+// list keeps its entries, now sorted.
+TEST_F(WindowBehaviour, SortListAfterTheFileHasGoneKeepsItsEntriesSorted) {
+  const std::string path = stream_file("gone.264", "x264 - options: b=2 a=1\x80");
+  window::drop({path});
+  ASSERT_EQ(window::entries(), (Entries{"b=2 ", "a=1 "}));
+  std::filesystem::remove(path);
+  window::choose("Options", "Sort List");
+  EXPECT_EQ(errors, Entries{"File not found."});
+  EXPECT_TRUE(Form1->SortList1->Checked());
+  EXPECT_EQ(window::entries(), (Entries{"a=1 ", "b=2 "}));
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - gone.264");
   EXPECT_EQ(window::status(), "Could not read gone.264: File not found");
+}
+
+// With no text on the clipboard (a picture only) a paste changes nothing and
+// says so.
+TEST_F(WindowBehaviour, PasteOfAPictureOnlyChangesNothing) {
+  window::drop({fixture("x264-medium.264")});
+  const Entries earlier = window::entries();
+  const std::string earlier_text = window::left_pane();
+  window::set_clipboard_picture();
+  beeps = 0;
+  EXPECT_EQ(window::press({"Ctrl+Shift+V"}), std::vector<std::string>{""});
+  EXPECT_FALSE(Form1->Loading());
+  EXPECT_EQ(window::entries(), earlier);
+  EXPECT_EQ(window::left_pane(), earlier_text);
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+  EXPECT_EQ(window::status(), "Nothing pasted: the clipboard holds no text");
+  EXPECT_EQ(beeps, 0);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(int{unit1::load_origin()}, 0);
 }
 
 // What the fixed place holds without the options marker is no settings
@@ -759,7 +796,7 @@ TEST_F(WindowBehaviour, PasteWithoutItemsShowsTheListIndexError) {
 
 TEST_F(WindowBehaviour, PasteShowsTheClosestPresetAndMarksTheChangedEntries) {
   paste("cabac=1 ref=6 deblock=1:0:0 b_pyramid=2 threads=3 zones=0,9,q=20");
-  EXPECT_EQ(window::caption(), "Corvalin 0.5");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - pasted text");
   EXPECT_EQ(window::status(), "x264 preset medium, 2 changed");
   EXPECT_EQ(marked_rows(), (std::vector<int>{1, 5}));
   EXPECT_EQ(window::entries(), (Entries{"cabac=1 ", "ref=6 ", "deblock=1:0:0 ", "b_pyramid=2 ",
@@ -779,7 +816,7 @@ TEST_F(WindowBehaviour, PasteShowsTheClosestPresetAndMarksTheChangedEntries) {
             "zones=0,9,q=20 \r\n");
 
   paste("x264 - core 164 - options: cabac=1 ref=7 b_pyramid=2 threads=3");
-  EXPECT_EQ(window::caption(), "Corvalin 0.5");
+  EXPECT_EQ(window::caption(), "Corvalin 0.5 - pasted text");
   EXPECT_EQ(window::status(), "x264 preset medium, 1 changed");
   EXPECT_EQ(window::entries(), (Entries{"cabac=1 ", "ref=7 ", "b_pyramid=2 ", "threads=3 "}));
   EXPECT_EQ(marked_rows(), std::vector<int>{1});

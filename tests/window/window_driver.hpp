@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/form.hpp"
+#include "platform/list_view.hpp"
 #include "ui/Unit1.hpp"
 
 namespace corvalin_test::window {
@@ -48,6 +49,8 @@ void drop(const std::vector<std::string>& paths);
 [[nodiscard]] bool drop_link(const std::string& url);
 
 void set_clipboard(const std::string& text);
+// A small picture, and no text in any format, as an image viewer copies one.
+void set_clipboard_picture();
 [[nodiscard]] std::string clipboard();
 
 void click_entry(int index);
@@ -165,5 +168,19 @@ inline bool wait_for_load() {
 }
 // Enter pressed in the control, as the keyboard gives it.
 void press_enter(platform::TWinControl& control);
+
+// A list view's cell as the control is given it to draw, cut to its column
+// where the list cuts it (on Qt as UTF-8).
+[[nodiscard]] std::string shown_cell(platform::TListView& list, int row, int column);
+// The heading the control marks as sorted, -1 for none, and which way.
+struct SortMark {
+  int column;
+  bool ascending;
+};
+[[nodiscard]] SortMark sort_mark(platform::TListView& list);
+// The work area (the screen less its task bars) of the screen the form is on,
+// and the whole window's place, in screen pixels.
+[[nodiscard]] Rect work_area(platform::TForm& form);
+[[nodiscard]] Rect frame_of(platform::TForm& form);
 
 }  // namespace corvalin_test::window

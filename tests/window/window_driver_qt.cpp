@@ -4,8 +4,10 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QImage>
 #include <QListView>
 #include <QMainWindow>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -104,6 +107,14 @@ bool drop_link(const std::string& url) {
 
 void set_clipboard(const std::string& text) {
   platform::Clipboard().SetAsText(text);
+}
+
+void set_clipboard_picture() {
+  auto mime = std::make_unique<QMimeData>();
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  mime->setImageData(picture);
+  QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
 std::string clipboard() {
@@ -441,6 +452,35 @@ std::vector<std::string> menu_captions(const std::string& bar_entry) {
     }
   }
   return captions;
+}
+
+namespace {
+
+QTreeView& table_of(platform::TListView& list) {
+  return *static_cast<QTreeView*>(list.impl().widget.data());
+}
+
+}  // namespace
+
+std::string shown_cell(platform::TListView& list, int row, int column) {
+  const QAbstractItemModel& model = *table_of(list).model();
+  return model.index(row, column).data(Qt::DisplayRole).toString().toStdString();
+}
+
+SortMark sort_mark(platform::TListView& list) {
+  const QHeaderView& header = *table_of(list).header();
+  if (!header.isSortIndicatorShown()) return {-1, true};
+  return {header.sortIndicatorSection(), header.sortIndicatorOrder() == Qt::AscendingOrder};
+}
+
+Rect work_area(platform::TForm& form) {
+  const QRect area = form.impl().widget->screen()->availableGeometry();
+  return {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+}
+
+Rect frame_of(platform::TForm& form) {
+  const QRect frame = form.impl().widget->frameGeometry();
+  return {frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
 }
 
 }  // namespace corvalin_test::window

@@ -112,6 +112,26 @@ void set_clipboard(const std::string& text) {
   ::CloseClipboard();
 }
 
+// A device-independent bitmap of 4 x 4 pixels: the system offers it as every
+// picture format, and as no text.
+void set_clipboard_picture() {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = 4;
+  header.biHeight = 4;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  const std::size_t size = sizeof header + 4 * 4 * 4;
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  std::memcpy(::GlobalLock(block), &header, sizeof header);
+  ::GlobalUnlock(block);
+  ::SetClipboardData(CF_DIB, block);
+  ::CloseClipboard();
+}
+
 std::string clipboard() {
   if (!::OpenClipboard(nullptr)) return "(clipboard held)";
   std::string text;
@@ -593,6 +613,43 @@ std::vector<std::string> menu_captions(const std::string& bar_entry) {
     }
   }
   return captions;
+}
+
+std::string shown_cell(platform::TListView& list, int row, int column) {
+  char text[1024] = {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ::SendMessageA(native(list.Handle()), LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+SortMark sort_mark(platform::TListView& list) {
+  const auto header =
+      reinterpret_cast<::HWND>(::SendMessageA(native(list.Handle()), LVM_GETHEADER, 0, 0));
+  const int count = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int c = 0; c < count; ++c) {
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    ::SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
+    if (item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) return {c, (item.fmt & HDF_SORTUP) != 0};
+  }
+  return {-1, true};
+}
+
+Rect work_area(platform::TForm& form) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoA(::MonitorFromWindow(native(form.Handle()), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+}
+
+Rect frame_of(platform::TForm& form) {
+  RECT outer;
+  ::GetWindowRect(native(form.Handle()), &outer);
+  return {outer.left, outer.top, outer.right, outer.bottom};
 }
 
 }  // namespace corvalin_test::window
