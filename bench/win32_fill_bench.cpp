@@ -28,7 +28,7 @@ std::string pasted_settings(int count) {
 
 // An argument names the largest size to run (the default 100,000).
 int main(int argc, char** argv) {
-  const int largest = argc > 1 ? std::atoi(argv[1]) : 100'000;
+  const int largest = argc > 1 ? static_cast<int>(std::strtol(argv[1], nullptr, 10)) : 100'000;
   platform::SetMessageBeepHook([](platform::UINT) {});
   platform::Application().Initialize(argc, argv);
   Form1 = new TForm1();

@@ -150,9 +150,9 @@ std::string_view codec_name(std::string_view codec_id) {
 
 }  // namespace
 
-void read_info(EbmlWalker& walker, const Element& element, MatroskaNotes& notes) {
-  for (auto field = walker.element_at(element.begin, element.end); field;
-       field = walker.element_at(field->end, element.end)) {
+void read_info(EbmlWalker& walker, const Element& info, MatroskaNotes& notes) {
+  for (auto field = walker.element_at(info.begin, info.end); field;
+       field = walker.element_at(field->end, info.end)) {
     if (field->id == writing_app) {
       const std::string_view app = walker.string_value(*field, 256);
       notes.writing_app = std::string(app.substr(0, app.find('\0')));
@@ -160,9 +160,9 @@ void read_info(EbmlWalker& walker, const Element& element, MatroskaNotes& notes)
   }
 }
 
-void read_seek_head(EbmlWalker& walker, const Element& element, MatroskaNotes& notes) {
-  for (auto entry = walker.element_at(element.begin, element.end); entry;
-       entry = walker.element_at(entry->end, element.end)) {
+void read_seek_head(EbmlWalker& walker, const Element& seek_head, MatroskaNotes& notes) {
+  for (auto entry = walker.element_at(seek_head.begin, seek_head.end); entry;
+       entry = walker.element_at(entry->end, seek_head.end)) {
     if (entry->id != seek) continue;
     std::uint64_t id = 0;
     std::optional<std::uint64_t> position;

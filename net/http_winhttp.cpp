@@ -282,7 +282,7 @@ class WinHttpTransport final : public RangeTransport {
       location = corvalin::from_wide(header_text(request.get(), WINHTTP_QUERY_LOCATION));
       if (!location.empty()) return;
     }
-    std::string buffer(64 * 1024, '\0');
+    std::string buffer(std::size_t{64} * 1024, '\0');
     while (true) {
       DWORD got = 0;
       if (!::WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()),

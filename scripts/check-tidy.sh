@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Fails on any clang-tidy finding (the checks of .clang-tidy, every one an
 # error) in the project's C++ files: production code, tests, benchmarks and
-# fuzz targets as the Linux build compiles them.
+# fuzz targets as the Linux build compiles them, and what only the Windows
+# build compiles (the Win32 backend and its tests) as the 64-bit cross build
+# does.
 #   scripts/check-tidy.sh            every file
 #   scripts/check-tidy.sh FILE...    only these; a header is checked through
-#                                    the files that include it
-# The compile commands come from the 'tidy' preset (build/tidy), configured
-# here and never built. clang-tidy 14 (Debian 12's) is the one the code is
-# clean under; others check differently, so they are refused by name.
+#                                    the .cpp files that include it by name
+# As many clang-tidy at once as there are processors, or CORVALIN_TIDY_JOBS.
+# The compile commands come from the 'tidy' preset (build/tidy) and the
+# 'win64' preset (build/tidy-win64), configured here and never built.
+# clang-tidy 14 (Debian 12's) is the one the code is clean under; others check
+# differently, so they are refused by name.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,15 +23,18 @@ if [[ "$found" != "$expected" ]]; then
   exit 2
 fi
 
-build=build/tidy
+linux=build/tidy
 cmake --preset tidy >/dev/null
 # moc alone, for the tests that include what it makes: not the libraries that
 # the target's autogen step would build first.
-mapfile -t moc < <(cmake --build "$build" --target help | sed -n 's|^\.\.\. \(.*_autogen\)$|\1/fast|p')
-[[ ${#moc[@]} -eq 0 ]] || cmake --build "$build" --target "${moc[@]}" >/dev/null
+mapfile -t moc < <(cmake --build "$linux" --target help | sed -n 's|^\.\.\. \(.*_autogen\)$|\1/fast|p')
+[[ ${#moc[@]} -eq 0 ]] || cmake --build "$linux" --target "${moc[@]}" >/dev/null
+windows=build/tidy-win64
+cmake --preset win64 -B "$windows" >/dev/null
 
-# The files to check: the project's own sources that the build compiles.
-# The layering probe that must not compile is left out.
+# The files to check: the project's own sources that the builds compile, each
+# once, as Linux builds it where it does. The layering probe that must not
+# compile is left out.
 mapfile -t wanted < <(
   if [[ $# -gt 0 ]]; then
     for file in "$@"; do
@@ -39,31 +46,57 @@ mapfile -t wanted < <(
   else
     git ls-files --cached --others --exclude-standard -- '*.cpp'
   fi | sort -u)
-python3 - "$root" "$build" "${wanted[@]}" <<'EOF'
+python3 - "$root" "$linux" "$windows" "${wanted[@]}" <<'EOF'
 import json, os, sys
-root, build, wanted = sys.argv[1], sys.argv[2], sys.argv[3:]
+root, linux, windows, wanted = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
 excluded = {"tests/layering/ui_includes_qwidget.cpp"}
 wanted = {os.path.join(root, f) for f in wanted if f not in excluded}
-with open(os.path.join(build, "compile_commands.json")) as f:
-    commands = json.load(f)
-chosen = [c for c in commands if c["file"] in wanted]
-os.makedirs(os.path.join(build, "checked"), exist_ok=True)
-with open(os.path.join(build, "checked", "compile_commands.json"), "w") as f:
-    json.dump(chosen, f, indent=1)
-print(f"check-tidy: {len(chosen)} files", file=sys.stderr)
+def commands(build):
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        return [c for c in json.load(f) if c["file"] in wanted]
+def write(build, chosen):
+    os.makedirs(os.path.join(build, "checked"), exist_ok=True)
+    with open(os.path.join(build, "checked", "compile_commands.json"), "w") as f:
+        json.dump(chosen, f, indent=1)
+on_linux = commands(linux)
+seen = {c["file"] for c in on_linux}
+on_windows = [c for c in commands(windows) if c["file"] not in seen]
+write(linux, on_linux)
+write(windows, on_windows)
+print(f"check-tidy: {len(on_linux)} files as Linux builds them, "
+      f"{len(on_windows)} as Windows builds them", file=sys.stderr)
 EOF
 
-# Headers of this repository only, not those that the build generates.
+# Headers of this repository only, not those that the builds generate.
 folders=$(git ls-files -- '*.hpp' '*.cpp' | sed -n 's|^\([^/.][^/]*\)/.*|\1|p' | sort -u | paste -sd'|')
+# The cross build's commands name mingw-w64's g++: clang takes them for
+# mingw-w64's target but finds its C++ headers only when told (Debian names
+# their folder after the thread model, 12-posix). GCC's warning options that
+# clang lacks (-Wno-restrict) are no finding.
+mingw_cxx=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++ | sort -V | tail -1)
+windows_args=(--target=x86_64-w64-mingw32 -Wno-unknown-warning-option
+  "-isystem$mingw_cxx" "-isystem$mingw_cxx/x86_64-w64-mingw32" "-isystem$mingw_cxx/backward")
+
 status=0
-run-clang-tidy -p "$build/checked" -j"$(nproc)" -quiet -header-filter="^$root/($folders)/" \
-  >"$build/checked/findings.log" 2>&1 || status=$?
-# The findings with their lines, without the commands and the counts of
-# warnings that clang-tidy also says.
-sed 's/\x1b\[[0-9;]*m//g' "$build/checked/findings.log" |
-  grep -v -E '^(clang-tidy-[0-9]+ |[0-9]+ warnings? (and [0-9]+ errors? )?generated|Suppressed [0-9]+ warnings|Use -header-filter|Running clang-tidy|Enabled checks:)' || true
+check() {  # BUILD [EXTRA-COMPILER-ARGUMENT...]
+  local build=$1
+  shift
+  : >"$build/checked/findings.log"
+  [[ $(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' \
+    "$build/checked/compile_commands.json") -gt 0 ]] || return 0
+  run-clang-tidy -p "$build/checked" -j"${CORVALIN_TIDY_JOBS:-$(nproc)}" -quiet -header-filter="^$root/($folders)/" \
+    "${@/#/-extra-arg=}" >"$build/checked/findings.log" 2>&1 || status=1
+  # The findings with their lines, without the commands and the counts of
+  # warnings that clang-tidy also prints.
+  sed 's/\x1b\[[0-9;]*m//g' "$build/checked/findings.log" |
+    grep -v -E '^(clang-tidy-[0-9]+ |[0-9]+ warnings?( and [0-9]+ errors?)? generated|Suppressed [0-9]+ warnings|Use -header-filter|Running clang-tidy|Enabled checks:)' ||
+    true
+}
+check "$linux"
+check "$windows" "${windows_args[@]}"
 if [[ $status -ne 0 ]]; then
-  echo "check-tidy: findings above (the whole output: $build/checked/findings.log)" >&2
+  echo "check-tidy: findings above (all the output: $linux/checked/findings.log," \
+    "$windows/checked/findings.log)" >&2
   exit 1
 fi
 echo "check-tidy: no findings"

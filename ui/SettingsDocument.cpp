@@ -16,7 +16,7 @@ constexpr const char* pasted_text = "pasted text";
 
 std::string size_text(std::size_t bytes) {
   char text[32];
-  if (bytes >= 1024 * 1024) {
+  if (bytes >= std::size_t{1024} * 1024) {
     std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
   } else {
     std::snprintf(text, sizeof text, "%zu KiB", bytes / 1024);

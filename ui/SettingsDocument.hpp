@@ -44,7 +44,7 @@ class SettingsDocument {
 
   // Pastes from this size on, and lists from this many entries on, are made
   // off the window's thread.
-  static constexpr std::size_t background_paste_bytes = 64 * 1024;
+  static constexpr std::size_t background_paste_bytes = std::size_t{64} * 1024;
   static constexpr std::size_t background_sort_entries = 20'000;
 
   explicit SettingsDocument(Services services);

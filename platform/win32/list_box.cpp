@@ -270,13 +270,13 @@ void TListBox::SetSource(const TEntrySource* source) {
   list.store.set_source(source);
 }
 
-void backend::add_entry(TListBox& list_box, std::string_view entry) {
+void backend::add_entry(TListBox& list_box, std::string_view stored) {
   ListBoxImpl& list = impl_of(list_box);
   list.store.take_source_entries();
   EntryStore::check_room(list.store.count() + 1);
   const std::size_t row =
-      list.sorted ? list.store.place_of(entry, list_box.SortOrder()) : list.store.count();
-  list.store.insert(row, std::string(entry));
+      list.sorted ? list.store.place_of(stored, list_box.SortOrder()) : list.store.count();
+  list.store.insert(row, std::string(stored));
   const auto result = ::SendMessageA(list.hwnd, LB_INSERTSTRING, static_cast<::WPARAM>(row), 0);
   if (result == LB_ERR || result == LB_ERRSPACE) {
     list.store.erase(row);

@@ -89,7 +89,7 @@ struct TWinControl::Impl {
 
   // Links the object and its parent; the derived constructor then creates the
   // window with create_window().
-  void attach(TWinControl* object, TWinControl* parent_control);
+  void attach(TWinControl* control, TWinControl* parent_control);
   ::HWND create_window(DWORD ex_style, const char* window_class, DWORD style,
                        const char* text = "");
   void destroy_window();

@@ -9,7 +9,7 @@ namespace {
 
 // How much of the text one tick of the layout timer lays out: a few
 // milliseconds' work, so that the pane answers in between.
-constexpr std::size_t layout_step = 2 * 1024 * 1024;
+constexpr std::size_t layout_step = std::size_t{2} * 1024 * 1024;
 
 }  // namespace
 

@@ -929,7 +929,7 @@ namespace {
 // Answers the dialog titled `title` once it shows, as a user would: what its
 // box held first goes to `shown`; with text, that is typed and OK pressed,
 // without, Cancel.
-std::thread answer_dialog(const wchar_t* title, std::optional<std::wstring> text,
+std::thread answer_dialog(const wchar_t* title, const std::optional<std::wstring>& text,
                           std::wstring& shown) {
   return std::thread([title, text, &shown] {
     ::HWND dialog = nullptr;

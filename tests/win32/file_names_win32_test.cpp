@@ -59,7 +59,7 @@ std::string copy_of_fixture(const std::string& folder, const std::string& file) 
     ::CreateDirectoryW(long_form(dir).c_str(), nullptr);
     at = end + 1;
   }
-  const std::string path = dir + "\\" + file;
+  std::string path = dir + "\\" + file;
   EXPECT_TRUE(::CopyFileW(system_wide(corvalin_test::fixture_path("x264-medium.264")).c_str(),
                           long_form(path).c_str(), FALSE))
       << ::GetLastError();

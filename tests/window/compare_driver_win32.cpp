@@ -28,7 +28,7 @@ std::string class_of(::HWND window) {
 }
 
 std::string kind(::HWND window) {
-  const std::string name = class_of(window);
+  std::string name = class_of(window);
   if (name == WC_LISTVIEWA) return "list";
   if (name != "Button") return name;
   const auto type = ::GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK;

@@ -32,7 +32,8 @@ std::string fixture(const std::string& name) {
 class SheetWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = window::system_path(CORVALIN_SCRATCH "/sheet"s);
+    // Long enough for the path column to cut it, wherever the build is.
+    root = window::system_path(CORVALIN_SCRATCH "/sheet-of-a-folder-with-a-long-name"s);
     folder = fs::path(root);
     fs::remove_all(folder);
     fs::create_directories(folder / "b");

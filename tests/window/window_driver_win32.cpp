@@ -122,7 +122,7 @@ void set_clipboard_picture() {
   header.biPlanes = 1;
   header.biBitCount = 32;
   header.biCompression = BI_RGB;
-  const std::size_t size = sizeof header + 4 * 4 * 4;
+  const std::size_t size = sizeof header + std::size_t{4} * 4 * 4;
   ASSERT_TRUE(::OpenClipboard(nullptr));
   ::EmptyClipboard();
   const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
