@@ -930,10 +930,12 @@ namespace {
 std::thread answer_dialog(const wchar_t* title, std::optional<std::wstring> text,
                           std::wstring& shown) {
   return std::thread([title, text, &shown] {
+    // Shown only once it has set up its box: found earlier, the box may still
+    // be empty and take its first text after the answer.
     ::HWND dialog = nullptr;
-    for (int tries = 0; tries < 1000 && !dialog; ++tries) {
+    for (int tries = 0; tries < 1000 && !(dialog && ::IsWindowVisible(dialog)); ++tries) {
       dialog = ::FindWindowW(L"#32770", title);
-      if (!dialog) ::Sleep(10);
+      if (!(dialog && ::IsWindowVisible(dialog))) ::Sleep(10);
     }
     if (!dialog) return;
     ::HWND edit = ::FindWindowExW(dialog, nullptr, L"Edit", nullptr);
