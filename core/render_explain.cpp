@@ -30,6 +30,8 @@ std::string explanation_as_json(const LoadedSettings& settings) {
   json::append_string_or_null(out, text_or_null(explanation.tune));
   json::append_key(out, "exact");
   out += explanation.exact ? "true" : "false";
+  json::append_key(out, "data");
+  json::append_string_or_null(out, text_or_null(explanation.data_name));
   json::append_key(out, "changed");
   out += '[';
   bool first = true;

@@ -174,17 +174,22 @@ TEST(CorvalinCli, ExplainNamesPresetTuneAndChangesOfFilesAndPastes) {
     std::string out;
   } cases[] = {
       {"ffmpeg encode with preset and tune", "--explain " + quoted(film), "", 0,
-       "x264 preset slow, tune film\n7 context parameters left out\n"},
+       "x264 preset slow, tune film\n7 context parameters left out\npreset data: x264 r2937-r3192, "
+       "made with 0.164.3095 baee400\n"},
       {"x265 run with its own log level", "--explain " + quoted(x265), "", 0,
-       "x265 preset medium\n20 context parameters left out\n"},
+       "x265 preset medium\n20 context parameters left out\n"
+       "preset data: x265 3.4-3.6, made with 3.5\n"},
       {"pasted parameters with changes", "--explain --paste",
        "cabac=1 ref=6 deblock=1:0:0 b_pyramid=2 threads=3 slices=4 zones=0,9,q=20", 0,
        "x264 preset medium\nref=6 (preset: 3)\nzones=0,9,q=20 (preset: not set)\n"
-       "2 context parameters left out\n"},
+       "2 context parameters left out\npreset data: x264 r2937-r3192, made with 0.164.3095 "
+       "baee400\n"},
       {"pasted command line without encoder names", "--explain --paste", "--preset slow --crf 18",
        0, "unknown encoder\n"},
       {"several files, one missing", "--explain " + quoted(film) + " " + quoted(missing), "", 1,
-       "==> " + film + " <==\nx264 preset slow, tune film\n7 context parameters left out\n"},
+       "==> " + film +
+           " <==\nx264 preset slow, tune film\n7 context parameters left out\n"
+           "preset data: x264 r2937-r3192, made with 0.164.3095 baee400\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -196,7 +201,7 @@ TEST(CorvalinCli, ExplainNamesPresetTuneAndChangesOfFilesAndPastes) {
 
 TEST(CorvalinCli, ExplainAsJson) {
   const CliRun result = run("--explain --format json --paste",
-                            "x265 (build 1) - 4.0 - options: no-sao rd=3 ctu=64 cutree weightp");
+                            "x265 (build 1) - 4.3 - options: no-sao rd=3 ctu=64 cutree weightp");
   ASSERT_EQ(result.status, 0) << result.err;
   const auto object = nlohmann::json::parse(result.out);
   EXPECT_EQ(object["source"], "-");
@@ -204,6 +209,7 @@ TEST(CorvalinCli, ExplainAsJson) {
   EXPECT_EQ(object["preset"], "medium");
   EXPECT_TRUE(object["tune"].is_null());
   EXPECT_EQ(object["exact"], false);
+  EXPECT_EQ(object["data"], "x265 4.0-4.2, made with 4.2");
   EXPECT_EQ(object["changed"],
             nlohmann::json::parse(R"([{"key":"sao","value":"no-sao","preset_value":"sao"}])"));
   EXPECT_EQ(object["context_left_out"], 0);
