@@ -8,6 +8,7 @@
 #include "cli/url_reading.hpp"
 #include "core/byte_source.hpp"
 #include "core/locate.hpp"
+#include "core/no_settings.hpp"
 #include "net/url_name.hpp"
 
 namespace corvalin::cli {
@@ -62,7 +63,7 @@ LoadedSettings load_source(const std::string& name) {
   } else {
     loaded = load_named(name);
   }
-  if (!loaded.has_settings()) throw std::runtime_error(std::string(no_settings_found));
+  if (!loaded.has_settings()) throw std::runtime_error(no_settings_message(loaded.source().place));
   return loaded;
 }
 

@@ -25,6 +25,7 @@
 #include "cli/url_reading.hpp"
 #include "core/folder_walk.hpp"
 #include "core/loaded_settings.hpp"
+#include "core/no_settings.hpp"
 #include "core/render_explain.hpp"
 #include "core/render_settings.hpp"
 #include "net/url_name.hpp"
@@ -114,7 +115,7 @@ int print_settings(corvalin::cli::StandardOutput& out, Format format, bool sorte
     }
     if (!settings.has_settings() && !fixed_place) {
       corvalin::cli::report_file_error(out, progress, path,
-                                       std::string(corvalin::no_settings_found));
+                                       corvalin::no_settings_message(settings.source().place));
       status = 1;
       return;
     }

@@ -5,6 +5,7 @@
 
 #include "cli/load_source.hpp"
 #include "cli/path_quoting.hpp"
+#include "core/no_settings.hpp"
 
 namespace corvalin::cli {
 namespace {
@@ -57,7 +58,7 @@ int run_reproduce(StandardOutput& out, Format format, ReproduceForm form,
       continue;
     }
     if (!settings.has_settings()) {
-      report(out, path, no_settings_found);
+      report(out, path, no_settings_message(settings.source().place));
       status = 1;
       continue;
     }

@@ -24,8 +24,9 @@
 namespace corvalin {
 
 // What corvalin-cli says of a file that holds neither a settings message nor
-// the options marker at the fixed place.
-inline constexpr std::string_view no_settings_found = "no x264 or x265 settings found";
+// the options marker at the fixed place, before what it names
+// (core/no_settings.hpp).
+inline constexpr std::string_view no_settings_found = "no encoder settings in the file";
 
 struct LoadedSource {
   enum class Kind { nothing, file, paste };

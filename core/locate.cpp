@@ -81,6 +81,7 @@ LocatedSettings locate_settings(SourceReader& reader) {
       // A format this reader does not walk may still carry the stream's first
       // bytes near its start; the head is in memory already.
       result.message = found_in(reader.head(), 0);
+      note_head_names(reader);
       break;
   }
   result.facts = reader.facts;

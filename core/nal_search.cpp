@@ -105,6 +105,8 @@ std::optional<SettingsMessage> search_annexb(SourceReader& reader, std::uint64_t
     }
   }
   note_annexb_facts(reader, stream, codec);
+  note_codec(reader, codec);
+  note_user_data(reader, stream);
   return found_in(stream, begin);
 }
 
@@ -115,6 +117,7 @@ std::optional<SettingsMessage> search_sample(SourceReader& reader, std::uint64_t
   constexpr std::size_t nal_limit = settings_text_limit + 1024;
   constexpr int nal_units_limit = 256;
   if (length_size < 1 || length_size > 4) return std::nullopt;
+  note_codec(reader, codec);
   const auto prefix = static_cast<std::size_t>(length_size);
   end = std::min(end, reader.size());
   std::uint64_t at = begin;
@@ -149,6 +152,7 @@ std::optional<SettingsMessage> search_record(SourceReader& reader, std::uint64_t
   const std::string_view record =
       reader.read(begin, std::min<std::uint64_t>(end - begin, record_limit));
   note_record_facts(reader, record, codec);
+  note_user_data(reader, record);
   return found_in(record, begin);
 }
 

@@ -239,7 +239,7 @@ TEST(CorvalinCli, ExplainFailsAsTheSettingsDoAndGoesWithoutTheCompareModes) {
     std::string err_part;
   } cases[] = {
       {"file without settings", "--explain " + quoted(noinfo), 1,
-       noinfo + ": no x264 or x265 settings found"},
+       noinfo + ": no encoder settings in the file (HEVC video; nothing in it names the encoder)"},
       {"with --diff", "--explain --diff " + quoted(x264) + " " + quoted(x264), 2,
        "--explain goes without --diff and --table"},
       {"with --table", "--explain --table " + quoted(x264), 2,
@@ -272,7 +272,7 @@ TEST(CorvalinCli, ReproducePrintsOneShellLinePerSourceAndFailsAsTheSettingsDo) {
       {"several files get headers, one without settings",
        "--reproduce " + quoted(film) + " " + quoted(noinfo), "", 1,
        "==> " + film + " <==\n--preset slow --tune film --crf 23.0 --level 1\n",
-       noinfo + ": no x264 or x265 settings found"},
+       noinfo + ": no encoder settings in the file (HEVC video; nothing in it names the encoder)"},
       {"paste of a second pass with a quoted value", "--reproduce --paste",
        "x264 - core 164 - options: cabac=0 ref=3 rc=2pass bitrate=300 zones=0,1,q=2\xe9", 0,
        "--preset medium --tune fastdecode --pass 2 --bitrate 300 --zones '0,1,q=2\xe9'\n",
@@ -339,7 +339,10 @@ TEST(CorvalinCli, AFileWithoutSettingsFailsInEveryFormatAndTheOthersGoOn) {
     const std::string args = "--format "s + format + " ";
     const CliRun result = run(args + quoted(x264) + " " + quoted(none) + " " + quoted(x265));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "corvalin-cli: " + none + ": no x264 or x265 settings found\n");
+    EXPECT_EQ(
+        result.err,
+        "corvalin-cli: " + none +
+            ": no encoder settings in the file (HEVC video; nothing in it names the encoder)\n");
     EXPECT_EQ(result.out, run(args + quoted(x264) + " " + quoted(x265)).out);
   }
 }

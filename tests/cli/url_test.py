@@ -206,7 +206,7 @@ class UrlTest(unittest.TestCase):
             ("stalled", self.url("/stall/x264-medium.264"), "Operation timed out after"),
             ("nothing listening", refused, f"Failed to connect to 127.0.0.1 port {closed_port}"),
             ("not http: a path", f"ftp://127.0.0.1:{self.server.port}/x.mkv", "Invalid filename"),
-            ("no settings", self.url("/files/x265-noinfo.mkv"), "no x264 or x265 settings found"),
+            ("no settings", self.url("/files/x265-noinfo.mkv"), "no encoder settings in the file (HEVC video; nothing in it names the encoder)"),
         ]
         for name, url, message in cases:
             with self.subTest(name):
