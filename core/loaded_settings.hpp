@@ -124,8 +124,8 @@ class LoadedSettings {
                                        bool sorted = false);
 // The same from any source of bytes, named path.
 [[nodiscard]] LoadedSettings load_file(ByteSource& bytes, std::string path, bool sorted = false);
-// Pasted text in any accepted shape (re_parse2), without a media inspector's
-// label in front (strip_inspector_label).
+// Pasted text in any accepted shape (entry_lines_settings, else re_parse2),
+// without a media inspector's label in front (strip_inspector_label).
 [[nodiscard]] LoadedSettings load_paste(std::string_view pasted, bool sorted = false);
 
 }  // namespace corvalin

@@ -95,7 +95,14 @@ TEST(CorvalinCli, PastedTextOfEveryShape) {
       {"empty input gives one empty entry", "--paste", "", "\n"},
       {"an entry over two lines stays one line", "--paste", "--crf 18\r\n--preset slow",
        "crf=18\\r\\n--preset=slow\n"},
-      {"bytes pass unchanged", "--paste --format display", "a=\xe9\r\nb", "a=\xe9\r\nb "},
+      // A line holding a space keeps the text from being one entry per line.
+      {"bytes pass unchanged", "--paste --format display", "a=\xe9\r\nb c", "a=\xe9\r\nb c "},
+      {"one entry per line", "--paste --format display", "a=\xe9\r\nb", "a=\xe9 b "},
+      {"lines unescaped", "--paste --format json", "a=1\\tx\nb=C:\\\\\n",
+       "{\"source\":\"-\",\"display\":\"a=1\\tx b=C:\\\\ \",\"items\":[\"a=1\\tx \",\"b=C:\\\\ "
+       "\"]}\n"},
+      {"excel rows unguarded", "--paste --format lines", "keyint\t'=1 \rwpp\t \r",
+       "keyint==1\nwpp\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
