@@ -9,6 +9,8 @@
 #include "cli/load_source.hpp"
 #include "cli/path_quoting.hpp"
 #include "core/compare_exports.hpp"
+#include "core/compare_versions.hpp"
+#include "core/line_escape.hpp"
 #include "core/loaded_settings.hpp"
 
 namespace corvalin::cli {
@@ -37,6 +39,12 @@ int run_diff(ByteSink& out, const std::string& a, const std::string& b, Format f
   const std::vector<std::string_view> entries_a = loaded[0].entries();
   const std::vector<std::string_view> entries_b = loaded[1].entries();
   const std::vector<CompareRow> rows = compare_entries(entries_a, entries_b);
+  // Keys that only one side's encoder version writes, as the two-pass note
+  // of --reproduce: beside the output, which stays a diff.
+  for (const std::string& note :
+       version_notes(rows, loaded[0].explanation(), loaded[1].explanation())) {
+    std::cerr << "corvalin-cli: " << escaped(note) << std::endl;
+  }
   const RowsShown shown = all ? RowsShown::all : RowsShown::differences;
   if (format == Format::json) {
     out.write(compare_as_json(rows, a, b, shown));
