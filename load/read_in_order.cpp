@@ -42,10 +42,15 @@ bool stopped(const ReadOptions& options) {
 }
 
 // The window of jobs in flight: slot seq % size holds job seq. Everything is
-// under one lock, held only to hand jobs over: idle workers and the caller
-// sleep on condition variables, and are woken only when there is something
-// for them (a worker waiting while jobs are submitted, the caller waiting on
-// the head of the line).
+// under one lock, taken once per job by a worker (to hand the job back and
+// claim the next) and once per run of finished jobs by the caller. Idle
+// workers and the caller sleep on condition variables. A worker is woken
+// when jobs come and none is awake, and one more each time the caller has to
+// wait for jobs that no worker has taken yet: files from the page cache are
+// read in microseconds, and waking every worker for them would cost more
+// than reading them (64 threads on 15 processors: 4 times the CPU time of
+// one); files that keep workers waiting (a slow disk, a network share) make
+// the caller wait and so wake more.
 class Pool {
  public:
   Pool(unsigned threads, std::size_t window, const ReadOptions& options,
@@ -69,24 +74,25 @@ class Pool {
   // Items for the jobs from the count submitted so far on, in one turn at the lock.
   void submit(std::vector<WalkItem>& items) {
     if (items.empty()) return;
-    bool wake = false;
     {
       const std::lock_guard lock(mutex_);
       for (WalkItem& item : items) {
         slots_[submitted_ % slots_.size()] = ReadJob{std::move(item), {}, {}, {}};
         ++submitted_;
       }
-      wake = idle_ > 0;
+      wake_if_behind();
     }
     items.clear();
-    if (wake) work_.notify_all();
   }
 
-  // The job seq once it is done; ticks while waiting.
-  ReadJob& wait(std::size_t seq) {
-    const std::size_t slot = seq % slots_.size();
+  // Waits until job seq is done; returns how many jobs from seq on are done,
+  // at least one, which the caller then owns until it submits again.
+  std::size_t wait(std::size_t seq) {
     std::unique_lock lock(mutex_);
-    while (!ready_[slot]) {
+    while (!ready_[seq % slots_.size()]) {
+      // The caller waits for jobs nobody reads yet: the workers awake are too
+      // few for these files.
+      if (waking_ < idle_ && claimed_ < submitted_) wake_one();
       waiting_for_ = seq;
       if (done_.wait_for(lock, std::chrono::milliseconds(200)) == std::cv_status::timeout &&
           options_.tick) {
@@ -96,12 +102,29 @@ class Pool {
       }
     }
     waiting_for_ = no_one;
-    ready_[slot] = 0;
-    return slots_[slot];
+    std::size_t count = 0;
+    while (count < slots_.size() && seq + count < claimed_ &&
+           ready_[(seq + count) % slots_.size()]) {
+      ready_[(seq + count) % slots_.size()] = 0;
+      ++count;
+    }
+    return count;
   }
+
+  [[nodiscard]] ReadJob& job(std::size_t seq) { return slots_[seq % slots_.size()]; }
 
  private:
   static constexpr std::size_t no_one = static_cast<std::size_t>(-1);
+
+  // Under the lock: a worker awake for jobs submitted while none is.
+  void wake_if_behind() {
+    if (threads_.size() - idle_ + waking_ == 0 && claimed_ < submitted_) wake_one();
+  }
+  void wake_one() {
+    if (waking_ >= idle_) return;
+    ++waking_;
+    work_.notify_one();
+  }
 
   void work() {
     std::unique_lock lock(mutex_);
@@ -111,14 +134,14 @@ class Pool {
         ++idle_;
         work_.wait(lock);
         --idle_;
+        if (waking_ > 0) --waking_;
         continue;
       }
       const std::size_t seq = claimed_++;
-      const std::size_t slot = seq % slots_.size();
       lock.unlock();
-      read_job(slots_[slot], options_, prepare_);
+      read_job(slots_[seq % slots_.size()], options_, prepare_);
       lock.lock();
-      ready_[slot] = 1;
+      ready_[seq % slots_.size()] = 1;
       if (waiting_for_ == seq) done_.notify_one();
     }
   }
@@ -133,6 +156,7 @@ class Pool {
   std::size_t submitted_ = 0;
   std::size_t claimed_ = 0;
   std::size_t idle_ = 0;
+  std::size_t waking_ = 0;  // notified, not yet awake
   std::size_t waiting_for_ = no_one;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
@@ -207,11 +231,13 @@ bool read_in_order(FolderWalk& walk, const ReadOptions& options,
     }
     if (consumed == submitted) return true;
     if (stopped(options)) return false;
-    ReadJob& job = pool.wait(consumed);
-    consume(job);
-    job = ReadJob{};
-    ++consumed;
-    if (options.tick) options.tick(true);
+    for (std::size_t done = pool.wait(consumed); done > 0; --done) {
+      ReadJob& job = pool.job(consumed);
+      consume(job);
+      job = ReadJob{};
+      ++consumed;
+      if (options.tick) options.tick(true);
+    }
   }
 }
 
