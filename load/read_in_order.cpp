@@ -19,8 +19,8 @@
 namespace corvalin::load {
 namespace {
 
-void read_job(ReadJob& job, const ReadOptions& options,
-              const std::function<void(ReadJob&)>& prepare) {
+void read_job(ReadJob& job, const ReadOptions& options, const Prepare& prepare,
+              std::size_t worker) {
   if (job.item.kind != WalkItem::Kind::file) return;
   try {
     if (job.item.named && net::is_url(job.item.path)) {
@@ -34,7 +34,7 @@ void read_job(ReadJob& job, const ReadOptions& options,
     job.error = error.what();
     return;
   }
-  if (prepare && !not_media(job)) prepare(job);
+  if (prepare && !not_media(job)) prepare(job, worker);
 }
 
 bool stopped(const ReadOptions& options) {
@@ -53,10 +53,9 @@ bool stopped(const ReadOptions& options) {
 // the caller wait and so wake more.
 class Pool {
  public:
-  Pool(unsigned threads, std::size_t window, const ReadOptions& options,
-       const std::function<void(ReadJob&)>& prepare)
+  Pool(unsigned threads, std::size_t window, const ReadOptions& options, const Prepare& prepare)
       : slots_(window), ready_(window, 0), options_(options), prepare_(prepare) {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this, i] { work(i); });
   }
   ~Pool() {
     {
@@ -126,7 +125,7 @@ class Pool {
     work_.notify_one();
   }
 
-  void work() {
+  void work(std::size_t worker) {
     std::unique_lock lock(mutex_);
     while (true) {
       if (stopping_) return;
@@ -139,7 +138,7 @@ class Pool {
       }
       const std::size_t seq = claimed_++;
       lock.unlock();
-      read_job(slots_[seq % slots_.size()], options_, prepare_);
+      read_job(slots_[seq % slots_.size()], options_, prepare_, worker);
       lock.lock();
       ready_[seq % slots_.size()] = 1;
       if (waiting_for_ == seq) done_.notify_one();
@@ -149,7 +148,7 @@ class Pool {
   std::vector<ReadJob> slots_;
   std::vector<char> ready_;
   const ReadOptions& options_;
-  const std::function<void(ReadJob&)>& prepare_;
+  const Prepare& prepare_;
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable done_;
@@ -176,8 +175,7 @@ unsigned default_jobs() {
   return std::clamp(std::thread::hardware_concurrency() * 16, 16u, 64u);
 }
 
-bool read_in_order(FolderWalk& walk, const ReadOptions& options,
-                   const std::function<void(ReadJob&)>& prepare,
+bool read_in_order(FolderWalk& walk, const ReadOptions& options, const Prepare& prepare,
                    const std::function<void(ReadJob&)>& consume) {
   if (stopped(options)) return false;
   std::optional<WalkItem> first = walk.next();
@@ -190,7 +188,7 @@ bool read_in_order(FolderWalk& walk, const ReadOptions& options,
          item = second ? std::exchange(second, std::nullopt) : walk.next()) {
       if (stopped(options)) return false;
       ReadJob job{std::move(*item), {}, {}, {}};
-      read_job(job, options, prepare);
+      read_job(job, options, prepare, 0);
       consume(job);
       if (options.tick) options.tick(true);
     }

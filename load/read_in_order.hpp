@@ -42,13 +42,16 @@ struct ReadOptions {
 // disk or the network, so many per processor.
 [[nodiscard]] unsigned default_jobs();
 
+// What the caller makes of a file read, on the worker: its job, and the
+// worker's number, below ReadOptions::jobs (for state of its own).
+using Prepare = std::function<void(ReadJob&, std::size_t worker)>;
+
 // Walks walk; reads every file item on a worker (read_named, then
 // `prepare`, which may fill row, for media only), and calls `consume` with
 // each item in walk order on the calling thread. A single file is read on
 // the calling thread. Exceptions from consume end the run (the workers are
 // joined first). Returns false when the stop flag ended it.
-bool read_in_order(FolderWalk& walk, const ReadOptions& options,
-                   const std::function<void(ReadJob&)>& prepare,
+bool read_in_order(FolderWalk& walk, const ReadOptions& options, const Prepare& prepare,
                    const std::function<void(ReadJob&)>& consume);
 
 }  // namespace corvalin::load

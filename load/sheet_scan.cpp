@@ -1,5 +1,6 @@
 #include "load/sheet_scan.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -9,21 +10,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The files of a collection often hold the very same settings (a season
-// encoded with one command): each thread keeps the rows of the last few
-// settings it explained, for the keys it explained them with, and changes
-// only the path.
-struct RecentRows {
-  std::vector<std::string> keys;
-  std::unordered_map<std::string, std::vector<std::string>> rows;
-};
+// encoded with one command): each worker keeps the rows of the last few
+// settings it explained and changes only the path.
+using RecentRows = std::unordered_map<std::string, std::vector<std::string>>;
 
 // Explaining the settings is the costly part, done on the worker.
-void make_row(ReadJob& job, const std::vector<std::string>& keys) {
-  thread_local RecentRows recent;
-  if (recent.keys != keys) {
-    recent.keys = keys;
-    recent.rows.clear();
-  }
+void make_row(ReadJob& job, const std::vector<std::string>& keys, RecentRows& recent) {
   const FileSettings& settings = *job.settings;
   const StreamFacts* facts = settings.facts ? &*settings.facts : nullptr;
   // The row depends on the settings, where they were found and the facts
@@ -36,14 +28,14 @@ void make_row(ReadJob& job, const std::vector<std::string>& keys) {
     key += std::to_string(facts->bit_depth_luma) + ' ' + std::to_string(facts->width) + ' ' +
            std::to_string(facts->height);
   }
-  if (const auto found = recent.rows.find(key); found != recent.rows.end()) {
+  if (const auto found = recent.find(key); found != recent.end()) {
     job.row = found->second;
     job.row[sheet_column::path] = job.item.path;
     return;
   }
   job.row = sheet_row(job.item.path, settings, facts, keys);
-  if (recent.rows.size() >= 64) recent.rows.clear();
-  recent.rows.emplace(std::move(key), job.row);
+  if (recent.size() >= 64) recent.clear();
+  recent.emplace(std::move(key), job.row);
 }
 
 }  // namespace
@@ -77,7 +69,10 @@ SheetSummary scan_sheet(const std::vector<std::string>& roots, const SheetScanOp
     // A slow file holds the line up: what came before it goes on meanwhile.
     if (!done && (!batch.rows.empty() || !batch.failures.empty()) && due()) send(false, false);
   };
-  const auto prepare = [&](ReadJob& job) { make_row(job, options.keys); };
+  std::vector<RecentRows> recent(std::max(1u, options.read.jobs));
+  const auto prepare = [&](ReadJob& job, std::size_t worker) {
+    make_row(job, options.keys, recent[worker]);
+  };
   const auto consume = [&](ReadJob& job) {
     switch (job.item.kind) {
       case WalkItem::Kind::repeated:
