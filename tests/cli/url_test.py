@@ -245,7 +245,14 @@ class UrlTest(unittest.TestCase):
     def test_reads_no_more_than_it_needs_of_a_large_file(self):
         result = run("--source", self.url("/big/x265-default.265"))
         self.assertEqual(result.returncode, 0, result.stderr)
+        # The server logs a request once its answer is sent, which the client
+        # may have read whole a moment before.
         log = self.server.requests()
+        for _ in range(50):
+            if log:
+                break
+            time.sleep(0.1)
+            log = self.server.requests()
         self.assertEqual(sum(r["sent"] for r in log), 65643, log)
 
     def test_credentials_are_never_shown(self):
