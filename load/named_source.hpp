@@ -87,7 +87,7 @@ class Stopped : public std::runtime_error {
 // A source compared with another: "-" is standard input, a stream when its
 // first bytes start a container or a raw stream the locating reader knows,
 // else pasted text (load_pasted); any other a file or URL (load_named). One
-// without settings throws std::runtime_error with no_settings_found; one
+// without settings throws std::runtime_error with no_settings_message; one
 // that cannot be read throws as load_named does.
 [[nodiscard]] LoadedSettings load_compared(const NamedSource& source, const LoadOptions& options);
 
