@@ -84,6 +84,7 @@ LocatedSettings locate_settings(SourceReader& reader) {
       note_head_names(reader);
       break;
   }
+  if (!result.message && reader.damaged) result.message = scan_start(reader);
   result.facts = reader.facts;
   result.made_by = reader.made_by;
   result.codec = reader.codec;

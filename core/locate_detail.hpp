@@ -42,6 +42,10 @@ class SourceReader {
   // (LocatedSettings::made_by, ::codec).
   std::string made_by;
   std::string codec;
+  // Set by a walker that met a container whose index it cannot use (an MP4
+  // without a moov or with one that names no video track, a Matroska file
+  // without a segment or tracks): the file's start is then scanned.
+  bool damaged = false;
 
  private:
   std::size_t take(std::uint64_t offset, char* buffer, std::size_t count);
@@ -124,6 +128,10 @@ void note_user_data(SourceReader& reader, std::string_view bytes);
 // Notes the names that formats the locator does not walk give in their head:
 // Ogg Theora's encoder comment or vendor, an IVF file's codec.
 void note_head_names(SourceReader& reader);
+
+// The first message in the file's first annexb_limit bytes, however they are
+// laid out: for a container whose index is damaged.
+[[nodiscard]] std::optional<SettingsMessage> scan_start(SourceReader& reader);
 
 // Whether a Matroska file's head says its document type is WebM.
 [[nodiscard]] bool is_webm(std::string_view head);

@@ -276,7 +276,10 @@ std::optional<SettingsMessage> search_mp4(SourceReader& reader) {
     if (box->type == fourcc("mdat") && !mdat) mdat = box;
     if (box->type == fourcc("moov") && !track) {
       track = video_track(walker, *box);
-      if (!track) return std::nullopt;
+      if (!track) {
+        reader.damaged = true;  // or a file without video, where a scan finds nothing
+        return std::nullopt;
+      }
     }
     if (box->type == fourcc("moof") && !track) {
       // A media segment alone: no moov names the video track, its codec or
@@ -302,7 +305,10 @@ std::optional<SettingsMessage> search_mp4(SourceReader& reader) {
     }
     if (track && track->has_sample) break;
   }
-  if (!track) return std::nullopt;
+  if (!track) {
+    reader.damaged = true;  // neither a moov nor a fragment: the index is missing
+    return std::nullopt;
+  }
   if (auto found = search_record(reader, track->record_begin, track->record_end, track->codec))
     return found;
   if (track->has_sample && track->start_codes) {

@@ -110,6 +110,22 @@ std::optional<SettingsMessage> search_annexb(SourceReader& reader, std::uint64_t
   return found_in(stream, begin);
 }
 
+std::optional<SettingsMessage> scan_start(SourceReader& reader) {
+  constexpr std::size_t piece = 64 * 1024;
+  std::string bytes;
+  for (std::uint64_t at = 0; at < std::min<std::uint64_t>(reader.size(), annexb_limit);) {
+    const std::string_view got = reader.read(at, piece);
+    if (got.empty()) break;
+    bytes.append(got);
+    at += got.size();
+  }
+  bytes.resize(std::min(bytes.size(), annexb_limit));
+  std::optional<SettingsMessage> message = found_in(bytes, 0);
+  if (message) message->place.scanned = true;
+  note_user_data(reader, bytes);
+  return message;
+}
+
 std::optional<SettingsMessage> search_sample(SourceReader& reader, std::uint64_t begin,
                                              std::uint64_t end, int length_size, Codec codec) {
   // An SEI NAL unit holds the identifier, at most settings_text_limit bytes of
