@@ -203,8 +203,9 @@ void toggle_case() {
   run_messages(20);
 }
 
-// The window closed while it lists a sorted 64 MiB paste: the time its
-// destruction takes, which waits for the worker's current step only.
+// The window closed while it lists a sorted 64 MiB paste, and while it reads
+// one: the time its destruction takes, which waits for the worker's current
+// step only.
 void close_case() {
   // Beside it, the same window closed with nothing under way.
   Form1 = new TForm1();
@@ -229,6 +230,18 @@ void close_case() {
   Form1 = nullptr;
   std::printf("%-28s %9.0f ms to close\n", "close while listing 64 MiB",
               Milliseconds(Clock::now() - start).count());
+  // And closed as soon as the paste is under way, while the worker makes the
+  // clipboard's text bytes and parses them.
+  Form1 = new TForm1();
+  Form1->Show();
+  run_messages(50);
+  Form1->Paste1->Click();
+  run_messages(20);
+  const Clock::time_point reading = Clock::now();
+  delete Form1;
+  Form1 = nullptr;
+  std::printf("%-28s %9.0f ms to close\n", "close while reading 64 MiB",
+              Milliseconds(Clock::now() - reading).count());
   std::fflush(stdout);
   run_messages(20);
 }

@@ -8,6 +8,7 @@
 
 #include "cli/output.hpp"
 #include "cli/output_sink.hpp"
+#include "load/named_source.hpp"
 
 namespace corvalin::cli {
 
@@ -17,11 +18,13 @@ namespace corvalin::cli {
 // when a source cannot be read or holds no settings (message on standard
 // error, nothing printed).
 // A failed write throws WriteError.
-int run_diff(ByteSink& out, const std::string& a, const std::string& b, Format format, bool all);
+int run_diff(ByteSink& out, const load::NamedSource& a, const load::NamedSource& b, Format format,
+             bool all, const load::LoadOptions& options);
 
 // Prints one row per key across the files and one column per file that could
 // be read. A file that cannot be read is named on standard error and left
 // out; the status is then 1, otherwise 0.
-int run_table(ByteSink& out, const std::vector<std::string>& files);
+int run_table(ByteSink& out, const std::vector<load::NamedSource>& files,
+              const load::LoadOptions& options);
 
 }  // namespace corvalin::cli

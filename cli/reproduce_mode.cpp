@@ -3,8 +3,9 @@
 #include <exception>
 #include <iostream>
 
-#include "cli/load_source.hpp"
 #include "cli/path_quoting.hpp"
+#include "core/no_settings.hpp"
+#include "core/render_file_lines.hpp"
 
 namespace corvalin::cli {
 namespace {
@@ -43,26 +44,27 @@ std::optional<ReproduceForm> reproduce_form(std::string_view name) {
 }
 
 int run_reproduce(StandardOutput& out, Format format, ReproduceForm form,
-                  const std::vector<std::string>& files) {
-  if (files.empty()) return write_one(out, format, form, load_pasted()) ? 0 : 1;
+                  const std::vector<load::NamedSource>& files, const load::LoadOptions& options) {
+  if (files.empty()) return write_one(out, format, form, load::load_pasted(options)) ? 0 : 1;
   int status = 0;
   bool first_output = true;
-  for (const std::string& path : files) {
+  for (const load::NamedSource& source : files) {
+    const std::string& path = source.shown();
     LoadedSettings settings;
     try {
-      settings = load_named(path);
+      settings = load::load_named(source, options);
     } catch (const std::exception& error) {
       report(out, path, error.what());
       status = 1;
       continue;
     }
     if (!settings.has_settings()) {
-      report(out, path, no_settings_found);
+      report(out, path, no_settings_message(settings.source().place));
       status = 1;
       continue;
     }
     if (files.size() > 1 && format != Format::json) {
-      out.write((first_output ? "==> " : "\n==> ") + quote_path(path) + " <==\n");
+      out.write(file_header(quote_path(path), first_output));
     }
     first_output = false;
     if (!write_one(out, format, form, settings)) status = 1;

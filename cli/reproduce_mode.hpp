@@ -10,6 +10,7 @@
 #include "cli/output.hpp"
 #include "cli/output_sink.hpp"
 #include "core/render_reproduce.hpp"
+#include "load/named_source.hpp"
 
 namespace corvalin::cli {
 
@@ -22,6 +23,6 @@ namespace corvalin::cli {
 // named on standard error. The status to exit with. A failed write throws
 // WriteError; a failing read of standard input std::system_error.
 int run_reproduce(StandardOutput& out, Format format, ReproduceForm form,
-                  const std::vector<std::string>& files);
+                  const std::vector<load::NamedSource>& files, const load::LoadOptions& options);
 
 }  // namespace corvalin::cli

@@ -7,9 +7,11 @@
 
 #include "cli/output.hpp"
 #include "cli/output_sink.hpp"
-#include "cli/read_in_order.hpp"
+#include "load/read_in_order.hpp"
 
 namespace corvalin::cli {
+
+class ProgressLine;
 
 struct SheetOptions {
   Format format = Format::excel;     // excel (TAB rows), csv or json
@@ -18,14 +20,9 @@ struct SheetOptions {
   bool summary = false;              // --summary
   bool summary_on_terminal = false;  // standard output is a terminal
   bool recursive = false;
-  ReadOptions read;
+  load::ReadOptions read;
+  ProgressLine* progress = nullptr;
 };
-
-// One row of a sheet as a JSON object and LF: the columns by name, numbers
-// where a numeric column holds a whole number, null for an empty cell; the
-// --keys columns inside "keys". Bytes as in every corvalin-cli JSON.
-[[nodiscard]] std::string sheet_json_row(const std::vector<std::string>& cells,
-                                         const std::vector<std::string>& keys);
 
 // The header row (TAB and CSV), the rows in walk order, then the summary:
 // on standard error behind rows, as the output itself without them. Files

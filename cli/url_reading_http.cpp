@@ -1,26 +1,47 @@
 // corvalin-cli that reads URLs itself.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "cli/url_hand_over.hpp"
 #include "cli/url_reading.hpp"
+#include "load/http_reader.hpp"
 
 namespace corvalin::cli {
-namespace {
 
-net::HttpOptions& http_options() {
-  static net::HttpOptions options;
-  return options;
-}
-
-}  // namespace
-
-void set_http_options(const net::HttpOptions& options) {
-  http_options() = options;
-}
-
-std::unique_ptr<ByteSource> open_url(const std::string& url) {
-  return net::open_http(url, http_options());
+load::UrlReader url_reader(const net::HttpOptions& options) {
+  return load::http_reader(options);
 }
 
 std::optional<std::string> hand_over_urls(char**, const std::vector<std::string>&) {
   return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> arguments(int argc, char** argv) {
+  std::vector<std::string> given(argv, argv + argc);
+  const char* pipe = std::getenv(credentials_pipe_variable);
+  if (!pipe) return given;
+  const int fd = std::atoi(pipe);
+  // Neither the variable nor the pipe goes on to anything this process starts.
+  ::unsetenv(credentials_pipe_variable);
+  // Standard input, output and error are never the pipe.
+  if (fd <= 2) return std::nullopt;
+  std::string records;
+  char buffer[4096];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    records.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return with_credentials_back(std::move(given), records);
 }
 
 }  // namespace corvalin::cli

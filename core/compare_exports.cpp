@@ -34,30 +34,27 @@ bool shown_row(const CompareRow& row, RowsShown shown) {
 std::string compare_as_json(std::span<const CompareRow> rows, std::string_view name_a,
                             std::string_view name_b, RowsShown shown) {
   static const char* const status_names[] = {"same", "changed", "only_a", "only_b"};
-  std::string out = "{";
-  json::append_key(out, "a", true);
-  json::append_string(out, name_a);
-  json::append_key(out, "b");
-  json::append_string(out, name_b);
-  json::append_key(out, "rows");
+  std::string out;
+  json::Object object(out);
+  object.string("a", name_a);
+  object.string("b", name_b);
+  object.key("rows");
   out += '[';
   bool first = true;
   for (const CompareRow& row : rows) {
     if (!shown_row(row, shown)) continue;
     if (!first) out += ',';
     first = false;
-    out += '{';
-    json::append_key(out, "key", true);
-    json::append_string(out, row.key);
-    json::append_key(out, "a");
-    json::append_string_or_null(out, json_value(row.a));
-    json::append_key(out, "b");
-    json::append_string_or_null(out, json_value(row.b));
-    json::append_key(out, "status");
-    json::append_string(out, status_names[static_cast<int>(row.status)]);
-    out += '}';
+    json::Object fields(out);
+    fields.string("key", row.key);
+    fields.string_or_null("a", json_value(row.a));
+    fields.string_or_null("b", json_value(row.b));
+    fields.string("status", status_names[static_cast<int>(row.status)]);
+    fields.close();
   }
-  out += "]}\n";
+  out += ']';
+  object.close();
+  out += '\n';
   return out;
 }
 

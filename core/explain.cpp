@@ -8,20 +8,11 @@
 #include "core/line_escape.hpp"
 #include "core/parse.hpp"
 #include "core/preset_table.hpp"
+#include "core/preset_versions.hpp"
 #include "core/settings_header.hpp"
 
 namespace corvalin {
 namespace {
-
-// The version's leading numbers, as the preset data names it: "164", "3.5".
-std::string_view data_version_of(std::string_view version) {
-  std::size_t end = 0;
-  while (end < version.size() &&
-         ((version[end] >= '0' && version[end] <= '9') || version[end] == '.')) {
-    ++end;
-  }
-  return version.substr(0, end);
-}
 
 bool knows(const PresetTable& table, std::string_view key) {
   return table.values.contains(key) || table.context.contains(key);
@@ -66,10 +57,13 @@ Explanation explain(std::string_view settings_text, std::size_t entry_count,
   if (!explanation.encoder) explanation.encoder = encoder_from_names(entries);
   if (!explanation.encoder || !has_preset_data(*explanation.encoder)) return explanation;
 
-  const PresetTable& table = preset_table(*explanation.encoder);
+  const ChosenTable chosen_table = preset_table_for(*explanation.encoder, header);
+  const PresetTable& table = *chosen_table.table;
+  explanation.exact = chosen_table.exact;
+  explanation.table = &table;
   explanation.data_version = std::string(table.version);
-  const std::string_view version = data_version_of(encoder_version(*explanation.encoder, header));
-  explanation.exact = version.empty() || version == table.version;
+  explanation.data_range = table_range_name(table);
+  explanation.data_name = table_name(table);
 
   const std::size_t count = table.combinations.size();
   if (count == 0) return explanation;
@@ -132,9 +126,7 @@ std::string explanation_heading(const Explanation& explanation) {
   std::string heading = std::string(name) + " preset " + explanation.preset;
   if (!explanation.tune.empty()) heading += ", tune " + explanation.tune;
   if (!explanation.exact) {
-    heading += " (approximate: data from ";
-    heading += *explanation.encoder == Encoder::x264 ? "x264 core " : "x265 ";
-    heading += explanation.data_version + ")";
+    heading += " (approximate: data of " + explanation.data_range + ")";
   }
   return heading;
 }
@@ -163,6 +155,7 @@ std::string explanation_text(const Explanation& explanation,
   text += std::to_string(explanation.context_count) +
           (explanation.context_count == 1 ? " context parameter" : " context parameters") +
           " left out\n";
+  if (!explanation.data_name.empty()) text += "preset data: " + explanation.data_name + "\n";
   return text;
 }
 

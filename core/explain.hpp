@@ -14,6 +14,8 @@
 
 namespace corvalin {
 
+struct PresetTable;
+
 // An entry whose value differs from the preset's; its key and value are
 // preset_parameter of that entry. Kept small: a long paste can differ in
 // millions of entries.
@@ -27,10 +29,17 @@ struct Explanation {
   std::optional<Encoder> encoder;  // nullopt: neither the header nor the names tell
   std::string preset;
   std::string tune;  // empty without a tune
-  // False when the text names an encoder version other than the data's
-  // (x264's core number, x265's version): the match is then approximate.
+  // False when the data holds no table for the encoder version the text
+  // names (preset_table_for): the match is then approximate.
   bool exact = true;
-  std::string data_version;               // the data's version, "164" or "3.5"
+  // The table matched (static storage; null without preset data), its
+  // version as headers name it ("164", "3.5") and its names
+  // (table_range_name, table_name: "x264 r2937-r3192", "x264 r2937-r3192,
+  // made with 0.164.3095 baee400").
+  const PresetTable* table = nullptr;
+  std::string data_version;
+  std::string data_range;
+  std::string data_name;
   std::vector<ChangedParameter> changed;  // in the entries' order
   std::size_t context_count = 0;          // entries left out as context parameters
 };
@@ -54,7 +63,7 @@ struct Explanation {
                                   const std::function<std::string_view(std::size_t)>& entry);
 
 // "x264 preset slow, tune film", "x265 preset medium", "unknown encoder";
-// an approximate match adds " (approximate: data from x264 core 164)".
+// an approximate match adds " (approximate: data of x264 r2937-r3192)".
 [[nodiscard]] std::string explanation_heading(const Explanation& explanation);
 
 // The entry with the preset's value: "ref=6 (preset: 5)", "no-sao (preset:
@@ -62,8 +71,9 @@ struct Explanation {
 [[nodiscard]] std::string changed_line(const ChangedParameter& changed, std::string_view entry);
 
 // The heading, one changed_line each (escaped by the line rule,
-// core/line_escape.hpp), then "N context parameters left out",
-// each line ending in LF. Unknown encoder: the heading alone.
+// core/line_escape.hpp), "N context parameters left out", then "preset
+// data: " and data_name, each line ending in LF. Unknown encoder: the
+// heading alone.
 // entries are those given to explain.
 [[nodiscard]] std::string explanation_text(const Explanation& explanation,
                                            std::span<const std::string_view> entries);

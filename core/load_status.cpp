@@ -1,15 +1,25 @@
 #include "core/load_status.hpp"
 
-#include "core/loaded_settings.hpp"
+#include "core/no_settings.hpp"
 
 namespace corvalin {
 
-std::string no_settings_status(std::string_view name) {
-  // The command line's words, which begin in lower case after "PATH: ".
-  std::string status(no_settings_found);
-  if (status.front() >= 'a' && status.front() <= 'z') status.front() -= 'a' - 'A';
-  status += " in ";
-  status += name;
+std::string no_settings_status(std::string_view name, const SettingsSource& source) {
+  // The command line's words, which begin in lower case after "PATH: ", with
+  // the file's name in front of what the file names: "no encoder settings in
+  // the file (...)" becomes "No encoder settings in NAME (...)".
+  std::string status = no_settings_message(source);
+  const std::size_t in_file = status.find(" in the file");
+  const std::size_t paren = status.find(" (");
+  if (in_file != std::string::npos) {
+    status.replace(in_file, 12, " in " + std::string(name));
+  } else if (paren != std::string::npos) {
+    status.insert(paren, " in " + std::string(name));
+  } else {
+    status += " in " + std::string(name);
+  }
+  // "No" begins the sentence; an encoder's name keeps its own spelling.
+  if (status.starts_with("no ")) status.front() = 'N';
   return status;
 }
 

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings_source.hpp"
+
 namespace corvalin {
 
-// no_settings_found as a sentence about the file named name:
-// "No x264 or x265 settings found in clip.265".
-[[nodiscard]] std::string no_settings_status(std::string_view name);
+// no_settings_message as a sentence about the file named name: "No encoder
+// settings in clip.mkv (made by Lavc59.37.100 libsvtav1, which writes none)",
+// "x265 stream without its settings in clip.265 (made with --no-info)".
+[[nodiscard]] std::string no_settings_status(std::string_view name, const SettingsSource& source);
 
 // "Could not read clip.264: File not found", message being the error as
 // raised (the error box adds its dot).

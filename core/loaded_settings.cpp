@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/entry_lines.hpp"
 #include "core/entry_order.hpp"
 #include "core/inspector_label.hpp"
 #include "core/pane_entry.hpp"
@@ -257,7 +258,8 @@ LoadedSettings load_file(const std::string& path, bool sorted) {
 }
 
 LoadedSettings load_paste(std::string_view pasted, bool sorted) {
-  std::string text = re_parse2(pasted);
+  std::optional<std::string> lines = entry_lines_settings(pasted);
+  std::string text = lines ? std::move(*lines) : re_parse2(pasted);
   strip_inspector_label(text);
   return {{LoadedSource::Kind::paste, {}, {}}, std::move(text), sorted};
 }

@@ -24,8 +24,9 @@
 namespace corvalin {
 
 // What corvalin-cli says of a file that holds neither a settings message nor
-// the options marker at the fixed place.
-inline constexpr std::string_view no_settings_found = "no x264 or x265 settings found";
+// the options marker at the fixed place, before what it names
+// (core/no_settings.hpp).
+inline constexpr std::string_view no_settings_found = "no encoder settings in the file";
 
 struct LoadedSource {
   enum class Kind { nothing, file, paste };
@@ -123,8 +124,8 @@ class LoadedSettings {
                                        bool sorted = false);
 // The same from any source of bytes, named path.
 [[nodiscard]] LoadedSettings load_file(ByteSource& bytes, std::string path, bool sorted = false);
-// Pasted text in any accepted shape (re_parse2), without a media inspector's
-// label in front (strip_inspector_label).
+// Pasted text in any accepted shape (entry_lines_settings, else re_parse2),
+// without a media inspector's label in front (strip_inspector_label).
 [[nodiscard]] LoadedSettings load_paste(std::string_view pasted, bool sorted = false);
 
 }  // namespace corvalin

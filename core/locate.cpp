@@ -81,8 +81,10 @@ LocatedSettings locate_settings(SourceReader& reader) {
       // A format this reader does not walk may still carry the stream's first
       // bytes near its start; the head is in memory already.
       result.message = found_in(reader.head(), 0);
+      note_head_names(reader);
       break;
   }
+  if (!result.message && reader.damaged) result.message = scan_start(reader);
   result.facts = reader.facts;
   result.made_by = reader.made_by;
   result.codec = reader.codec;

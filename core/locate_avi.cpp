@@ -45,6 +45,9 @@ Codec codec_of(std::string_view fourcc) {
   for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   if (upper == "H264" || upper == "X264" || upper == "AVC1") return Codec::avc;
   if (upper == "HEVC" || upper == "H265" || upper == "X265" || upper == "HVC1") return Codec::hevc;
+  if (upper == "XVID" || upper == "DIVX" || upper == "DX50" || upper == "FMP4" || upper == "MP4V")
+    return Codec::mpeg4;
+  if (upper == "MPG2" || upper == "MPEG") return Codec::mpeg2;
   return Codec::unknown;
 }
 

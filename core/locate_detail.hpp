@@ -42,6 +42,10 @@ class SourceReader {
   // (LocatedSettings::made_by, ::codec).
   std::string made_by;
   std::string codec;
+  // Set by a walker that met a container whose index it cannot use (an MP4
+  // without a moov or with one that names no video track, a Matroska file
+  // without a segment or tracks): the file's start is then scanned.
+  bool damaged = false;
 
  private:
   std::size_t take(std::uint64_t offset, char* buffer, std::size_t count);
@@ -113,6 +117,21 @@ void note_record_facts(SourceReader& reader, std::string_view record, Codec code
 // record is too short to say.
 [[nodiscard]] int nal_length_size(SourceReader& reader, Codec codec, std::uint64_t begin,
                                   std::uint64_t end);
+
+// Notes in reader.codec, unless it names one already, the codec's name
+// ("H.264", "HEVC", "VVC", "MPEG-2", "MPEG-4 Part 2"); nothing for unknown.
+void note_codec(SourceReader& reader, Codec codec);
+// Notes in reader.made_by, unless it names one already, the text of the first
+// MPEG-4 Part 2 user data in bytes that reads as an encoder's name
+// ("XviD0069", "DivX503b1393p", "Lavc59.37.100").
+void note_user_data(SourceReader& reader, std::string_view bytes);
+// Notes the names that formats the locator does not walk give in their head:
+// Ogg Theora's encoder comment or vendor, an IVF file's codec.
+void note_head_names(SourceReader& reader);
+
+// The first message in the file's first annexb_limit bytes, however they are
+// laid out: for a container whose index is damaged.
+[[nodiscard]] std::optional<SettingsMessage> scan_start(SourceReader& reader);
 
 // Whether a Matroska file's head says its document type is WebM.
 [[nodiscard]] bool is_webm(std::string_view head);

@@ -227,6 +227,9 @@ std::optional<SettingsMessage> search_segment(EbmlWalker& walker, const Element*
     }
     child = walker.element_at(child->end, top->end);
   }
+  // The segment ended, or its elements stopped making sense, before the
+  // tracks or a block of them.
+  if (!video.known) walker.reader().damaged = true;
   return std::nullopt;
 }
 
@@ -237,10 +240,13 @@ std::optional<SettingsMessage> search_matroska(SourceReader& reader) {
   const std::uint64_t end = reader.size();
   std::optional<Element> top = walker.element_at(0, end);
   while (top && top->id != segment) {
-    if (top->unknown_size) return std::nullopt;
+    if (top->unknown_size) break;
     top = walker.element_at(top->end, end);
   }
-  if (!top) return std::nullopt;
+  if (!top || top->id != segment) {
+    reader.damaged = true;
+    return std::nullopt;
+  }
   MatroskaNotes notes;
   notes.segment = *top;
   if (auto found = search_segment(walker, &*top, notes)) return found;

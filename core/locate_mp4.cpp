@@ -6,6 +6,8 @@
 // fragment comes first; a media segment without its init segment is searched
 // in the track whose first sample starts as video does.
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "core/locate_detail.hpp"
@@ -102,11 +104,39 @@ Codec codec_of_entry(std::uint32_t type) {
   }
 }
 
+// What a visual sample entry names: its codec by its type, and the encoder
+// in its compressor name (32 bytes at 42, the first its length), where ffmpeg
+// puts "Lavc59.37.100 libsvtav1".
+void note_entry_names(BoxWalker& walker, const Box& entry) {
+  SourceReader& reader = walker.reader();
+  constexpr std::array<std::pair<std::uint32_t, std::string_view>, 8> codecs{{
+      {fourcc("avc1"), "H.264"},
+      {fourcc("avc3"), "H.264"},
+      {fourcc("hvc1"), "HEVC"},
+      {fourcc("hev1"), "HEVC"},
+      {fourcc("av01"), "AV1"},
+      {fourcc("vp09"), "VP9"},
+      {fourcc("vp08"), "VP8"},
+      {fourcc("mp4v"), "MPEG-4 Visual"},
+  }};
+  for (const auto& [type, name] : codecs) {
+    if (entry.type == type && reader.codec.empty()) reader.codec = name;
+  }
+  const std::string_view name = walker.read(entry.begin + 42, 32);
+  if (name.empty() || !reader.made_by.empty()) return;
+  const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(name[0]), 31);
+  std::string_view text = name.substr(1, length);
+  text = text.substr(0, text.find('\0'));
+  // Muxers name the format there ("AVC Coding", "HEVC Coding"), not an encoder.
+  if (!text.ends_with(" Coding")) reader.made_by = std::string(text);
+}
+
 // The first entry of stsd, when it describes H.264, HEVC, MPEG-2 or MPEG-4
 // Part 2 video.
 bool read_description(BoxWalker& walker, const Box& stsd, VideoTrack& track) {
   const auto entry = walker.box_at(stsd.begin + 8, stsd.end);  // version, flags, count
   if (!entry) return false;
+  note_entry_names(walker, *entry);
   track.codec = codec_of_entry(entry->type);
   track.start_codes = entry->type == fourcc("mp4v");
   if (track.codec == Codec::unknown && !track.start_codes) return false;
@@ -246,7 +276,10 @@ std::optional<SettingsMessage> search_mp4(SourceReader& reader) {
     if (box->type == fourcc("mdat") && !mdat) mdat = box;
     if (box->type == fourcc("moov") && !track) {
       track = video_track(walker, *box);
-      if (!track) return std::nullopt;
+      if (!track) {
+        reader.damaged = true;  // or a file without video, where a scan finds nothing
+        return std::nullopt;
+      }
     }
     if (box->type == fourcc("moof") && !track) {
       // A media segment alone: no moov names the video track, its codec or
@@ -272,7 +305,10 @@ std::optional<SettingsMessage> search_mp4(SourceReader& reader) {
     }
     if (track && track->has_sample) break;
   }
-  if (!track) return std::nullopt;
+  if (!track) {
+    reader.damaged = true;  // neither a moov nor a fragment: the index is missing
+    return std::nullopt;
+  }
   if (auto found = search_record(reader, track->record_begin, track->record_end, track->codec))
     return found;
   if (track->has_sample && track->start_codes) {

@@ -85,6 +85,8 @@ std::optional<SettingsMessage> search_mpeg_ts(SourceReader& reader, std::size_t 
     at += offset;
   }
   note_annexb_facts(reader, stream, codec);
+  note_codec(reader, codec);
+  note_user_data(reader, stream);
   std::optional<SettingsMessage> message = find_settings_message(stream);
   if (!message) return std::nullopt;
   // The offset in the rebuilt stream becomes the file offset of that byte.

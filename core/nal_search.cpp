@@ -105,7 +105,25 @@ std::optional<SettingsMessage> search_annexb(SourceReader& reader, std::uint64_t
     }
   }
   note_annexb_facts(reader, stream, codec);
+  note_codec(reader, codec);
+  note_user_data(reader, stream);
   return found_in(stream, begin);
+}
+
+std::optional<SettingsMessage> scan_start(SourceReader& reader) {
+  constexpr std::size_t piece = 64 * 1024;
+  std::string bytes;
+  for (std::uint64_t at = 0; at < std::min<std::uint64_t>(reader.size(), annexb_limit);) {
+    const std::string_view got = reader.read(at, piece);
+    if (got.empty()) break;
+    bytes.append(got);
+    at += got.size();
+  }
+  bytes.resize(std::min(bytes.size(), annexb_limit));
+  std::optional<SettingsMessage> message = found_in(bytes, 0);
+  if (message) message->place.scanned = true;
+  note_user_data(reader, bytes);
+  return message;
 }
 
 std::optional<SettingsMessage> search_sample(SourceReader& reader, std::uint64_t begin,
@@ -115,6 +133,7 @@ std::optional<SettingsMessage> search_sample(SourceReader& reader, std::uint64_t
   constexpr std::size_t nal_limit = settings_text_limit + 1024;
   constexpr int nal_units_limit = 256;
   if (length_size < 1 || length_size > 4) return std::nullopt;
+  note_codec(reader, codec);
   const auto prefix = static_cast<std::size_t>(length_size);
   end = std::min(end, reader.size());
   std::uint64_t at = begin;
@@ -149,6 +168,7 @@ std::optional<SettingsMessage> search_record(SourceReader& reader, std::uint64_t
   const std::string_view record =
       reader.read(begin, std::min<std::uint64_t>(end - begin, record_limit));
   note_record_facts(reader, record, codec);
+  note_user_data(reader, record);
   return found_in(record, begin);
 }
 

@@ -41,16 +41,25 @@ std::optional<PresetParameter> preset_parameter(std::string_view entry) {
   return PresetParameter{keyed->key, has_value ? keyed->value : written};
 }
 
-PresetTable read_preset_table(std::string_view data, std::string_view context) {
-  PresetTable table;
-  // Medium's values, by key, in its order; every other combination is
-  // medium with its own differences applied.
-  std::vector<PresetParameter> medium;
-  struct Row {
-    PresetCombination combination;
-    std::vector<std::string_view> changes;
-  };
-  std::vector<Row> rows;
+namespace {
+
+// A data line: its first word and the rest's words.
+struct Line {
+  std::string_view head;
+  std::vector<std::string_view> fields;
+  std::string_view rest;  // behind the head, spaces between words included
+};
+
+// One block of a data file, as written.
+struct Block {
+  bool defaults = false;
+  std::string_view range, cores, build, made_with, version;
+  std::vector<std::string_view> presets, tunes;
+  std::vector<Line> rows;  // medium and the combinations
+};
+
+std::vector<Line> lines_of(std::string_view data) {
+  std::vector<Line> lines;
   std::size_t pos = 0;
   while (pos < data.size()) {
     const std::size_t end = std::min(data.find('\n', pos), data.size());
@@ -61,62 +70,78 @@ PresetTable read_preset_table(std::string_view data, std::string_view context) {
     if (fields.empty()) continue;
     const std::string_view head = fields.front();
     fields.erase(fields.begin());
-    if (head == "encoder") {
-      table.encoder = !fields.empty() && fields.front() == "x265" ? Encoder::x265 : Encoder::x264;
-    } else if (head == "version") {
-      if (!fields.empty()) table.version = fields.front();
-    } else if (head == "made-with") {
-      // The rest of the line, the spaces between its words included.
-      if (!fields.empty()) {
-        const char* begin = fields.front().data();
-        const char* end = fields.back().data() + fields.back().size();
-        table.made_with = std::string_view(begin, static_cast<std::size_t>(end - begin));
-      }
-    } else if (head == "presets") {
-      table.presets = fields;
-    } else if (head == "tunes") {
-      table.tunes = fields;
-    } else {
-      const std::size_t plus = head.find('+');
-      const auto preset = index_of(table.presets, head.substr(0, plus));
-      if (!preset) continue;
-      PresetCombination combination{*preset, std::nullopt};
-      if (plus != std::string_view::npos) {
-        combination.tune = index_of(table.tunes, head.substr(plus + 1));
-        if (!combination.tune) continue;
-      }
-      if (head == "medium") {
-        for (std::string_view entry : fields) {
-          if (const auto parameter = preset_parameter(entry)) medium.push_back(*parameter);
-        }
-      }
-      rows.push_back({combination, std::move(fields)});
+    std::string_view rest;
+    if (!fields.empty()) {
+      const char* begin = fields.front().data();
+      const char* last = fields.back().data() + fields.back().size();
+      rest = std::string_view(begin, static_cast<std::size_t>(last - begin));
     }
+    lines.push_back({head, std::move(fields), rest});
   }
+  return lines;
+}
 
-  const std::string_view encoder = encoder_name(table.encoder);
-  pos = 0;
+std::unordered_set<std::string_view> context_of(std::string_view context, Encoder encoder) {
+  std::unordered_set<std::string_view> keys;
+  const std::string_view name = encoder_name(encoder);
+  std::size_t pos = 0;
   while (pos < context.size()) {
     const std::size_t end = std::min(context.find('\n', pos), context.size());
     std::string_view line = context.substr(pos, end - pos);
     pos = end + 1;
     line = line.substr(0, line.find('#'));
     const std::vector<std::string_view> fields = words(line);
-    if (fields.size() >= 2 && fields[0] == encoder) table.context.insert(fields[1]);
+    if (fields.size() >= 2 && fields[0] == name) keys.insert(fields[1]);
   }
+  return keys;
+}
 
+// The table of block's combinations with medium's values from `medium`.
+PresetTable table_of(Encoder encoder, const Block& block, const Block& medium) {
+  PresetTable table;
+  table.encoder = encoder;
+  table.version = medium.version;
+  table.build = medium.build;
+  table.made_with = medium.made_with;
+  table.range = block.range;
+  table.cores = block.cores;
+  if (&block != &medium) table.table_build = block.build;
+  table.presets = block.presets;
+  table.tunes = block.tunes;
+  struct Row {
+    PresetCombination combination;
+    const std::vector<std::string_view>* changes;
+  };
+  std::vector<Row> rows;
+  const std::vector<std::string_view>* medium_entries = nullptr;
+  for (const Line& line : medium.rows) {
+    if (line.head == "medium") medium_entries = &line.fields;
+  }
+  for (const Line& line : block.rows) {
+    const std::size_t plus = line.head.find('+');
+    const auto preset = index_of(table.presets, line.head.substr(0, plus));
+    if (!preset) continue;
+    PresetCombination combination{*preset, std::nullopt};
+    if (plus != std::string_view::npos) {
+      combination.tune = index_of(table.tunes, line.head.substr(plus + 1));
+      if (!combination.tune) continue;
+    }
+    rows.push_back({combination, line.head == "medium" ? nullptr : &line.fields});
+  }
   const std::size_t count = rows.size();
-  for (const PresetParameter& entry : medium) {
-    table.values.emplace(entry.key, std::vector<std::optional<std::string_view>>(
-                                        count, std::optional<std::string_view>(entry.value)));
+  if (medium_entries != nullptr) {
+    for (std::string_view entry : *medium_entries) {
+      if (const auto parameter = preset_parameter(entry)) {
+        table.values.emplace(parameter->key,
+                             std::vector<std::optional<std::string_view>>(
+                                 count, std::optional<std::string_view>(parameter->value)));
+      }
+    }
   }
   for (std::size_t c = 0; c < count; ++c) {
     table.combinations.push_back(rows[c].combination);
-    if (rows[c].combination.preset == index_of(table.presets, "medium") &&
-        !rows[c].combination.tune) {
-      continue;
-    }
-    for (std::string_view change : rows[c].changes) {
+    if (rows[c].changes == nullptr) continue;
+    for (std::string_view change : *rows[c].changes) {
       if (change.starts_with('-')) {
         const auto found = table.values.find(change.substr(1));
         if (found != table.values.end()) found->second[c].reset();
@@ -132,10 +157,123 @@ PresetTable read_preset_table(std::string_view data, std::string_view context) {
   return table;
 }
 
-const PresetTable& preset_table(Encoder encoder) {
-  static const PresetTable x264 = read_preset_table(preset_text::x264(), preset_text::context());
-  static const PresetTable x265 = read_preset_table(preset_text::x265(), preset_text::context());
+}  // namespace
+
+std::optional<long> version_number(Encoder encoder, std::string_view version) {
+  const auto number = [&version]() -> std::optional<long> {
+    long value = 0;
+    std::size_t digits = 0;
+    while (digits < version.size() && version[digits] >= '0' && version[digits] <= '9' &&
+           digits < 9) {
+      value = value * 10 + (version[digits] - '0');
+      ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    version.remove_prefix(digits);
+    return value;
+  };
+  const auto major = number();
+  if (!major || encoder != Encoder::x265) return major;
+  long minor = 0;
+  if (version.starts_with('.')) {
+    version.remove_prefix(1);
+    minor = number().value_or(0);
+  }
+  return *major * 100 + std::min(minor, 99L);
+}
+
+std::optional<VersionSpan> version_span(Encoder encoder, std::string_view range) {
+  const std::size_t dash = range.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const auto low = version_number(encoder, range.substr(0, dash));
+  const auto high = version_number(encoder, range.substr(dash + 1));
+  if (!low || !high) return std::nullopt;
+  return VersionSpan{*low, *high};
+}
+
+std::vector<PresetTable> read_preset_tables(std::string_view data, std::string_view context) {
+  Encoder encoder = Encoder::x264;
+  std::vector<Block> blocks;
+  // Lines in front of the first block make a block of their own: a file of
+  // one table without block lines.
+  blocks.emplace_back();
+  bool started = false;
+  for (const Line& line : lines_of(data)) {
+    const std::string_view first = line.fields.empty() ? std::string_view() : line.fields.front();
+    if (line.head == "encoder") {
+      encoder = first == "x265" ? Encoder::x265 : Encoder::x264;
+      continue;
+    }
+    if (line.head == "table" || line.head == "defaults") {
+      if (started) blocks.emplace_back();
+      started = true;
+      blocks.back().defaults = line.head == "defaults";
+      blocks.back().range = first;
+      continue;
+    }
+    Block& block = blocks.back();
+    if (line.head == "version") {
+      block.version = first;
+    } else if (line.head == "build") {
+      block.build = first;
+    } else if (line.head == "cores") {
+      block.cores = first;
+    } else if (line.head == "made-with") {
+      block.made_with = line.rest;
+    } else if (line.head == "presets") {
+      block.presets = line.fields;
+    } else if (line.head == "tunes") {
+      block.tunes = line.fields;
+    } else {
+      block.rows.push_back(line);
+    }
+  }
+  PresetTable base;
+  base.encoder = encoder;
+  base.context = context_of(context, encoder);
+  std::vector<PresetTable> tables;
+  for (const Block& block : blocks) {
+    if (!block.defaults) {
+      tables.push_back(table_of(encoder, block, block));
+      continue;
+    }
+    // A defaults block takes the table of the range that holds its build.
+    const auto build = version_number(encoder, block.build);
+    for (const Block& owner : blocks) {
+      const auto span = owner.defaults ? std::nullopt : version_span(encoder, owner.range);
+      if (build && span && span->low <= *build && *build <= span->high) {
+        tables.push_back(table_of(encoder, owner, block));
+        break;
+      }
+    }
+  }
+  for (PresetTable& table : tables) table.context = base.context;
+  return tables;
+}
+
+PresetTable read_preset_table(std::string_view data, std::string_view context) {
+  std::vector<PresetTable> tables = read_preset_tables(data, context);
+  if (tables.empty()) return {};
+  return std::move(tables.front());
+}
+
+const std::vector<PresetTable>& preset_tables(Encoder encoder) {
+  static const std::vector<PresetTable> x264 =
+      read_preset_tables(preset_text::x264(), preset_text::context());
+  static const std::vector<PresetTable> x265 =
+      read_preset_tables(preset_text::x265(), preset_text::context());
   return encoder == Encoder::x265 ? x265 : x264;
+}
+
+const PresetTable& preset_table(Encoder encoder) {
+  // The last of the ranges' tables: they stand oldest first, before the
+  // defaults blocks' tables.
+  const std::vector<PresetTable>& tables = preset_tables(encoder);
+  const PresetTable* newest = &tables.front();
+  for (const PresetTable& table : tables) {
+    if (table.table_build.empty()) newest = &table;
+  }
+  return *newest;
 }
 
 }  // namespace corvalin

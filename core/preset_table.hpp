@@ -18,9 +18,21 @@ struct PresetCombination {
   std::optional<std::size_t> tune;  // index into PresetTable::tunes; none without a tune
 };
 
+// One encoder version's presets and tunes: a range's table as the build that
+// made it writes it, or as another build of the range writes it, whose
+// defaults stand in for medium's values of the table's build.
 struct PresetTable {
   Encoder encoder = Encoder::x264;
-  std::string_view version;               // "164" (x264's core), "3.5" (x265)
+  std::string_view version;  // as its header names it: "164" (x264's core), "3.5" (x265)
+  // The build: x264's revision ("2705"), x265's version ("3.5").
+  std::string_view build;
+  // The versions whose preset code the table's holds for: x264 revisions
+  // "2036-2710", x265 versions "3.4-3.6"; x264's cores "116-148".
+  std::string_view range;
+  std::string_view cores;
+  // The build whose combinations the table holds, when it is not build
+  // itself (a defaults block): "3.5".
+  std::string_view table_build;
   std::vector<std::string_view> presets;  // fastest first
   std::vector<std::string_view> tunes;
   std::vector<PresetCombination> combinations;
@@ -46,12 +58,30 @@ struct PresetParameter {
 };
 [[nodiscard]] std::optional<PresetParameter> preset_parameter(std::string_view entry);
 
-// Built once from the built-in data; the views refer to static storage.
+// Every table of the built-in data, in its order (the ranges' tables oldest
+// first, then the other builds'); built once, the views refer to static
+// storage. preset_table: the newest range's.
+[[nodiscard]] const std::vector<PresetTable>& preset_tables(Encoder encoder);
 [[nodiscard]] const PresetTable& preset_table(Encoder encoder);
 
 // Reads one data file and the context list (the formats data/presets/
-// make-presets.py writes). Malformed lines are skipped. The views refer to
-// the texts.
+// make-presets.py writes): one table per "table" block, and one per
+// "defaults" block, which takes the combinations of the table whose range
+// holds its build. A file without blocks is one table. Malformed lines are
+// skipped. The views refer to the texts.
+[[nodiscard]] std::vector<PresetTable> read_preset_tables(std::string_view data,
+                                                          std::string_view context);
+// The first of them (an empty table for a file without one).
 [[nodiscard]] PresetTable read_preset_table(std::string_view data, std::string_view context);
+
+// A version as a number to compare: x264's revision "2705" as 2705, x265's
+// "3.5+1-f0c1022b6" or "3.5.1" as 305; nullopt when it starts with no number.
+[[nodiscard]] std::optional<long> version_number(Encoder encoder, std::string_view version);
+// Whether a range "3.4-3.6" or "2036-2710" holds the version number.
+struct VersionSpan {
+  long low = 0;
+  long high = 0;
+};
+[[nodiscard]] std::optional<VersionSpan> version_span(Encoder encoder, std::string_view range);
 
 }  // namespace corvalin

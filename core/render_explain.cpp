@@ -18,19 +18,18 @@ std::optional<std::string_view> text_or_null(const std::string& text) {
 
 std::string explanation_as_json(const LoadedSettings& settings) {
   const Explanation& explanation = settings.explanation();
-  std::string out = "{";
-  json::append_key(out, "source", true);
-  json::append_string(out, settings.source_name());
-  json::append_key(out, "encoder");
-  json::append_string_or_null(
-      out, explanation.encoder ? std::optional(encoder_name(*explanation.encoder)) : std::nullopt);
-  json::append_key(out, "preset");
-  json::append_string_or_null(out, text_or_null(explanation.preset));
-  json::append_key(out, "tune");
-  json::append_string_or_null(out, text_or_null(explanation.tune));
-  json::append_key(out, "exact");
+  std::string out;
+  json::Object object(out);
+  object.string("source", settings.source_name());
+  object.string_or_null("encoder", explanation.encoder
+                                       ? std::optional(encoder_name(*explanation.encoder))
+                                       : std::nullopt);
+  object.string_or_null("preset", text_or_null(explanation.preset));
+  object.string_or_null("tune", text_or_null(explanation.tune));
+  object.key("exact");
   out += explanation.exact ? "true" : "false";
-  json::append_key(out, "changed");
+  object.string_or_null("data", text_or_null(explanation.data_name));
+  object.key("changed");
   out += '[';
   bool first = true;
   for (const ChangedParameter& parameter : explanation.changed) {
@@ -38,19 +37,17 @@ std::string explanation_as_json(const LoadedSettings& settings) {
         preset_parameter(settings.entry(parameter.entry_index)).value_or(PresetParameter{});
     if (!first) out += ',';
     first = false;
-    out += '{';
-    json::append_key(out, "key", true);
-    json::append_string(out, entry.key);
-    json::append_key(out, "value");
-    json::append_string(out, entry.value);
-    json::append_key(out, "preset_value");
-    json::append_string_or_null(out, parameter.preset_value);
-    out += '}';
+    json::Object change(out);
+    change.string("key", entry.key);
+    change.string("value", entry.value);
+    change.string_or_null("preset_value", parameter.preset_value);
+    change.close();
   }
   out += ']';
-  json::append_key(out, "context_left_out");
+  object.key("context_left_out");
   out += std::to_string(explanation.context_count);
-  out += "}\n";
+  object.close();
+  out += '\n';
   return out;
 }
 

@@ -27,15 +27,11 @@ void append_notes(std::string& out, const std::vector<ReproduceNote>& notes) {
   for (const ReproduceNote& note : notes) {
     if (!first) out += ',';
     first = false;
-    out += '{';
-    json::append_key(out, "key", true);
-    json::append_string(out, note.key);
-    json::append_key(out, "reason");
-    json::append_string(out, note.reason);
-    json::append_key(out, "form");
-    json::append_string_or_null(out,
-                                note.form ? std::optional(form_name(*note.form)) : std::nullopt);
-    out += '}';
+    json::Object fields(out);
+    fields.string("key", note.key);
+    fields.string("reason", note.reason);
+    fields.string_or_null("form", note.form ? std::optional(form_name(*note.form)) : std::nullopt);
+    fields.close();
   }
   out += ']';
 }
@@ -56,61 +52,51 @@ std::string reproduction_line(const Reproduction& reproduction, ReproduceForm fo
 }
 
 std::string reproduction_as_json(std::string_view source, const Reproduction& reproduction) {
-  std::string forms = "{";
-  std::string arguments = "{";
-  std::string before = "{";
-  bool first = true;
+  std::string forms;
+  std::string arguments;
+  std::string before;
+  json::Object forms_object(forms);
+  json::Object arguments_object(arguments);
+  json::Object before_object(before);
   for (const auto& [name, form] : reproduce_form_names) {
     const std::vector<std::string> list = reproduce_arguments(reproduction, form);
     const std::string line = shell_join(list);
-    json::append_key(forms, name, first);
-    json::append_string_or_null(
-        forms, reproduction.encoder ? std::optional<std::string_view>(line) : std::nullopt);
-    json::append_key(arguments, name, first);
-    arguments += '[';
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (i > 0) arguments += ',';
-      json::append_string(arguments, list[i]);
-    }
-    arguments += ']';
-    json::append_key(before, name, first);
-    json::append_string_or_null(before, text_or_null(reproduce_preamble(reproduction, form)));
-    first = false;
+    forms_object.string_or_null(
+        name, reproduction.encoder ? std::optional<std::string_view>(line) : std::nullopt);
+    arguments_object.strings(name, list);
+    before_object.string_or_null(name, text_or_null(reproduce_preamble(reproduction, form)));
   }
-  forms += '}';
-  arguments += '}';
-  before += '}';
+  forms_object.close();
+  arguments_object.close();
+  before_object.close();
 
-  std::string out = "{";
-  json::append_key(out, "source", true);
-  json::append_string(out, source);
-  json::append_key(out, "encoder");
-  json::append_string_or_null(out, reproduction.encoder
+  std::string out;
+  json::Object object(out);
+  object.string("source", source);
+  object.string_or_null("encoder", reproduction.encoder
                                        ? std::optional(encoder_name(*reproduction.encoder))
                                        : std::nullopt);
-  json::append_key(out, "version");
-  json::append_string_or_null(out, text_or_null(reproduction.data_version));
-  json::append_key(out, "preset");
-  json::append_string_or_null(out, text_or_null(reproduction.preset));
-  json::append_key(out, "tune");
-  json::append_string_or_null(out, text_or_null(reproduction.tune));
-  json::append_key(out, "exact");
+  object.string_or_null("version", text_or_null(reproduction.data_version));
+  object.string_or_null("preset", text_or_null(reproduction.preset));
+  object.string_or_null("tune", text_or_null(reproduction.tune));
+  object.key("exact");
   out += reproduction.exact ? "true" : "false";
-  json::append_key(out, "stream_facts");
+  object.key("stream_facts");
   out += reproduction.facts_known ? "true" : "false";
-  json::append_key(out, "pass");
+  object.key("pass");
   out += std::to_string(reproduction.pass);
-  json::append_key(out, "before");
+  object.key("before");
   out += before;
-  json::append_key(out, "forms");
+  object.key("forms");
   out += forms;
-  json::append_key(out, "arguments");
+  object.key("arguments");
   out += arguments;
-  json::append_key(out, "unverified");
+  object.key("unverified");
   append_notes(out, reproduction.unverified);
-  json::append_key(out, "not_reproducible");
+  object.key("not_reproducible");
   append_notes(out, reproduction.not_reproducible);
-  out += "}\n";
+  object.close();
+  out += '\n';
   return out;
 }
 

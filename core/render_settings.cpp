@@ -1,5 +1,6 @@
 #include "core/render_settings.hpp"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace {
 // The formats are their entries' pieces joined with nothing between, so a
 // batch at a time gives the same bytes as the whole list at once. `first`
 // says whether a json item list has none in front of the batch.
-std::string batch_text(Format format, std::span<const std::string_view> entries, bool first) {
+std::string batch_text(Format format, std::span<const std::string_view> entries, bool first,
+                       json::Form items_form) {
   switch (format) {
     case Format::lines:
       return entries_as_lines(entries);
@@ -34,9 +36,24 @@ std::string batch_text(Format format, std::span<const std::string_view> entries,
   for (const std::string_view entry : entries) {
     if (!first) text.push_back(',');
     first = false;
-    json::append_string(text, entry);
+    text.push_back('"');
+    json::append_chars(text, entry, items_form);
+    text.push_back('"');
   }
   return text;
+}
+
+// The form of all the entries: every entry is a piece of the settings text
+// cut at ASCII bytes, so text when that text is; else each is looked at.
+json::Form items_form(const LoadedSettings& settings) {
+  if (json::form_of(settings.settings_text()) == json::Form::text) return json::Form::text;
+  json::Form form = json::Form::text;
+  settings.for_each_batch([&](std::span<const std::string_view> batch) {
+    for (const std::string_view entry : batch) {
+      if (json::form_of(entry) == json::Form::latin1) form = json::Form::latin1;
+    }
+  });
+  return form;
 }
 
 }  // namespace
@@ -47,23 +64,35 @@ void render_settings(ByteSink& out, const LoadedSettings& settings, Format forma
     out.write(" ");
     return;
   }
+  std::string head;
+  std::optional<json::Object> object;
+  json::Form form = json::Form::text;
   if (format == Format::json) {
-    std::string head = "{";
-    json::append_key(head, "source", true);
-    json::append_string(head, settings.source_name());
-    json::append_key(head, "display");
+    object.emplace(head);
+    object->string("source", settings.source_name());
+    const json::Form display_form = json::form_of(settings.shown());
+    object->key("display", display_form);
     head += '"';
     out.write(head);
     // The display text may be most of a paste: out in pieces.
-    json::write_chars(out, settings.shown());
-    out.write(" \",\"items\":[");
+    json::write_chars(out, settings.shown(), display_form);
+    head = " \"";
+    form = items_form(settings);
+    object->key("items", form);
+    head += '[';
+    out.write(head);
   }
   bool first = true;
   settings.for_each_batch([&](std::span<const std::string_view> batch) {
-    out.write(batch_text(format, batch, first));
+    out.write(batch_text(format, batch, first, form));
     first = false;
   });
-  if (format == Format::json) out.write("]}\n");
+  if (format == Format::json) {
+    head = "]";
+    object->close();
+    head += '\n';
+    out.write(head);
+  }
 }
 
 }  // namespace corvalin

@@ -12,6 +12,8 @@ FileSettings read_settings(ByteSource& source) {
   FileSettings result;
   result.source.container = located.container;
   result.facts = std::move(located.facts);
+  result.source.made_by = std::move(located.made_by);
+  result.source.codec = std::move(located.codec);
   if (located.message) {
     result.text = std::move(located.message->text);
     result.source.message = located.message->place;

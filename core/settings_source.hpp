@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/byte_source.hpp"
 #include "core/locate.hpp"
@@ -27,6 +28,10 @@ struct SettingsSource {
   std::optional<MessagePlace> message;
   // Without a message: whether readf's text holds the options marker.
   bool marker_at_fixed_place = false;
+  // What the file names as its encoder, and its video's codec
+  // (LocatedSettings::made_by, ::codec); empty when it says nothing.
+  std::string made_by;
+  std::string codec;
 
   [[nodiscard]] Place place() const {
     if (message) return Place::located;

@@ -1,4 +1,5 @@
 #include "core/sheet.hpp"
+#include "core/no_settings.hpp"
 
 #include <algorithm>
 #include <array>
@@ -71,7 +72,9 @@ std::vector<std::string> sheet_row(std::string_view path, const FileSettings& se
     }
   }
   if (!settings.has_settings()) {
-    cells[sheet_column::encoder] = "none";
+    NamedEncoder named = named_encoder(settings.source);
+    cells[sheet_column::encoder] = std::move(named.encoder);
+    cells[sheet_column::version] = std::move(named.version);
     return cells;
   }
 
@@ -171,6 +174,8 @@ void SheetSummary::add(std::span<const std::string> row) {
   std::string name;
   if (encoder == "none") {
     name = "no settings";
+  } else if (row[sheet_column::source] == "none") {
+    name = encoder + ", no settings";
   } else if (encoder == "unknown") {
     name = "unknown encoder";
   } else {

@@ -24,6 +24,7 @@
 #include "core/compare_exports.hpp"
 #include "core/explain.hpp"
 #include "core/exports.hpp"
+#include "core/json_writer.hpp"
 #include "core/line_escape.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
@@ -33,13 +34,11 @@
 #include "core/settings_source.hpp"
 #include "core/sheet.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "tests/cli/latin1_as_utf8.hpp"
+#include "tests/json_bytes.hpp"
 
 namespace {
 
 using corvalin::Format;
-
-using corvalin_test::latin1_as_utf8;
 
 // A POSIX shell word of '...' quotes, \' and $'...' escapes read back into
 // bytes, as a shell would; false for anything a shell would read otherwise.
@@ -200,6 +199,18 @@ void check_compare_formats(std::span<const std::string_view> entries, std::strin
   check_rows(corvalin::compare_as_excel(rows, name, "b", corvalin::RowsShown::all,
                                         corvalin::CellBytes::escaped),
              3);
+  // JSON of the comparison: every key, value and name its exact bytes.
+  const auto json = nlohmann::json::parse(
+      corvalin::compare_as_json(rows, name, "b", corvalin::RowsShown::all), nullptr, false);
+  FUZZ_CHECK(!json.is_discarded());
+  FUZZ_CHECK(corvalin_test::field_bytes(json, "a") == name);
+  FUZZ_CHECK(json.at("rows").size() == rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto& object = json.at("rows")[r];
+    FUZZ_CHECK(corvalin_test::field_bytes(object, "key") == rows[r].key);
+    if (rows[r].a) FUZZ_CHECK(corvalin_test::field_bytes(object, "a") == rows[r].a->value);
+    if (rows[r].b) FUZZ_CHECK(corvalin_test::field_bytes(object, "b") == rows[r].b->value);
+  }
   // The compare window's Copy: the bytes as they are, each cell guarded.
   check_no_formula(corvalin::compare_as_excel(rows, name, "b", corvalin::RowsShown::all,
                                               corvalin::CellBytes::exact));
@@ -291,21 +302,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(out.text == corvalin::items_as_param(entries));
       break;
     case Format::json: {
+      // One line, whatever line ends a reader honours, and the exact bytes.
       FUZZ_CHECK(out.text.find('\n') == out.text.size() - 1);
+      FUZZ_CHECK(out.text.find("\xE2\x80\xA8") == std::string::npos);
+      FUZZ_CHECK(out.text.find("\xE2\x80\xA9") == std::string::npos);
+      FUZZ_CHECK(out.text.find("\xC2\x85") == std::string::npos);
       const auto object = nlohmann::json::parse(out.text, nullptr, false);
       FUZZ_CHECK(!object.is_discarded());
-      FUZZ_CHECK(object.at("source") == latin1_as_utf8(source));
-      FUZZ_CHECK(object.at("display") == latin1_as_utf8(parsed.display));
-      const auto& items = object.at("items");
+      FUZZ_CHECK(corvalin_test::field_bytes(object, "source") == source);
+      FUZZ_CHECK(corvalin_test::field_bytes(object, "display") == parsed.display);
+      const std::vector<std::string> items = corvalin_test::field_byte_list(object, "items");
       FUZZ_CHECK(items.size() == entries.size());
-      for (std::size_t i = 0; i < entries.size(); ++i)
-        FUZZ_CHECK(items[i] == latin1_as_utf8(entries[i]));
-      // Byte for byte as the library writes the same object.
-      nlohmann::ordered_json whole = {{"source", latin1_as_utf8(source)},
-                                      {"display", latin1_as_utf8(parsed.display)},
-                                      {"items", nlohmann::ordered_json::array()}};
-      for (const std::string_view entry : entries) whole["items"].push_back(latin1_as_utf8(entry));
-      FUZZ_CHECK(out.text == whole.dump() + "\n");
+      for (std::size_t i = 0; i < entries.size(); ++i) FUZZ_CHECK(items[i] == entries[i]);
+      // Text where the bytes are text: a field is latin1 only when it must be.
+      FUZZ_CHECK(corvalin_test::latin1_field(object, "source") ==
+                 (corvalin::json::form_of(source) == corvalin::json::Form::latin1));
       break;
     }
     case Format::csv:

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string_view>
 
@@ -35,12 +36,18 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* respo
              : 0;
 }
 
+// Asked by libcurl several times a second during a transfer; non-zero ends it.
+int on_progress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
 class CurlTransport final : public RangeTransport {
  public:
   CurlTransport(const std::string& url, const HttpOptions& options)
       : url_(url),
         credentials_(credentials_of(url)),
         deadline_(Clock::now() + options.timeout),
+        stop_(options.stop),
         easy_(curl_easy_init()) {
     if (!easy_) throw FetchError("the HTTP library could not start");
     const std::string agent = std::string("Corvalin/") + build_info::version;
@@ -65,6 +72,11 @@ class CurlTransport final : public RangeTransport {
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, options.insecure ? 0L : 2L);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, on_body);
+    if (stop_) {
+      curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, on_progress);
+      curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop_));
+      curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    }
   }
   ~CurlTransport() override {
     curl_easy_cleanup(easy_);
@@ -75,6 +87,7 @@ class CurlTransport final : public RangeTransport {
   RangeAnswer fetch(std::uint64_t offset, std::uint64_t count, std::uint64_t limit) override {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    if (stopped()) throw FetchError(stopped_transfer);
     if (left <= 0) throw FetchError("timed out");
     HttpResponse response(offset, count, limit);
     const std::string range = std::to_string(offset) + "-" + std::to_string(offset + count - 1);
@@ -85,6 +98,7 @@ class CurlTransport final : public RangeTransport {
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &response);
     error_[0] = '\0';
     const CURLcode code = curl_easy_perform(easy_);
+    if (code == CURLE_ABORTED_BY_CALLBACK || stopped()) throw FetchError(stopped_transfer);
     if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && response.ended_early())) {
       throw FetchError(failure(code));
     }
@@ -94,6 +108,10 @@ class CurlTransport final : public RangeTransport {
   }
 
  private:
+  [[nodiscard]] bool stopped() const {
+    return stop_ && stop_->load();
+  }
+
   // The URL given is http or https: a protocol refused is a redirect's,
   // whose target libcurl gives as the effective URL.
   std::string failure(CURLcode code) {
@@ -126,6 +144,7 @@ class CurlTransport final : public RangeTransport {
   std::string url_;
   std::string credentials_;
   Clock::time_point deadline_;
+  const std::atomic<bool>* stop_;
   CURL* easy_;
   char error_[CURL_ERROR_SIZE] = {};
 };

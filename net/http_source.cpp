@@ -1,7 +1,6 @@
 #include "net/http_source.hpp"
 
 #include "net/http_transport.hpp"
-#include "net/url_name.hpp"
 
 namespace corvalin::net {
 namespace {
@@ -25,7 +24,7 @@ class HttpSource final : public ByteSource {
 }  // namespace
 
 std::unique_ptr<ByteSource> open_http(const std::string& url, const HttpOptions& options) {
-  return std::make_unique<HttpSource>(http_transport(url_to_open(url), options));
+  return std::make_unique<HttpSource>(http_transport(url, options));
 }
 
 }  // namespace corvalin::net

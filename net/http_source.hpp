@@ -3,6 +3,7 @@
 // library: libcurl, and WinHTTP on Windows.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,13 +20,21 @@ struct HttpOptions {
   // together, so that a server that stalls ends the read in this time.
   std::chrono::milliseconds connect_timeout{10'000};
   std::chrono::milliseconds timeout{60'000};
+  // Set from another thread, ends the transfer: the read throws
+  // FetchError(stopped_transfer). libcurl looks at it several times a second,
+  // also while a server sends nothing; WinHTTP before each request and
+  // between the blocks of an answer only. Outlives every read.
+  const std::atomic<bool>* stop = nullptr;
 };
+
+// The message of a transfer given up because its stop flag was set.
+inline constexpr const char* stopped_transfer = "stopped";
 
 // Redirects followed at most, each to http or https only.
 inline constexpr int max_redirects = 5;
 
-// Opens url, an http:// or https:// URL as shown_url shows it (the request
-// takes its credentials from url_to_open), with its first request; throws
+// Opens url, an http:// or https:// URL with its credentials if it has any
+// (which no message repeats), with its first request; throws
 // FetchError when that fails. Proxies come from the environment as curl
 // takes them (http_proxy, https_proxy, all_proxy, no_proxy). The source's
 // reads throw FetchError too.

@@ -225,6 +225,7 @@ class WinHttpTransport final : public RangeTransport {
 
  private:
   [[nodiscard]] int left_ms() const {
+    if (options_.stop && options_.stop->load()) throw FetchError(stopped_transfer);
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
     if (left <= 0) throw FetchError("Operation timed out");

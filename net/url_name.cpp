@@ -1,7 +1,6 @@
 #include "net/url_name.hpp"
 
-#include <mutex>
-#include <unordered_map>
+#include <algorithm>
 
 namespace corvalin::net {
 namespace {
@@ -57,16 +56,6 @@ std::string percent_decoded(std::string_view text) {
   return decoded;
 }
 
-struct Remembered {
-  std::mutex mutex;
-  std::unordered_map<std::string, std::string> given;  // by the URL shown
-};
-
-Remembered& remembered() {
-  static Remembered urls;
-  return urls;
-}
-
 }  // namespace
 
 bool is_url(std::string_view name) {
@@ -102,21 +91,32 @@ std::string url_file_name(std::string_view url) {
   return std::string(host);
 }
 
-std::string shown_url(const std::string& url) {
-  std::string shown = without_credentials(url);
-  if (shown.size() != url.size()) {
-    Remembered& urls = remembered();
-    const std::lock_guard lock(urls.mutex);
-    urls.given[shown] = url;
-  }
-  return shown;
+std::string with_credentials(std::string_view url, std::string_view credentials) {
+  const std::size_t scheme_end = url.find("://");
+  if (credentials.empty() || scheme_end == std::string_view::npos) return std::string(url);
+  std::string given(url.substr(0, scheme_end + 3));
+  given += credentials;
+  given += '@';
+  given += url.substr(scheme_end + 3);
+  return given;
 }
 
-std::string url_to_open(const std::string& shown) {
-  Remembered& urls = remembered();
-  const std::lock_guard lock(urls.mutex);
-  const auto found = urls.given.find(shown);
-  return found == urls.given.end() ? shown : found->second;
+std::string typed_url_shown(std::string_view text) {
+  if (text.find("://") != std::string_view::npos) return without_credentials(text);
+  // Where the authority would begin: behind a "//" ("https//"), behind a
+  // scheme and its slashes ("https:/"), else at the start ("u:p@h").
+  std::size_t begin = 0;
+  if (const std::size_t slashes = text.find("//"); slashes != std::string_view::npos) {
+    begin = slashes + 2;
+  } else if (const std::size_t colon = text.find(':');
+             colon != std::string_view::npos && colon + 1 < text.size() && text[colon + 1] == '/') {
+    begin = colon + 1;
+    while (begin < text.size() && text[begin] == '/') ++begin;
+  }
+  const std::size_t end = std::min(text.find_first_of("/?#", begin), text.size());
+  const std::size_t at = text.substr(begin, end - begin).rfind('@');
+  if (at == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(0, begin)) + std::string(text.substr(begin + at + 1));
 }
 
 }  // namespace corvalin::net

@@ -25,12 +25,15 @@ namespace corvalin::net {
 // a path without a last segment ("https://h/", "https://h/a/") gives the host.
 [[nodiscard]] std::string url_file_name(std::string_view url);
 
-// The URL as it is shown (without_credentials), remembered with its
-// credentials for url_to_open. Safe from any thread.
-[[nodiscard]] std::string shown_url(const std::string& url);
+// url with credentials put in front of its host ("u:p" and "https://h/a"
+// give "https://u:p@h/a"); without credentials, or without "://", url as it
+// stands. The inverse of without_credentials for a URL that had some.
+[[nodiscard]] std::string with_credentials(std::string_view url, std::string_view credentials);
 
-// The URL to request for a shown one: the one given to shown_url, with its
-// credentials; any other as it stands.
-[[nodiscard]] std::string url_to_open(const std::string& shown);
+// Text typed where a URL was asked for, as a message quotes it when it is no
+// URL (no scheme, "https//", "htp://"): as typed, byte for byte, but without
+// whatever stands where a user and password would ("https//u:p@h/a" gives
+// "https//h/a", "u:p@h/a" gives "h/a"). For a URL, without_credentials.
+[[nodiscard]] std::string typed_url_shown(std::string_view text);
 
 }  // namespace corvalin::net

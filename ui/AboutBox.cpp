@@ -3,15 +3,23 @@
 #include <string_view>
 
 #include "core/preset_table.hpp"
+#include "core/preset_versions.hpp"
 #include "corvalin/build_info.hpp"
 #include "platform/message_box.hpp"
 
 namespace {
 
-std::string made_with(corvalin::Encoder encoder) {
-  const std::string_view build = corvalin::preset_table(encoder).made_with;
-  return std::string(corvalin::encoder_name(encoder)) +
-         (build.empty() ? std::string() : " " + std::string(build));
+// "x264 r1795-r1801, r1802-r2035, ...": the version ranges of its tables.
+std::string ranges(corvalin::Encoder encoder) {
+  const std::string name(corvalin::encoder_name(encoder));
+  std::string line = name;
+  const char* separator = " ";
+  for (const corvalin::PresetTable& table : corvalin::preset_tables(encoder)) {
+    if (!table.table_build.empty()) continue;
+    line += separator + corvalin::table_range_name(table).substr(name.size() + 1);
+    separator = ", ";
+  }
+  return line;
 }
 
 }  // namespace
@@ -29,8 +37,8 @@ std::string about_text() {
   text += std::string(info::copyright) + "\n";
   text += std::string("Free software under the ") + info::license_name +
           "; the licence text comes with the program.\n\n";
-  text += "Preset data made with " + made_with(corvalin::Encoder::x264) + " and " +
-          made_with(corvalin::Encoder::x265) + ".\n";
+  text += "Preset data made with the encoders' own builds, a table per version range: " +
+          ranges(corvalin::Encoder::x264) + "; " + ranges(corvalin::Encoder::x265) + ".\n";
   text += "Running on " + platform::ToolkitVersion() + ".";
   if (*info::system_requirement) text += std::string("\nNeeds ") + info::system_requirement + ".";
   return text;

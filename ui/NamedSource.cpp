@@ -1,18 +1,22 @@
 #include "ui/NamedSource.hpp"
 
-#include "core/dropped_file_name.hpp"
-#include "net/http_source.hpp"
-#include "net/url_name.hpp"
+#include <atomic>
+
+#include "load/http_reader.hpp"
+#include "load/named_source.hpp"
 #include "platform/shell_drop.hpp"
 
 std::string ShownName(const std::string& name) {
-  if (corvalin::net::is_url(name)) return corvalin::net::url_file_name(name);
-  return std::string(corvalin::dropped_file_name(name, platform::path_separators()));
+  return corvalin::load::NamedSource(name).file_name(platform::path_separators());
 }
 
-corvalin::LoadedSettings LoadNamed(const std::string& name, bool sorted, std::stop_token) {
-  if (!corvalin::net::is_url(name)) return corvalin::load_file(name, sorted);
-  const std::string shown = corvalin::net::shown_url(name);
-  const std::unique_ptr<corvalin::ByteSource> source = corvalin::net::open_http(shown);
-  return corvalin::load_file(*source, shown, sorted);
+corvalin::LoadedSettings LoadNamed(const std::string& name, bool sorted, std::stop_token stop) {
+  // The job's stop request sets the flag that the loader and the transfer look at.
+  std::atomic<bool> stopped{stop.stop_requested()};
+  const std::stop_callback on_stop(stop, [&stopped] { stopped = true; });
+  corvalin::load::LoadOptions options;
+  options.sorted = sorted;
+  options.stop = &stopped;
+  options.read_url = corvalin::load::http_reader();
+  return corvalin::load::load_named(corvalin::load::NamedSource(name), options);
 }

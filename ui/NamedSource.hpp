@@ -11,7 +11,7 @@
 // segment, percent-decoded (net::url_file_name).
 [[nodiscard]] std::string ShownName(const std::string& name);
 
-// The file or the URL loaded as a drop loads a file (load_file). A URL is
+// The file or the URL loaded as a drop loads a file (load::load_named). A URL is
 // read with range requests on the calling thread, in seconds at most (its
 // time-out): a window reads one on a worker. Throws as load_file does, and
 // net::FetchError for a URL that fails. The loaded source never names a

@@ -140,6 +140,7 @@ void SettingsDocument::Show(corvalin::LoadedSettings loaded, std::string name, s
   no_settings_ =
       loaded.source().kind == corvalin::LoadedSource::Kind::file && !loaded.has_settings();
   if (no_settings_) {
+    no_settings_source_ = loaded.source().place;
     corvalin::LoadedSettings none;
     none.set_sorted(loaded.sorted());
     loaded = std::move(none);
@@ -158,7 +159,7 @@ void SettingsDocument::Show(corvalin::LoadedSettings loaded, std::string name, s
 }
 
 std::string SettingsDocument::ShownStatus() const {
-  if (no_settings_) return corvalin::no_settings_status(shown_name_);
+  if (no_settings_) return corvalin::no_settings_status(shown_name_, no_settings_source_);
   return corvalin::explanation_status(loaded_->explanation());
 }
 

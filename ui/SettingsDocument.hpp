@@ -115,6 +115,9 @@ class SettingsDocument {
   std::string status_;
   // The file shown holds no settings; Loaded() is then empty.
   bool no_settings_ = false;
+  // What the file named of its encoder, kept for the status line once its
+  // entries are dropped.
+  corvalin::SettingsSource no_settings_source_;
   unsigned generation_ = 0;
   std::optional<std::string> display_;
   // The sort state the load under way lists in; Sort() changes it meanwhile.

@@ -8,8 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/folder_walk.hpp"
-#include "core/settings_source.hpp"
+#include "load/sheet_scan.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/main_thread.hpp"
 
@@ -20,6 +19,7 @@ struct TSheetForm::Batch {
   std::size_t files = 0;
   std::size_t skipped = 0;
   std::size_t failed = 0;
+  std::size_t repeated = 0;
   double seconds = 0;
   bool finished = false;
   bool stopped = false;
@@ -36,11 +36,6 @@ struct TSheetForm::Scanner {
 };
 
 namespace {
-
-// A batch goes to the window after this many rows or this much time, so
-// that the window takes rows in few large steps and still shows them soon.
-constexpr std::size_t batch_rows = 512;
-constexpr auto batch_time = std::chrono::milliseconds(100);
 
 std::string count_text(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -140,51 +135,34 @@ void TSheetForm::Scan(const std::vector<std::string>& paths) {
     });
   };
   scanner->worker = std::thread([scanner, paths, post] {
-    const auto start = std::chrono::steady_clock::now();
-    auto sent = start;
-    Batch batch;
-    const auto send = [&](bool finished) {
-      const auto now = std::chrono::steady_clock::now();
-      batch.seconds = std::chrono::duration<double>(now - start).count();
-      batch.finished = finished;
-      batch.stopped = finished && scanner->stop;
-      Batch next;
-      next.files = batch.files;
-      next.skipped = batch.skipped;
-      next.failed = batch.failed;
-      post(std::exchange(batch, std::move(next)));
-      sent = now;
+    // The scan corvalin-cli --sheet runs: the same rows, the same counts.
+    corvalin::load::SheetScanOptions options;
+    options.read.jobs = corvalin::load::default_jobs();
+    options.read.load.stop = &scanner->stop;
+    Batch counts;  // the last batch's, for a scan that fails on the way
+    const auto send = [&post, &counts](corvalin::load::SheetBatch& scanned) {
+      Batch batch;
+      batch.rows = std::move(scanned.rows);
+      batch.files = scanned.summary->rows();
+      batch.skipped = scanned.summary->skipped();
+      batch.failed = scanned.summary->failed();
+      batch.repeated = scanned.summary->repeated();
+      batch.seconds = std::chrono::duration<double>(scanned.elapsed).count();
+      batch.finished = scanned.finished;
+      batch.stopped = scanned.stopped;
+      counts.files = batch.files;
+      counts.skipped = batch.skipped;
+      counts.failed = batch.failed;
+      counts.repeated = batch.repeated;
+      post(std::move(batch));
     };
     try {
-      corvalin::FolderWalk walk(paths, true);
-      while (!scanner->stop) {
-        std::optional<corvalin::WalkItem> item = walk.next();
-        if (!item) break;
-        if (item->kind == corvalin::WalkItem::Kind::folder_error) {
-          ++batch.failed;
-        } else if (item->kind == corvalin::WalkItem::Kind::file) {
-          try {
-            const corvalin::FileSettings settings = corvalin::read_settings(item->path);
-            if (corvalin::not_media(item->named, settings)) {
-              ++batch.skipped;
-            } else {
-              const corvalin::StreamFacts* facts = settings.facts ? &*settings.facts : nullptr;
-              batch.rows.push_back(corvalin::sheet_row(item->path, settings, facts, {}));
-              ++batch.files;
-            }
-          } catch (const std::exception&) {
-            ++batch.failed;
-          }
-        }
-        if (batch.rows.size() >= batch_rows ||
-            std::chrono::steady_clock::now() - sent >= batch_time) {
-          send(false);
-        }
-      }
+      (void)corvalin::load::scan_sheet(paths, options, send);
     } catch (const std::exception&) {
-      ++batch.failed;
+      ++counts.failed;
+      counts.finished = true;
+      post(std::move(counts));
     }
-    send(true);
   });
 }
 
@@ -214,6 +192,7 @@ void TSheetForm::Receive(Batch batch) {
   status += count_text(batch.files, "file", "files");
   status += ", " + std::to_string(batch.skipped) + " skipped, " + std::to_string(batch.failed) +
             " failed";
+  if (batch.repeated > 0) status += ", " + std::to_string(batch.repeated) + " repeated";
   if (!batch.finished && batch.seconds > 0) {
     status +=
         ", " +

@@ -302,7 +302,7 @@ void TForm1::OpenURL1Click(platform::TObject*) {
   const std::string_view given = corvalin::text_trim(*url);
   if (!corvalin::net::is_url(given)) {
     throw std::runtime_error("Not an http:// or https:// URL: " +
-                             corvalin::net::without_credentials(given));
+                             corvalin::net::typed_url_shown(given));
   }
   OpenUrl(std::string(given));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/byte_sink.hpp"
+#include "core/no_settings.hpp"
 #include "core/render_reproduce.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/sound.hpp"
@@ -59,7 +60,7 @@ void TForm1::CopyasHandBrakeOptions1Click(platform::TObject*) {
 // what corvalin-cli says.
 void TForm1::CopyReproduction(corvalin::ReproduceForm form) {
   if (!document_->Loaded().has_settings())
-    throw std::runtime_error(std::string(corvalin::no_settings_found));
+    throw std::runtime_error(corvalin::no_settings_message(document_->Loaded().source().place));
   const std::string line =
       corvalin::reproduction_line(corvalin::reproduce(document_->Loaded()), form);
   if (line.empty()) throw std::runtime_error(std::string(corvalin::neither_x264_nor_x265));

@@ -42,12 +42,25 @@ bool listed(std::span<const std::string_view> keys, std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+namespace {
+
+// --min-keyint is derived as min(keyint / 10, fps) when not given: a value of
+// keyint / 10 comes from any input at that rate or faster.
 bool min_keyint_is_derived(std::string_view min_keyint, std::string_view keyint) {
   const auto minimum = to_long(min_keyint);
   const auto maximum = to_long(keyint);
   if (!minimum) return true;
   if (!maximum) return false;  // "infinite": derived from the frame rate alone
   return *minimum == std::max(1L, *maximum / 10);
+}
+
+}  // namespace
+
+bool min_keyint(Builder& build, const Entry& entry) {
+  if (!min_keyint_is_derived(entry.value, entry.values["keyint"])) {
+    build.option("min-keyint", std::string(entry.value));
+  }
+  return true;
 }
 
 void pass_through(Builder& build, std::string_view key, std::string_view value) {

@@ -62,9 +62,9 @@ using KeyPairs = std::span<const std::pair<std::string_view, std::string_view>>;
 [[nodiscard]] std::optional<std::string_view> lookup(KeyPairs table, std::string_view key);
 [[nodiscard]] bool listed(std::span<const std::string_view> keys, std::string_view key);
 
-// --min-keyint is derived as min(keyint / 10, fps) when not given: a value of
-// keyint / 10 comes from any input at that rate or faster.
-[[nodiscard]] bool min_keyint_is_derived(std::string_view min_keyint, std::string_view keyint);
+// The rule of both encoders' smallest GOP (x264's keyint_min, x265's
+// min-keyint): --min-keyint only where the value is not derived from keyint.
+bool min_keyint(Builder& build, const Entry& entry);
 
 // The generic rule: a switch as a switch, a value as --key value.
 void pass_through(Builder& build, std::string_view key, std::string_view value);

@@ -108,13 +108,6 @@ bool chroma_qp_offset(Builder& build, const Entry& entry) {
   return true;
 }
 
-bool keyint_min(Builder& build, const Entry& entry) {
-  if (!min_keyint_is_derived(entry.value, entry.values["keyint"])) {
-    build.option("min-keyint", std::string(entry.value));
-  }
-  return true;
-}
-
 bool sliced_threads(Builder& build, const Entry& entry) {
   // Tune zerolatency asks for sliced threads and x264 drops them for frames
   // too small to share: a 0 there is the encoder's own.
@@ -139,7 +132,7 @@ bool interlaced(Builder& build, const Entry& entry) {
 // Read before the preset's value: the same value may still need an option.
 constexpr std::array<KeyRule, 5> derived{{
     {"chroma_qp_offset", chroma_qp_offset},
-    {"keyint_min", keyint_min},
+    {"keyint_min", min_keyint},
     {"sliced_threads", sliced_threads},
     {"slices", slices},
     {"interlaced", interlaced},

@@ -144,13 +144,6 @@ bool unless_zero(Builder& build, const Entry& entry) {
   return true;
 }
 
-bool min_keyint(Builder& build, const Entry& entry) {
-  if (!min_keyint_is_derived(entry.value, entry.values["keyint"])) {
-    build.option("min-keyint", std::string(entry.value));
-  }
-  return true;
-}
-
 // The luma range defaults to the bit depth's whole range.
 bool luma_bound(Builder& build, const Entry& entry) {
   const long depth = to_long(entry.values["bitdepth"]).value_or(8);
@@ -164,13 +157,16 @@ bool overscan_crop(Builder& build, const Entry& entry) {
   return true;
 }
 
-bool rskip_edge_threshold(Builder& build, const Entry& entry) {
-  // Written as a fraction, read in percent.
-  const double threshold = to_double(entry.value).value_or(0) * 100;
+// x265 writes these as a fraction and reads them in percent.
+std::string percent(std::string_view fraction, const char* format) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.0f", threshold);
+  std::snprintf(text, sizeof text, format, to_double(fraction).value_or(0) * 100);
+  return text;
+}
+
+bool rskip_edge_threshold(Builder& build, const Entry& entry) {
   build.option("rskip", "2");
-  build.option("rskip-edge-threshold", text);
+  build.option("rskip-edge-threshold", percent(entry.value, "%.0f"));
   return true;
 }
 
@@ -244,11 +240,7 @@ bool refine_analysis_type(Builder& build, const Entry& entry) {
 }
 
 bool scenecut_bias(Builder& build, const Entry& entry) {
-  // Written as a fraction, read in percent.
-  const double bias = to_double(entry.value).value_or(0) * 100;
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", bias);
-  build.option(std::string(entry.key), text);
+  build.option(std::string(entry.key), percent(entry.value, "%g"));
   return true;
 }
 

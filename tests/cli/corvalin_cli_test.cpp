@@ -95,7 +95,14 @@ TEST(CorvalinCli, PastedTextOfEveryShape) {
       {"empty input gives one empty entry", "--paste", "", "\n"},
       {"an entry over two lines stays one line", "--paste", "--crf 18\r\n--preset slow",
        "crf=18\\r\\n--preset=slow\n"},
-      {"bytes pass unchanged", "--paste --format display", "a=\xe9\r\nb", "a=\xe9\r\nb "},
+      // A line holding a space keeps the text from being one entry per line.
+      {"bytes pass unchanged", "--paste --format display", "a=\xe9\r\nb c", "a=\xe9\r\nb c "},
+      {"one entry per line", "--paste --format display", "a=\xe9\r\nb", "a=\xe9 b "},
+      {"lines unescaped", "--paste --format json", "a=1\\tx\nb=C:\\\\\n",
+       "{\"source\":\"-\",\"display\":\"a=1\\tx b=C:\\\\ \",\"items\":[\"a=1\\tx \",\"b=C:\\\\ "
+       "\"]}\n"},
+      {"excel rows unguarded", "--paste --format lines", "keyint\t'=1 \rwpp\t \r",
+       "keyint==1\nwpp\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -174,17 +181,22 @@ TEST(CorvalinCli, ExplainNamesPresetTuneAndChangesOfFilesAndPastes) {
     std::string out;
   } cases[] = {
       {"ffmpeg encode with preset and tune", "--explain " + quoted(film), "", 0,
-       "x264 preset slow, tune film\n7 context parameters left out\n"},
+       "x264 preset slow, tune film\n7 context parameters left out\npreset data: x264 r2937-r3192, "
+       "made with 0.164.3095 baee400\n"},
       {"x265 run with its own log level", "--explain " + quoted(x265), "", 0,
-       "x265 preset medium\n20 context parameters left out\n"},
+       "x265 preset medium\n20 context parameters left out\n"
+       "preset data: x265 3.4-3.6, made with 3.5\n"},
       {"pasted parameters with changes", "--explain --paste",
        "cabac=1 ref=6 deblock=1:0:0 b_pyramid=2 threads=3 slices=4 zones=0,9,q=20", 0,
        "x264 preset medium\nref=6 (preset: 3)\nzones=0,9,q=20 (preset: not set)\n"
-       "2 context parameters left out\n"},
+       "2 context parameters left out\npreset data: x264 r2937-r3192, made with 0.164.3095 "
+       "baee400\n"},
       {"pasted command line without encoder names", "--explain --paste", "--preset slow --crf 18",
        0, "unknown encoder\n"},
       {"several files, one missing", "--explain " + quoted(film) + " " + quoted(missing), "", 1,
-       "==> " + film + " <==\nx264 preset slow, tune film\n7 context parameters left out\n"},
+       "==> " + film +
+           " <==\nx264 preset slow, tune film\n7 context parameters left out\n"
+           "preset data: x264 r2937-r3192, made with 0.164.3095 baee400\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -196,7 +208,7 @@ TEST(CorvalinCli, ExplainNamesPresetTuneAndChangesOfFilesAndPastes) {
 
 TEST(CorvalinCli, ExplainAsJson) {
   const CliRun result = run("--explain --format json --paste",
-                            "x265 (build 1) - 4.0 - options: no-sao rd=3 ctu=64 cutree weightp");
+                            "x265 (build 1) - 4.3 - options: no-sao rd=3 ctu=64 cutree weightp");
   ASSERT_EQ(result.status, 0) << result.err;
   const auto object = nlohmann::json::parse(result.out);
   EXPECT_EQ(object["source"], "-");
@@ -204,6 +216,7 @@ TEST(CorvalinCli, ExplainAsJson) {
   EXPECT_EQ(object["preset"], "medium");
   EXPECT_TRUE(object["tune"].is_null());
   EXPECT_EQ(object["exact"], false);
+  EXPECT_EQ(object["data"], "x265 4.0-4.2, made with 4.2");
   EXPECT_EQ(object["changed"],
             nlohmann::json::parse(R"([{"key":"sao","value":"no-sao","preset_value":"sao"}])"));
   EXPECT_EQ(object["context_left_out"], 0);
@@ -233,7 +246,7 @@ TEST(CorvalinCli, ExplainFailsAsTheSettingsDoAndGoesWithoutTheCompareModes) {
     std::string err_part;
   } cases[] = {
       {"file without settings", "--explain " + quoted(noinfo), 1,
-       noinfo + ": no x264 or x265 settings found"},
+       noinfo + ": no encoder settings in the file (HEVC video; nothing in it names the encoder)"},
       {"with --diff", "--explain --diff " + quoted(x264) + " " + quoted(x264), 2,
        "--explain goes without --diff and --table"},
       {"with --table", "--explain --table " + quoted(x264), 2,
@@ -266,7 +279,7 @@ TEST(CorvalinCli, ReproducePrintsOneShellLinePerSourceAndFailsAsTheSettingsDo) {
       {"several files get headers, one without settings",
        "--reproduce " + quoted(film) + " " + quoted(noinfo), "", 1,
        "==> " + film + " <==\n--preset slow --tune film --crf 23.0 --level 1\n",
-       noinfo + ": no x264 or x265 settings found"},
+       noinfo + ": no encoder settings in the file (HEVC video; nothing in it names the encoder)"},
       {"paste of a second pass with a quoted value", "--reproduce --paste",
        "x264 - core 164 - options: cabac=0 ref=3 rc=2pass bitrate=300 zones=0,1,q=2\xe9", 0,
        "--preset medium --tune fastdecode --pass 2 --bitrate 300 --zones '0,1,q=2\xe9'\n",
@@ -333,7 +346,10 @@ TEST(CorvalinCli, AFileWithoutSettingsFailsInEveryFormatAndTheOthersGoOn) {
     const std::string args = "--format "s + format + " ";
     const CliRun result = run(args + quoted(x264) + " " + quoted(none) + " " + quoted(x265));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "corvalin-cli: " + none + ": no x264 or x265 settings found\n");
+    EXPECT_EQ(
+        result.err,
+        "corvalin-cli: " + none +
+            ": no encoder settings in the file (HEVC video; nothing in it names the encoder)\n");
     EXPECT_EQ(result.out, run(args + quoted(x264) + " " + quoted(x265)).out);
   }
 }

@@ -13,12 +13,11 @@
 
 #include "cli_run.hpp"
 #include "core/line_escape.hpp"
-#include "latin1_as_utf8.hpp"
+#include "tests/json_bytes.hpp"
 
 using cli_run::CliRun;
 using cli_run::quoted;
 using cli_run::run;
-using corvalin_test::latin1_as_utf8;
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,7 +83,8 @@ TEST(EscapedOutput, EveryByteOfAValueComesBackFromEachLineAndCell) {
   const std::string pasted = paste_of_every_byte();
   const CliRun json = run("--paste --format json", pasted);
   ASSERT_EQ(json.status, 0);
-  const auto items = nlohmann::json::parse(json.out)["items"];
+  const std::vector<std::string> items =
+      corvalin_test::field_byte_list(nlohmann::json::parse(json.out), "items");
 
   // lines: one per entry, each the entry's bytes.
   const CliRun lines = run("--paste", pasted);
@@ -94,7 +94,7 @@ TEST(EscapedOutput, EveryByteOfAValueComesBackFromEachLineAndCell) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const auto bytes = corvalin::unescaped(shown[i]);
     ASSERT_TRUE(bytes) << shown[i];
-    EXPECT_EQ(latin1_as_utf8(*bytes), without_trailing_space(items[i].get<std::string>()));
+    EXPECT_EQ(*bytes, without_trailing_space(items[i]));
   }
 
   // --explain: each added entry is a changed line of its own.
@@ -106,8 +106,8 @@ TEST(EscapedOutput, EveryByteOfAValueComesBackFromEachLineAndCell) {
   ASSERT_EQ(diff.status, 1);
   const auto diff_lines = split(diff.out, "\n");
   std::size_t added = 0;
-  for (const auto& item : items) {
-    const std::string entry = without_trailing_space(item.get<std::string>());
+  for (const std::string& item : items) {
+    const std::string entry = without_trailing_space(item);
     if (!entry.starts_with("zz")) continue;
     ++added;
     const auto shown_as = [&](const std::string& line, std::string_view prefix,
@@ -115,7 +115,7 @@ TEST(EscapedOutput, EveryByteOfAValueComesBackFromEachLineAndCell) {
       if (!line.starts_with(prefix) || !line.ends_with(suffix)) return false;
       const auto bytes = corvalin::unescaped(std::string_view(line).substr(
           prefix.size(), line.size() - prefix.size() - suffix.size()));
-      return bytes && latin1_as_utf8(*bytes) == entry;
+      return bytes && *bytes == entry;
     };
     SCOPED_TRACE(entry);
     EXPECT_EQ(std::count_if(explained.begin(), explained.end(),

@@ -187,7 +187,9 @@ TEST(Walk, SettingsOfEveryFileUnderHeadersAndTheFolderArgumentWithoutR) {
   const CliRun printed = run("-r " + quoted(root + "/deep") + " " + quoted(root + "/noinfo.265"));
   EXPECT_EQ(printed.out.substr(0, printed.out.find('\n') + 1),
             "==> " + root + "/deep/nested/slow.264 <==\n");
-  EXPECT_EQ(printed.err, "corvalin-cli: " + root + "/noinfo.265: no x264 or x265 settings found\n");
+  EXPECT_EQ(printed.err, "corvalin-cli: " + root +
+                             "/noinfo.265: no encoder settings in the file"
+                             " (HEVC video; nothing in it names the encoder)\n");
   EXPECT_EQ(printed.status, 1);
 
   const CliRun folder = run(quoted(root));

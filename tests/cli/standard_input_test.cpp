@@ -114,7 +114,7 @@ TEST_F(StandardInput, DashAsAFileReadsAStreamPipedIn) {
   EXPECT_EQ(run("--diff - " + quoted(medium), "ref=3 cabac=1").status, 1);
   const CliRun text = run("-", "cabac=1 ref=3");
   EXPECT_EQ(text.status, 1);
-  EXPECT_EQ(text.err, "corvalin-cli: standard input: no x264 or x265 settings found\n");
+  EXPECT_EQ(text.err, "corvalin-cli: standard input: no encoder settings in the file\n");
 }
 
 TEST_F(StandardInput, ASparseFileOfGigabytesCostsAlmostNothing) {
@@ -130,7 +130,7 @@ TEST_F(StandardInput, ASparseFileOfGigabytesCostsAlmostNothing) {
       {"--paste", {"--paste"}, 0, ""},
       {"--explain --paste", {"--explain", "--paste"}, 0, ""},
       {"--diff -", {"--diff", "-", medium}, 1, ""},
-      {"- as a file", {"-"}, 1, "corvalin-cli: standard input: no x264 or x265 settings found\n"},
+      {"- as a file", {"-"}, 1, "corvalin-cli: standard input: no encoder settings in the file\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

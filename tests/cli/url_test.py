@@ -15,6 +15,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 CLI = None
@@ -206,7 +207,7 @@ class UrlTest(unittest.TestCase):
             ("stalled", self.url("/stall/x264-medium.264"), "Operation timed out after"),
             ("nothing listening", refused, f"Failed to connect to 127.0.0.1 port {closed_port}"),
             ("not http: a path", f"ftp://127.0.0.1:{self.server.port}/x.mkv", "Invalid filename"),
-            ("no settings", self.url("/files/x265-noinfo.mkv"), "no x264 or x265 settings found"),
+            ("no settings", self.url("/files/x265-noinfo.mkv"), "no encoder settings in the file (HEVC video; nothing in it names the encoder)"),
         ]
         for name, url, message in cases:
             with self.subTest(name):
@@ -244,7 +245,14 @@ class UrlTest(unittest.TestCase):
     def test_reads_no_more_than_it_needs_of_a_large_file(self):
         result = run("--source", self.url("/big/x265-default.265"))
         self.assertEqual(result.returncode, 0, result.stderr)
+        # The server logs a request once its answer is sent, which the client
+        # may have read whole a moment before.
         log = self.server.requests()
+        for _ in range(50):
+            if log:
+                break
+            time.sleep(0.1)
+            log = self.server.requests()
         self.assertEqual(sum(r["sent"] for r in log), 65643, log)
 
     def test_credentials_are_never_shown(self):
@@ -302,6 +310,46 @@ class UrlTest(unittest.TestCase):
                              b"of https servers are not checked\n")
         finally:
             server.stop()
+
+    def test_urls_that_differ_only_in_their_users_are_read_each_with_its_own(self):
+        right = self.url("/auth/x264-medium.264", "user:secret@")
+        wrong = self.url("/auth/x264-medium.264", "other:nope@")
+        shown = self.url("/auth/x264-medium.264")
+        for first, second in ((right, wrong), (wrong, right)):
+            with self.subTest(first=first):
+                result = run("--table", first, second)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(),
+                                 f"corvalin-cli: {shown}: HTTP 401 Unauthorized\n")
+                self.assertEqual(result.stdout, run("--table", self.local("x264-medium.264")).stdout
+                                 .replace(self.local("x264-medium.264").encode(), shown.encode()))
+
+    def test_the_url_reader_gets_no_password_on_its_command_line(self):
+        reader = os.path.join(os.path.dirname(CLI), "corvalin-cli-url")
+        if not os.path.exists(reader):
+            self.skipTest("this corvalin-cli reads URLs itself")
+        url = self.url("/stall/x264-medium.264", "user:secret@")
+        process = subprocess.Popen([CLI, "--timeout", "30", url], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, env=environment())
+        try:
+            # The reader runs in the same process once corvalin-cli has handed over.
+            exe = f"/proc/{process.pid}/exe"
+            for _ in range(1000):
+                if os.path.realpath(exe).endswith("corvalin-cli-url"):
+                    break
+                time.sleep(0.01)
+            self.assertTrue(os.path.realpath(exe).endswith("corvalin-cli-url"))
+            with open(f"/proc/{process.pid}/cmdline", "rb") as f:
+                command_line = f.read()
+            with open(f"/proc/{process.pid}/environ", "rb") as f:
+                environ = f.read()
+            self.assertEqual(command_line.split(b"\0")[1:],
+                             [b"--timeout", b"30", self.url("/stall/x264-medium.264").encode(), b""])
+            self.assertNotIn(b"secret", command_line)
+            self.assertNotIn(b"secret", environ)
+        finally:
+            process.kill()
+            process.communicate()
 
     def test_without_its_url_reader_a_static_build_says_so(self):
         reader = os.path.join(os.path.dirname(CLI), "corvalin-cli-url")

@@ -198,10 +198,22 @@ TEST(Explain, TellsTheEncoderByHeaderOrByNamesAndMarksOtherVersions) {
        true},
       {"header decides over names", "x265 (build 199) - 3.5+1:[Linux] - options: b_pyramid=2",
        "x265 preset medium", true},
-      {"other x264 core", "x264 - core 165 r3200 - options: cabac=1 ref=3",
-       "x264 preset medium (approximate: data from x264 core 164)", false},
-      {"other x265 version", "x265 (build 215) - 4.1+1:[Linux] - options: ctu=64 ref=3",
-       "x265 preset medium (approximate: data from x265 3.5)", false},
+      {"x264 revision past every range", "x264 - core 165 r3200 - options: cabac=1 ref=3",
+       "x264 preset medium (approximate: data of x264 r2937-r3192)", false},
+      {"x264 revision before every range", "x264 - core 100 r1700 ab - options: cabac=1",
+       "x264 preset medium (approximate: data of x264 r1795-r1801)", false},
+      {"x264 revision inside a range", "x264 - core 150 r2800 ab - options: cabac=1 ref=3",
+       "x264 preset medium", true},
+      {"x264 core alone, of one range", "x264 - core 112 - options: cabac=1 ref=3",
+       "x264 preset medium", true},
+      {"x264 core alone, of two ranges", "x264 - core 148 - options: cabac=1 ref=3",
+       "x264 preset medium (approximate: data of x264 r2036-r2710)", false},
+      {"x265 release of the data", "x265 (build 215) - 4.1+1:[Linux] - options: ctu=64 ref=3",
+       "x265 preset medium", true},
+      {"x265 release past every range", "x265 (build 230) - 4.3:[Linux] - options: ref=3",
+       "x265 preset medium (approximate: data of x265 4.0-4.2)", false},
+      {"x265 release without its own defaults", "x265 (build 130) - 2.4:[Linux] - options: ref=3",
+       "x265 preset medium (approximate: data of x265 2.4-2.9)", false},
       {"header cut before its version", "H.264/MPEG-4 AVC codec x264 - options: ref=3",
        "x264 preset medium", true},
       {"shared names only", "start=1 ref=3 bframes=3 keyint=250", "unknown encoder", true},
@@ -232,7 +244,8 @@ TEST(Explain, ChangedLinesGiveThePresetsValueOrSayItIsNotSet) {
             "x264 preset medium\n"
             "ref=6 (preset: 3)\n"
             "qpmin= (preset: 0)\n"
-            "2 context parameters left out\n");
+            "2 context parameters left out\n"
+            "preset data: x264 r2937-r3192, made with 0.164.3095 baee400\n");
   EXPECT_EQ(corvalin::explanation_status(explanation), "x264 preset medium, 2 changed");
   const struct {
     const char* name;
@@ -262,7 +275,8 @@ TEST(Explain, ChangedLinesGiveThePresetsValueOrSayItIsNotSet) {
             "x265 preset medium\n"
             "no-sao (preset: sao)\n"
             "unknown-switch (preset: not set)\n"
-            "0 context parameters left out\n");
+            "0 context parameters left out\n"
+            "preset data: x265 4.0-4.2, made with 4.2\n");
 }
 
 TEST(Explain, StatusNamesTheTuneAndAnApproximateMatch) {

@@ -285,3 +285,32 @@ TEST(LocateSettings, StopsAtTheFirstPictureOfVvcAndMpeg2) {
     EXPECT_FALSE(corvalin::locate_settings(source).message);
   }
 }
+
+// A container whose index is of no use still holds the message in its
+// sample data; the file's start is scanned for it, and the place says so.
+TEST(LocateSettings, ScansTheStartOfADamagedContainer) {
+  using corvalin::Container;
+  const struct {
+    const char* file;
+    const char* intact;  // the same file undamaged
+    Container container;
+    bool scanned;
+  } cases[] = {
+      {"x264-moov-missing.mp4", "x264-medium.mp4", Container::mp4, true},
+      {"x264-moov-damaged.mp4", "x264-medium-faststart.mp4", Container::mp4, true},
+      {"kvazaar-moov-damaged.mp4", "kvazaar-faststart.mp4", Container::mp4, true},
+      {"x264-segment-damaged.mkv", "x264-medium-mkvmerge.mkv", Container::matroska, true},
+      {"an intact file is not scanned", "x264-medium-faststart.mp4", Container::mp4, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.file);
+    const std::string file = row.scanned ? row.file : row.intact;
+    corvalin::FileSource damaged(fixtures + "/" + file);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(damaged);
+    ASSERT_TRUE(located.message);
+    EXPECT_EQ(located.container, row.container);
+    EXPECT_EQ(located.message->place.scanned, row.scanned);
+    corvalin::FileSource intact(fixtures + "/" + row.intact);
+    EXPECT_EQ(located.message->text, corvalin::locate_settings(intact).message->text);
+  }
+}

@@ -44,7 +44,7 @@ TEST(PresetParameter, SplitsAtTheFirstEqualsOrReadsASwitch) {
 // --version.
 TEST(PresetTable, NamesTheEncoderBuildTheDataWasMadeWith) {
   EXPECT_EQ(corvalin::preset_table(corvalin::Encoder::x264).made_with, "0.164.3095 baee400");
-  EXPECT_EQ(corvalin::preset_table(corvalin::Encoder::x265).made_with, "3.5+1-f0c1022b6");
+  EXPECT_EQ(corvalin::preset_table(corvalin::Encoder::x265).made_with, "4.2");
   const struct {
     const char* name;
     std::string data;

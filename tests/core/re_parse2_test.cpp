@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/loaded_settings.hpp"
 #include "core/parse.hpp"
 
 using Items = std::vector<std::string>;
@@ -80,6 +81,8 @@ TEST(ReParse2, NormalisesEveryPastedShape) {
     const std::string settings = corvalin::re_parse2(row.pasted);
     EXPECT_EQ(settings, row.settings);
     EXPECT_EQ(corvalin::parse(settings).items.strings(), row.items);
+    // None of them is one entry per line: the paste load gives the same.
+    EXPECT_EQ(corvalin::load_paste(row.pasted).settings_text(), row.settings);
   }
 }
 

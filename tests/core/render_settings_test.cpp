@@ -13,14 +13,12 @@
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 
-#include "tests/cli/latin1_as_utf8.hpp"
+#include "tests/json_bytes.hpp"
 
 using namespace std::string_literals;
 using corvalin::Format;
 
 namespace {
-
-using corvalin_test::latin1_as_utf8;
 
 // The whole output built at once, as the program printed it before it streamed.
 std::string built_whole(Format format, bool sorted, const std::string& source,
@@ -43,12 +41,23 @@ std::string built_whole(Format format, bool sorted, const std::string& source,
     case Format::json:
       break;
   }
-  nlohmann::ordered_json items = nlohmann::ordered_json::array();
-  for (std::string_view entry : entries) items.push_back(latin1_as_utf8(entry));
-  const nlohmann::ordered_json object = {{"source", latin1_as_utf8(source)},
-                                         {"display", latin1_as_utf8(parsed.display)},
-                                         {"items", items}};
-  return object.dump() + "\n";
+  // JSON: the fields' bytes, each behind a byte 0, which neither a display
+  // text nor an entry holds.
+  std::string fields = source + '\0' + parsed.display + '\0';
+  for (std::string_view entry : entries) fields += std::string(entry) + '\0';
+  return fields;
+}
+
+// What a JSON output of one line says, read back to bytes in built_whole's form.
+std::string read_back(const std::string& output) {
+  EXPECT_EQ(output.find('\n'), output.size() - 1);
+  const auto object = nlohmann::json::parse(output);
+  std::string fields = corvalin_test::field_bytes(object, "source") + '\0' +
+                       corvalin_test::field_bytes(object, "display") + '\0';
+  for (const std::string& item : corvalin_test::field_byte_list(object, "items")) {
+    fields += item + '\0';
+  }
+  return fields;
 }
 
 std::string many_entries(std::size_t count) {
@@ -87,7 +96,8 @@ TEST(RenderSettings, EveryFormatGivesTheBytesOfTheWholeList) {
         const corvalin::LoadedSettings settings(
             {corvalin::LoadedSource::Kind::file, "dir/\xe9\n.264", {}}, row.text, sorted);
         corvalin::render_settings(out, settings, format);
-        EXPECT_EQ(out.text, built_whole(format, sorted, "dir/\xe9\n.264", row.text));
+        EXPECT_EQ(format == Format::json ? read_back(out.text) : out.text,
+                  built_whole(format, sorted, "dir/\xe9\n.264", row.text));
       }
     }
   }

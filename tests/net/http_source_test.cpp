@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "core/settings_source.hpp"
 #include "net/url_name.hpp"
@@ -125,12 +127,39 @@ TEST_F(HttpSource, NamesTheStatusOfAFailure) {
 }
 
 TEST_F(HttpSource, SendsTheCredentialsOnlyInTheRequest) {
-  const std::string shown = shown_url(server.url("/auth/x264-medium.264", "user:secret@"));
-  EXPECT_EQ(shown, server.url("/auth/x264-medium.264"));
-  const auto source = open_http(shown);
+  const auto source = open_http(server.url("/auth/x264-medium.264", "user:secret@"));
   EXPECT_EQ(source->size(), fixture("x264-medium.264").size());
-  const std::string wrong = failure(shown_url(server.url("/auth/x264-medium.mp4", "user:nope@")));
+  const std::string wrong = failure(server.url("/auth/x264-medium.mp4", "user:nope@"));
   EXPECT_EQ(wrong, "HTTP 401 Unauthorized");
+}
+
+// Two URLs that differ only in their users: each request has its own.
+TEST_F(HttpSource, KeepsTheCredentialsOfEachUrlApart) {
+  const std::string right = server.url("/auth/x264-medium.264", "user:secret@");
+  const std::string wrong = server.url("/auth/x264-medium.264", "other:nope@");
+  EXPECT_EQ(failure(wrong), "HTTP 401 Unauthorized");
+  EXPECT_EQ(open_http(right)->size(), fixture("x264-medium.264").size());
+  EXPECT_EQ(failure(wrong), "HTTP 401 Unauthorized");
+  EXPECT_EQ(failure(server.url("/auth/x264-medium.264")), "HTTP 401 Unauthorized");
+}
+
+TEST_F(HttpSource, EndsATransferWhenItsStopFlagIsSet) {
+  std::atomic<bool> stop{false};
+  HttpOptions options;
+  // Far beyond the stop: a transfer that ignored the flag would end in "timed out".
+  options.timeout = std::chrono::seconds(20);
+  options.stop = &stop;
+  std::jthread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = true;
+  });
+#ifndef _WIN32  // WinHTTP waits for a block of the answer until its time-out
+  EXPECT_EQ(failure(server.url("/stall/x264-medium.264"), options), stopped_transfer);
+#endif
+  stopper.join();
+  HttpOptions stopped_before;
+  stopped_before.stop = &stop;
+  EXPECT_EQ(failure(server.url("/files/x264-medium.264"), stopped_before), stopped_transfer);
 }
 
 TEST_F(HttpSource, GivesUpAStalledServerInItsTime) {

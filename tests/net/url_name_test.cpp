@@ -76,13 +76,55 @@ TEST(UrlName, NamesTheLastPathSegmentDecoded) {
   }
 }
 
-TEST(UrlName, GivesTheCredentialsBackOnlyToTheRequest) {
-  const std::string given = "https://reader:s3cret@example.invalid/x.mkv";
-  const std::string shown = shown_url(given);
-  EXPECT_EQ(shown, "https://example.invalid/x.mkv");
-  EXPECT_EQ(url_to_open(shown), given);
-  EXPECT_EQ(url_to_open("https://example.invalid/other.mkv"), "https://example.invalid/other.mkv");
-  EXPECT_EQ(shown_url("https://example.invalid/y.mkv"), "https://example.invalid/y.mkv");
+TEST(UrlName, PutsCredentialsBackInFrontOfTheHost) {
+  const struct {
+    const char* name;
+    std::string shown;
+    std::string credentials;
+    std::string given;
+  } cases[] = {
+      {"user and password", "https://h/a", "u:p", "https://u:p@h/a"},
+      {"'@' in the password", "https://h/a?x=@", "u:p@ss", "https://u:p@ss@h/a?x=@"},
+      {"none", "https://h/a", "", "https://h/a"},
+      {"no scheme", "h/a", "u:p", "h/a"},
+      {"byte 0 in the password", "http://h/", std::string("u:\0p", 4),
+       std::string("http://u:\0p@h/", 14)},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(with_credentials(row.shown, row.credentials), row.given);
+    if (!row.credentials.empty() && is_url(row.shown)) {
+      EXPECT_EQ(without_credentials(row.given), row.shown);
+      EXPECT_EQ(credentials_of(row.given), row.credentials);
+    }
+  }
+}
+
+// What a message quotes of text typed as a URL that is none: never the
+// password, and never a corrected scheme.
+TEST(UrlName, QuotesTypedTextWithoutItsCredentials) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string shown;
+  } cases[] = {
+      {"no scheme", "u:secret@h/a.mkv", "h/a.mkv"},
+      {"colon missing", "https//u:secret@h/a.mkv", "https//h/a.mkv"},
+      {"one slash", "https:/u:secret@h/a.mkv", "https:/h/a.mkv"},
+      {"scheme misspelt stays misspelt", "htp://h/x", "htp://h/x"},
+      {"misspelt scheme with credentials", "htp://u:secret@h/x", "htp://h/x"},
+      {"a URL", "https://u:secret@h/a", "https://h/a"},
+      {"'@' only in the path", "h/a@b", "h/a@b"},
+      {"'@' in the password", "u:p@ss@h/a", "h/a"},
+      {"plain words", "not a url", "not a url"},
+      {"empty", "", ""},
+      {"bytes beyond ASCII and byte 0", std::string("\xff:\0@h/\x80", 7), std::string("h/\x80", 3)},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(typed_url_shown(row.typed), row.shown);
+    EXPECT_EQ(typed_url_shown(row.typed).find("secret"), std::string::npos);
+  }
 }
 
 }  // namespace

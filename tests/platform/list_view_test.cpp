@@ -5,7 +5,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
+#include <QHeaderView>
 #include <QPalette>
+#include <QTreeView>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -144,4 +146,45 @@ TEST_F(ListView, RowsFromASourceAreReadWhereTheyAre) {
   list->AddRow({"", "own"}, false);
   EXPECT_EQ(list->RowCount(), 1);
   EXPECT_EQ(list->Cell(0, 1), "own");
+}
+
+// A column that keeps its end shows a cell too wide with its start cut, in
+// the row's font; the tip and Cell hold it whole. Widening the column shows
+// more of it.
+TEST_F(ListView, AKeptEndColumnCutsTheStartAndTipsTheWhole) {
+  list->SetColumns({{"path", 90, true}, {"ref", 40}});
+  const std::string whole = "/home/user/clips/holiday/2026/camera/day-one/a.264";
+  list->AddRow({whole, "3"}, false);
+  list->AddRow({whole, "3"}, true);
+  list->AddRow({"b.264", "5"}, false);
+  const QAbstractItemModel& model = *view().model();
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row == 0 ? "plain" : "marked, in bold");
+    const QString shown = model.index(row, 0).data().toString();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("a.264")) << shown.toStdString();
+    EXPECT_EQ(model.index(row, 0).data(Qt::ToolTipRole).toString().toStdString(), whole);
+    EXPECT_EQ(list->Cell(row, 0), whole);
+  }
+  EXPECT_EQ(model.index(2, 0).data().toString(), "b.264");
+  EXPECT_FALSE(model.index(2, 0).data(Qt::ToolTipRole).isValid()) << "whole: no tip";
+  EXPECT_FALSE(model.index(0, 1).data(Qt::ToolTipRole).isValid());
+
+  const qsizetype before = model.index(0, 0).data().toString().size();
+  static_cast<QTreeView&>(view()).setColumnWidth(0, 200);
+  EXPECT_GT(model.index(0, 0).data().toString().size(), before);
+}
+
+TEST_F(ListView, TheSortMarkStandsOnTheHeadingItIsGiven) {
+  const QHeaderView& header = *static_cast<QTreeView&>(view()).header();
+  EXPECT_FALSE(header.isSortIndicatorShown());
+  list->SetSortMark(2, false);
+  EXPECT_TRUE(header.isSortIndicatorShown());
+  EXPECT_EQ(header.sortIndicatorSection(), 2);
+  EXPECT_EQ(header.sortIndicatorOrder(), Qt::DescendingOrder);
+  list->SetSortMark(1, true);
+  EXPECT_EQ(header.sortIndicatorSection(), 1);
+  EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
+  list->SetSortMark(-1, true);
+  EXPECT_FALSE(header.isSortIndicatorShown());
 }

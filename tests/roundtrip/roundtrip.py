@@ -215,7 +215,7 @@ ROWS += [
 ]
 
 # --quick (what ctest runs): these rows and fixtures through every form, at
-# least one for each mapping rule of core/reproduce.cpp and of each form, by
+# least one for each mapping rule of core/reproduce/ and of each form, by
 # the rule's order there. The rest of the table repeats rules with other
 # values (every preset and tune alone, other keys of the same tables).
 QUICK_ROWS = {

@@ -405,6 +405,18 @@ TEST(ListBox, ClickEventForTheUsersSelectionsOnly) {
   EXPECT_EQ(clicks, 3);
 }
 
+// A list view row's cell as the control gives it to be drawn.
+std::string list_view_text(::HWND control, int row, int column) {
+  char text[256] = {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ::SendMessageA(control, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
 // The control asks for the text of the rows it shows: what it gives back is
 // the rows added, or the caller's source, cut at byte 0.
 TEST(ListView, TheControlShowsRowsAddedAndRowsFromASource) {
@@ -412,15 +424,8 @@ TEST(ListView, TheControlShowsRowsAddedAndRowsFromASource) {
   auto* list = new platform::TListView(window.form, window.form);
   list->SetColumns({{"key", 60}, {"value", 60}});
   const ::HWND control = native(list->Handle());
-  const auto shown = [&](int row, int column) {
-    char text[64] = {};
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    ::SendMessageA(control, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
-                   reinterpret_cast<LPARAM>(&item));
-    return std::string(text);
+  const auto shown = [control](int row, int column) {
+    return list_view_text(control, row, column);
   };
   list->AddRow({"ref", "3"}, false);
   list->AddRow({"me", "hex\0x"s}, true);
@@ -458,15 +463,8 @@ TEST(ListView, AKeptEndColumnCutsTheStartAndTheHeadingShowsTheSort) {
   auto* list = new platform::TListView(window.form, window.form);
   list->SetColumns({{"path", 90, true}, {"ref", 40}});
   const ::HWND control = native(list->Handle());
-  const auto shown = [&](int row, int column) {
-    char text[256] = {};
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    ::SendMessageA(control, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
-                   reinterpret_cast<LPARAM>(&item));
-    return std::string(text);
+  const auto shown = [control](int row, int column) {
+    return list_view_text(control, row, column);
   };
   const std::string whole = "C:\\clips\\holiday\\2026\\camera\\day-one\\a.264";
   const struct {
@@ -932,10 +930,12 @@ namespace {
 std::thread answer_dialog(const wchar_t* title, const std::optional<std::wstring>& text,
                           std::wstring& shown) {
   return std::thread([title, text, &shown] {
+    // Shown only once it has set up its box: found earlier, the box may still
+    // be empty and take its first text after the answer.
     ::HWND dialog = nullptr;
-    for (int tries = 0; tries < 1000 && !dialog; ++tries) {
+    for (int tries = 0; tries < 1000 && !(dialog && ::IsWindowVisible(dialog)); ++tries) {
       dialog = ::FindWindowW(L"#32770", title);
-      if (!dialog) ::Sleep(10);
+      if (!(dialog && ::IsWindowVisible(dialog))) ::Sleep(10);
     }
     if (!dialog) return;
     ::HWND edit = ::FindWindowExW(dialog, nullptr, L"Edit", nullptr);

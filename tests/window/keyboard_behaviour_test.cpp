@@ -264,7 +264,11 @@ TEST_F(Keyboard, F1AndHelpShowTheAboutBoxWhichClosesByKeyOrOk) {
     EXPECT_TRUE(holds(box.text, "Corvalin 0.5\n")) << box.text;
     EXPECT_TRUE(holds(box.text, "Copyright (c) 2026 Corvalin developers")) << box.text;
     EXPECT_TRUE(holds(box.text, "MIT License")) << box.text;
-    EXPECT_TRUE(holds(box.text, "x264 0.164.3095 baee400 and x265 3.5+1-f0c1022b6")) << box.text;
+    EXPECT_TRUE(holds(box.text,
+                      "x264 r1795-r1801, r1802-r2035, r2036-r2710, r2711-r2867, "
+                      "r2868-r2936, r2937-r3192; x265 2.4-2.9, 3.0-3.0, 3.1-3.3, "
+                      "3.4-3.6, 4.0-4.2."))
+        << box.text;
     EXPECT_TRUE(holds(box.text, platform::ToolkitVersion())) << box.text;
     EXPECT_EQ(holds(box.text, "Windows Vista"), *corvalin::build_info::system_requirement != 0)
         << box.text;

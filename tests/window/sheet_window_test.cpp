@@ -22,12 +22,16 @@ namespace window = corvalin_test::window;
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+// A folder whose name alone makes its files' paths longer than the path
+// column shows, wherever the tests run from.
+const std::string deep = "b-a-folder-whose-name-is-long-enough-for-the-column-to-cut";
+
 std::string fixture(const std::string& name) {
   return window::system_path(CORVALIN_FIXTURES "/"s + name);
 }
 
 // A folder of copies of fixtures under names that sort otherwise than their
-// ref column: a.264 (ref 3), b/c.264 (ref 5), d.265 (ref 3, x265), and a
+// ref column: a.264 (ref 3), deep/c.264 (ref 5), d.265 (ref 3, x265), and a
 // text file that is no stream.
 class SheetWindow : public ::testing::Test {
  protected:
@@ -36,9 +40,9 @@ class SheetWindow : public ::testing::Test {
     root = window::system_path(CORVALIN_SCRATCH "/sheet-of-a-folder-with-a-long-name"s);
     folder = fs::path(root);
     fs::remove_all(folder);
-    fs::create_directories(folder / "b");
+    fs::create_directories(folder / deep);
     fs::copy_file(fixture("x264-medium.264"), folder / "a.264");
-    fs::copy_file(fixture("x264-slow.264"), folder / "b" / "c.264");
+    fs::copy_file(fixture("x264-slow.264"), folder / deep / "c.264");
     fs::copy_file(fixture("x265-10bit.265"), folder / "d.265");
     std::ofstream(folder / "notes.txt") << "no stream here\n";
     window::open();
@@ -89,7 +93,7 @@ TEST_F(SheetWindow, RowsAppearInWalkOrderWithTheSheetsColumns) {
     EXPECT_EQ(sheet.lv1->ColumnCaption(static_cast<int>(c)), columns[c].name);
   }
   EXPECT_EQ(column(sheet, corvalin::sheet_column::path),
-            (std::vector<std::string>{path("a.264"), path("b/c.264"), path("d.265")}));
+            (std::vector<std::string>{path("a.264"), path(deep + "/c.264"), path("d.265")}));
   EXPECT_EQ(column(sheet, corvalin::sheet_column::encoder),
             (std::vector<std::string>{"x264", "x264", "x265"}));
   EXPECT_EQ(sheet.StatusBar1->SimpleText().rfind("Done: 3 files, 1 skipped, 0 failed", 0), 0u)
@@ -129,7 +133,7 @@ TEST_F(SheetWindow, SizesAndNumbersSortByValueAndTheHeadingShowsTheSort) {
 // path at its start, and what it reads back and copies stays whole.
 TEST_F(SheetWindow, ALongPathKeepsItsFileNameInView) {
   TSheetForm& sheet = scan();
-  const std::string whole = path("b/c.264");
+  const std::string whole = path(deep + "/c.264");
   ASSERT_GT(whole.size(), 60u) << "too short to be cut: " << whole;
   EXPECT_EQ(sheet.lv1->Cell(1, corvalin::sheet_column::path), whole);
   const std::string shown = window::shown_cell(*sheet.lv1, 1, corvalin::sheet_column::path);
@@ -188,17 +192,17 @@ TEST_F(SheetWindow, CopyGivesTheSheetsTabRowsOfTheRowsShown) {
   window::run_until([] { return !window::clipboard().empty(); });
   const std::string header =
       corvalin::sheet_tab_row(corvalin::column_names(corvalin::sheet_columns({})));
-  const corvalin::FileSettings settings = corvalin::read_settings(path("b/c.264"));
+  const corvalin::FileSettings settings = corvalin::read_settings(path(deep + "/c.264"));
   const std::string row = corvalin::sheet_tab_row(corvalin::sheet_row(
-      path("b/c.264"), settings, settings.facts ? &*settings.facts : nullptr, {}));
+      path(deep + "/c.264"), settings, settings.facts ? &*settings.facts : nullptr, {}));
   EXPECT_EQ(window::clipboard(), header + row);
 }
 
 TEST_F(SheetWindow, AFolderDroppedOnTheSheetIsScannedInstead) {
   TSheetForm& sheet = scan();
-  window::drop_on(sheet, {path("b")});
+  window::drop_on(sheet, {path(deep)});
   ASSERT_TRUE(window::run_until([&] { return !sheet.Scanning() && sheet.lv1->RowCount() == 1; }));
-  EXPECT_EQ(sheet.lv1->Cell(0, corvalin::sheet_column::path), path("b/c.264"));
+  EXPECT_EQ(sheet.lv1->Cell(0, corvalin::sheet_column::path), path(deep + "/c.264"));
 }
 
 TEST_F(SheetWindow, StopEndsTheScan) {

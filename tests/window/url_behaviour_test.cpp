@@ -5,7 +5,9 @@
 // and no user or password shows anywhere.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -182,6 +184,57 @@ TEST_F(UrlBehaviour, ALinkFromABrowserLoadsWhereTheBackendReceivesIt) {
   }
   ASSERT_TRUE(loaded(count));
   EXPECT_EQ(window::caption(), "Corvalin 0.5 - x264-medium.264");
+}
+
+// The compare window reads a URL on a worker too: the window goes on
+// answering, and the other side comes when it has been read.
+TEST_F(UrlBehaviour, TheCompareWindowReadsAUrlOffTheWindowsThread) {
+  Form1->OpenFile(window::system_path(CORVALIN_FIXTURES "/x264-medium.264"));
+  Form1->CompareWith(server.url("/stall/x264-medium.264"));
+  ASSERT_NE(Form1->CompareForm1, nullptr);
+  ASSERT_TRUE(window::run_until([&] { return server.stalled(); }));
+  bool answered = false;
+  platform::PostToMainThread([&] { answered = true; });
+  ASSERT_TRUE(window::run_until([&] { return answered; }));
+  EXPECT_TRUE(Form1->CompareForm1->Loading());
+  server.end_stalls();
+  ASSERT_TRUE(window::run_until([] { return !Form1->CompareForm1->Loading(); }));
+  messages.clear();  // how a cut answer ends is the HTTP library's
+
+  Form1->CompareWith(server.url("/files/x265-default.mkv"));
+  ASSERT_TRUE(window::run_until([] { return !Form1->CompareForm1->Loading(); }));
+  EXPECT_EQ(Form1->CompareForm1->Caption(), "Compare - x264-medium.264 / x265-default.mkv");
+}
+
+// Closed while a load is under way, a window stops it and waits for its
+// worker, which gives up at its next step: closing returns at once, not when
+// the read or the parse is done.
+TEST_F(UrlBehaviour, ClosingDuringALoadStopsIt) {
+  std::string large;
+  while (large.size() < (std::size_t{64} << 20)) large += "a=1 ";
+  const struct {
+    const char* name;
+    std::function<void()> start;
+  } cases[] = {
+      {"64 MiB paste",
+       [&] {
+         window::set_clipboard(large);
+         Form1->Paste1->Click();
+       }},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    row.start();
+    EXPECT_TRUE(Form1->Loading() || (Form1->CompareForm1 && Form1->CompareForm1->Loading()));
+    if (std::string(row.name).find("URL") != std::string::npos) {
+      ASSERT_TRUE(window::run_until([&] { return server.stalled(); }));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    window::close();
+    // Generous: the goal itself is window_answer_bench's to show.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    window::open();
+  }
 }
 
 // While a link with a user and password loads, the status line names it

@@ -340,12 +340,18 @@ TEST_F(WindowBehaviour, DropOfAFileWithoutSettingsShowsNoEntriesAndSaysSo) {
     const char* name;
     std::string path;
     const char* file;
+    const char* named;  // what the file names of its video, or nothing
   } rows[] = {
-      {"x265 --no-info", fixture("x265-noinfo.265"), "x265-noinfo.265"},
-      {"later HLS segment", fixture("x264-hls-later.ts"), "x264-hls-later.ts"},
-      {"DASH init segment", fixture("x264-dash-init.mp4"), "x264-dash-init.mp4"},
-      {"picture", png, "picture.png"},
-      {"empty file", empty, "empty.mp4"},
+      {"x265 --no-info", fixture("x265-noinfo.265"), "x265-noinfo.265",
+       " (HEVC video; nothing in it names the encoder)"},
+      {"later HLS segment", fixture("x264-hls-later.ts"), "x264-hls-later.ts",
+       " (H.264 video; nothing in it names the encoder)"},
+      {"DASH init segment", fixture("x264-dash-init.mp4"), "x264-dash-init.mp4",
+       " (H.264 video; nothing in it names the encoder)"},
+      {"encoder named by the file", fixture("svtav1.mkv"), "svtav1.mkv",
+       " (made by Lavc59.37.100 libsvtav1, which writes none)"},
+      {"picture", png, "picture.png", ""},
+      {"empty file", empty, "empty.mp4", ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -357,7 +363,7 @@ TEST_F(WindowBehaviour, DropOfAFileWithoutSettingsShowsNoEntriesAndSaysSo) {
     EXPECT_TRUE(window::entries().empty());
     EXPECT_EQ(window::selected_entry(), -1);
     EXPECT_EQ(window::left_pane(), "");
-    const std::string said = "No x264 or x265 settings found in "s + row.file;
+    const std::string said = "No encoder settings in "s + row.file + row.named;
     EXPECT_EQ(window::status(), said);
     EXPECT_EQ(Form1->lb1->Placeholder(), said);
     EXPECT_TRUE(window::list_shows_hint());
@@ -370,7 +376,7 @@ TEST_F(WindowBehaviour, DropOfAFileWithoutSettingsShowsNoEntriesAndSaysSo) {
   window::choose("Options", "Sort List");
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(window::entries().empty());
-  EXPECT_EQ(window::status(), "No x264 or x265 settings found in empty.mp4");
+  EXPECT_EQ(window::status(), "No encoder settings in empty.mp4");
 
   // Nothing to copy: the left pane leaves the clipboard as it was, the right
   // pane's text is as empty as corvalin-cli's output.
@@ -716,9 +722,9 @@ TEST_F(WindowBehaviour, CopyAsOptionsWithoutSettingsShowsTheError) {
     std::string pasted;
     const char* error;
   } rows[] = {
-      {"nothing loaded", "", "", "no x264 or x265 settings found"},
+      {"nothing loaded", "", "", "no encoder settings in the file"},
       {"file without settings", stream_file("none.264", "no settings \x80\xff here"s + '\0'), "",
-       "no x264 or x265 settings found"},
+       "no encoder settings in the file"},
       {"paste of another encoder's settings", "", "a=1 b=2 \xe9=\x80",
        "neither x264 nor x265 settings"},
   };

@@ -1,4 +1,4 @@
-#include "cli/paste_input.hpp"
+#include "load/paste_input.hpp"
 
 #include <sys/stat.h>
 
@@ -19,7 +19,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace corvalin::cli {
+namespace corvalin::load {
 namespace {
 
 // Capacities are whole huge pages, so that the system can back them with such.
@@ -164,4 +164,4 @@ std::string read_stream_start(int fd, std::size_t limit) {
   return bytes;
 }
 
-}  // namespace corvalin::cli
+}  // namespace corvalin::load

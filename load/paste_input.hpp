@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvalin::cli {
+namespace corvalin::load {
 
 // Bytes read from a descriptor in large blocks straight into one buffer, which
 // grows without copying where the system can move pages (mremap), so a paste
@@ -51,4 +51,4 @@ class PastedText {
 // A failing read throws std::system_error.
 [[nodiscard]] std::string read_stream_start(int fd, std::size_t limit);
 
-}  // namespace corvalin::cli
+}  // namespace corvalin::load

@@ -1,0 +1,21 @@
+// What a comparison of two encoder versions' settings owes to the versions:
+// the keys one side lacks because its version never writes them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/compare.hpp"
+#include "core/explain.hpp"
+
+namespace corvalin {
+
+// One line per row that only one side holds, where the other side's encoder
+// version (the preset table its explanation took) writes no such key at all:
+// "hist-threshold: x265 3.5 writes it, x265 3.6 does not". Nothing when the
+// two were explained with the same table or with none. In the rows' order.
+[[nodiscard]] std::vector<std::string> version_notes(std::span<const CompareRow> rows,
+                                                     const Explanation& a, const Explanation& b);
+
+}  // namespace corvalin
