@@ -42,7 +42,8 @@ std::optional<std::string> hand_over_urls(char** argv, const std::vector<std::st
     // The pipe holds the records whole before the reader starts: they are
     // far below a pipe's buffer, so the write never waits for a reader.
     int ends[2];
-    if (::pipe(ends) != 0) return "cannot hand the URLs over: " + std::string(std::strerror(errno));
+    if (::pipe(ends) != 0)
+      return "cannot hand the URLs over: " + std::generic_category().message(errno);
     const bool fits = handed.records.size() <= 4096;
     const bool written = fits && ::write(ends[1], handed.records.data(), handed.records.size()) ==
                                      static_cast<ssize_t>(handed.records.size());
@@ -50,10 +51,11 @@ std::optional<std::string> hand_over_urls(char** argv, const std::vector<std::st
     if (!written) {
       ::close(ends[0]);
       return fits
-                 ? "cannot hand the URLs over: " + std::string(std::strerror(errno))
+                 ? "cannot hand the URLs over: " + std::generic_category().message(errno)
                  : std::string("cannot hand the URLs over: their users and passwords are too long");
     }
     // The read end is the one descriptor the reader inherits from this step.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): before any thread starts, as the exec needs it
     ::setenv(credentials_pipe_variable, std::to_string(ends[0]).c_str(), 1);
   }
   // Beside this program in a build folder; in its libexec folder once installed.

@@ -21,11 +21,12 @@ std::optional<std::string> hand_over_urls(char**, const std::vector<std::string>
 
 std::optional<std::vector<std::string>> arguments(int argc, char** argv) {
   std::vector<std::string> given(argv, argv + argc);
-  const char* pipe = std::getenv(credentials_pipe_variable);
+  // The environment is read and changed here only, before any thread starts.
+  const char* pipe = std::getenv(credentials_pipe_variable);  // NOLINT(concurrency-mt-unsafe)
   if (!pipe) return given;
-  const int fd = std::atoi(pipe);
+  const int fd = static_cast<int>(std::strtol(pipe, nullptr, 10));
   // Neither the variable nor the pipe goes on to anything this process starts.
-  ::unsetenv(credentials_pipe_variable);
+  ::unsetenv(credentials_pipe_variable);  // NOLINT(concurrency-mt-unsafe): as above
   // Standard input, output and error are never the pipe.
   if (fd <= 2) return std::nullopt;
   std::string records;

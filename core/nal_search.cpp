@@ -111,7 +111,7 @@ std::optional<SettingsMessage> search_annexb(SourceReader& reader, std::uint64_t
 }
 
 std::optional<SettingsMessage> scan_start(SourceReader& reader) {
-  constexpr std::size_t piece = 64 * 1024;
+  constexpr std::size_t piece = std::size_t{64} * 1024;
   std::string bytes;
   for (std::uint64_t at = 0; at < std::min<std::uint64_t>(reader.size(), annexb_limit);) {
     const std::string_view got = reader.read(at, piece);

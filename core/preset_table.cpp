@@ -242,6 +242,7 @@ std::vector<PresetTable> read_preset_tables(std::string_view data, std::string_v
     for (const Block& owner : blocks) {
       const auto span = owner.defaults ? std::nullopt : version_span(encoder, owner.range);
       if (build && span && span->low <= *build && *build <= span->high) {
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): owner's rows, this block's medium
         tables.push_back(table_of(encoder, owner, block));
         break;
       }

@@ -200,11 +200,13 @@ bool read_in_order(FolderWalk& walk, const ReadOptions& options, const Prepare& 
   // make and this thread frees, spread over many heaps, made memory grow with
   // the count of files (32 threads: 14 to 38 MB at 100,000 files, 55 MB at a
   // million). Two heaps keep it flat (7 MB) at no cost in time.
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): under the heaps' lock; binds only heaps made later
   mallopt(M_ARENA_MAX, 2);
 #endif
   // Enough jobs in flight to keep every thread busy while the head of the
   // line waits for a slow file.
-  Pool pool(options.jobs, std::max<std::size_t>(64, options.jobs * 16), options, prepare);
+  Pool pool(options.jobs, std::max<std::size_t>(64, std::size_t{options.jobs} * 16), options,
+            prepare);
   std::vector<WalkItem> items;
   items.push_back(std::move(*first));
   items.push_back(std::move(*second));
