@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/path_quoting.hpp"
+#include "core/line_escape.hpp"
 #include "core/no_settings.hpp"
 #include "core/render_file_lines.hpp"
 
@@ -30,6 +31,9 @@ bool write_one(StandardOutput& out, Format format, ReproduceForm form,
   }
   const std::string before = reproduce_preamble(reproduction, form);
   if (!before.empty()) report(out, settings.source_name(), before);
+  for (const std::string& shortfall : reproduce_shortfalls(reproduction, form)) {
+    report(out, settings.source_name(), escaped(shortfall));
+  }
   out.write(reproduction_line(reproduction, form) + "\n");
   return true;
 }

@@ -92,4 +92,10 @@ struct Reproduction {
 // second pass names its first pass.
 [[nodiscard]] std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm form);
 
+// What the form's line cannot give, one sentence each, for the plain output
+// to say beside it: the not_reproducible notes of every form and of this one,
+// "KEY: REASON" (the reason alone for a note without a key).
+[[nodiscard]] std::vector<std::string> reproduce_shortfalls(const Reproduction& reproduction,
+                                                            ReproduceForm form);
+
 }  // namespace corvalin

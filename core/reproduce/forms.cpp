@@ -181,6 +181,13 @@ std::vector<std::string> ffmpeg_form(const Reproduction& reproduction) {
     add(arguments, "-color_range", "tv");
   }
   if (reproduction.no_chroma_location) add(arguments, "-chroma_sample_location", "unspecified");
+  // libx264 takes the field order from the frames it is given, over tff in
+  // its parameters: a progressive source would be coded bottom field first.
+  for (const EncoderOption& option : reproduction.options) {
+    if (x264 && (option.name == "tff" || option.name == "bff")) {
+      add(arguments, "-top", option.name == "tff" ? "1" : "0");
+    }
+  }
   // libx265 does not tell x265 the frame count: the list does.
   if (reproduction.one_picture) {
     add(arguments, "-frames:v", "1");
@@ -333,6 +340,16 @@ std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm f
            ", and after it the last pass with pass 2";
   }
   return "the second pass: first run the same options with " + spelled + " on the same input";
+}
+
+std::vector<std::string> reproduce_shortfalls(const Reproduction& reproduction,
+                                              ReproduceForm form) {
+  std::vector<std::string> lines;
+  for (const ReproduceNote& note : reproduction.not_reproducible) {
+    if (note.form && *note.form != form) continue;
+    lines.push_back(note.key.empty() ? note.reason : note.key + ": " + note.reason);
+  }
+  return lines;
 }
 
 }  // namespace corvalin

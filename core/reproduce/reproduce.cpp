@@ -3,11 +3,13 @@
 // stream facts and what each form's tool sets itself.
 #include "core/reproduce.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/explain.hpp"
 #include "core/preset_table.hpp"
+#include "core/preset_versions.hpp"
 #include "core/rate_control.hpp"
 #include "core/reproduce/encoder_options.hpp"
 #include "core/reproduce/form_limits.hpp"
@@ -28,6 +30,22 @@ void take_rate(Reproduction& out, const RateControl& rate) {
   const bool x264 = out.encoder == Encoder::x264;
   const std::string_view fallback = rate.mode != RateMode::crf ? "0" : x264 ? "23.0" : "28.0";
   out.rate_value = std::string(rate.value.value_or(fallback));
+}
+
+// The keys the newest data's version writes and this one does not: a newer
+// encoder given these options sets them to its own defaults.
+void note_newer_keys(Builder& build, const PresetTable& table) {
+  const PresetTable& newest = preset_table(table.encoder);
+  if (&newest == &table) return;
+  std::vector<std::string_view> keys;
+  for (const auto& [key, values] : newest.values) {
+    if (!table.values.contains(key) && !table.context.contains(key)) keys.push_back(key);
+  }
+  std::sort(keys.begin(), keys.end());
+  for (const std::string_view key : keys) {
+    build.unverified(key, "not written by " + table_name(table) +
+                              ": a newer encoder given these options takes its own default");
+  }
 }
 
 }  // namespace
@@ -51,7 +69,8 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
   out.exact = explanation.exact;
   out.preset = explanation.preset;
   out.tune = explanation.tune;
-  const PresetTable& table = preset_table(*out.encoder);
+  // The table of the version that made the encode: its presets, its keys.
+  const PresetTable& table = *explanation.table;
   const PresetValues preset(table, out.preset, out.tune);
 
   Values values;
@@ -83,12 +102,12 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
         table.values.contains(parameter.key) || table.context.contains(parameter.key);
     pass_through(build, parameter.key, parameter.value);
     if (!data_knows) {
-      build.unverified(parameter.key, "not written by " + std::string(encoder_name(*out.encoder)) +
-                                          " " + out.data_version +
+      build.unverified(parameter.key, "not written by " + table_name(table) +
                                           ": passed as the option of the same name");
     }
   }
   if (!groups.zones.empty()) build.option("zones", groups.zones);
+  note_newer_keys(build, table);
   apply_facts(out, values, facts);
   apply_form_limits(out, values);
   return out;
