@@ -25,8 +25,9 @@ bool write_one(StandardOutput& out, Format format, ReproduceForm form,
     out.write(reproduction_as_json(settings.source_name(), reproduction));
     return reproduction.encoder.has_value();
   }
-  if (!reproduction.encoder) {
-    report(out, settings.source_name(), neither_x264_nor_x265);
+  const std::string line = reproduction_line(reproduction, form);
+  if (line.empty()) {
+    report(out, settings.source_name(), reproduce_refusal(reproduction, form));
     return false;
   }
   const std::string before = reproduce_preamble(reproduction, form);
@@ -34,7 +35,7 @@ bool write_one(StandardOutput& out, Format format, ReproduceForm form,
   for (const std::string& shortfall : reproduce_shortfalls(reproduction, form)) {
     report(out, settings.source_name(), escaped(shortfall));
   }
-  out.write(reproduction_line(reproduction, form) + "\n");
+  out.write(line + "\n");
   return true;
 }
 

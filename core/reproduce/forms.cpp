@@ -297,6 +297,14 @@ bool needs_quotes(const std::string& argument) {
 
 std::vector<std::string> reproduce_arguments(const Reproduction& reproduction, ReproduceForm form) {
   if (!reproduction.encoder) return {};
+  if (*reproduction.encoder == Encoder::aomenc) {
+    if (form != ReproduceForm::encoder) return {};
+    std::vector<std::string> arguments;
+    for (const EncoderOption& option : reproduction.options) {
+      arguments.push_back("--" + option.name + (option.value ? "=" + *option.value : ""));
+    }
+    return arguments;
+  }
   switch (form) {
     case ReproduceForm::encoder:
       return encoder_form(reproduction);

@@ -59,9 +59,27 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
     out.not_reproducible.push_back({"", "neither x264 nor x265 settings"});
     return out;
   }
+  if (*out.encoder == Encoder::aomenc) {
+    // aomenc's tag is its own command line: its arguments are the options.
+    for (std::string_view entry : entries) {
+      if (entry.ends_with(' ')) entry.remove_suffix(1);
+      if (entry.empty()) continue;
+      const std::size_t equals = entry.find('=');
+      EncoderOption option{std::string(entry.substr(0, equals)), std::nullopt};
+      if (equals != std::string_view::npos) option.value = std::string(entry.substr(equals + 1));
+      out.options.push_back(std::move(option));
+    }
+    for (const ReproduceForm form : {ReproduceForm::ffmpeg, ReproduceForm::handbrake}) {
+      out.not_reproducible.push_back(
+          {"", "aomenc's options: ffmpeg's and HandBrake's AV1 encoders name them otherwise",
+           form});
+    }
+    return out;
+  }
   if (!has_preset_data(*out.encoder)) {
-    out.not_reproducible.push_back({"", std::string(encoder_name(*out.encoder)) +
-                                            " settings: only x264 and x265 options are made"});
+    out.not_reproducible.push_back({"", "no options are made for " +
+                                            std::string(encoder_name(*out.encoder)) +
+                                            " settings (only for x264, x265 and aomenc)"});
     out.encoder.reset();
     return out;
   }

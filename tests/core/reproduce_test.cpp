@@ -9,6 +9,8 @@
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
+#include "core/render_reproduce.hpp"
+#include "core/tag_settings.hpp"
 
 namespace corvalin {
 namespace {
@@ -301,6 +303,37 @@ TEST(Reproduce, SaysWhatItCannotReproduceOrDidNotVerify) {
   ASSERT_EQ(zero.options.size(), 1u);
   EXPECT_EQ(zero.options[0].name, "no-cabac");
   EXPECT_FALSE(reproduction_of("no settings here").encoder.has_value());
+}
+
+// aomenc's tag is its command line: the encoder's form gives it back, the
+// others name why not; encoders without data get a plain reason.
+TEST(Reproduce, OtherEncodersGetTheirCommandLineOrAReason) {
+  const struct {
+    const char* name;
+    std::string text;
+    ReproduceForm form;
+    std::string line;
+    std::string refusal;
+  } cases[] = {
+      {"aomenc's arguments",
+       tag_settings_text("ENCODER_SETTINGS", "version:v3.6.0 --cpu-used=8 --end-usage q --tune"),
+       ReproduceForm::encoder, "--cpu-used=8 --end-usage=q --tune", ""},
+      {"aomenc for ffmpeg", tag_settings_text("ENCODER_SETTINGS", "version:v3.6.0 --cpu-used=8"),
+       ReproduceForm::ffmpeg, "",
+       "aomenc's options: ffmpeg's and HandBrake's AV1 encoders name them otherwise"},
+      {"kvazaar", "Kvazaar HEVC Encoder v. 2.3.2 - options: 64x64 qp=22", ReproduceForm::encoder,
+       "", "no options are made for kvazaar settings (only for x264, x265 and aomenc)"},
+      {"x262", "x264 - core 142 - options: cabac=0 ref=1 mpeg2=1", ReproduceForm::encoder, "",
+       "no options are made for x262 settings (only for x264, x265 and aomenc)"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Reproduction reproduction = reproduction_of(row.text);
+    EXPECT_EQ(reproduction_line(reproduction, row.form), row.line);
+    if (!row.refusal.empty()) {
+      EXPECT_EQ(reproduce_refusal(reproduction, row.form), row.refusal);
+    }
+  }
 }
 
 TEST(Reproduce, StreamFactsGiveProfileLevelDepthAndColour) {
