@@ -5,6 +5,7 @@
 #include "core/json_writer.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
+#include "core/shell_quoting.hpp"
 
 namespace corvalin {
 namespace {

@@ -282,17 +282,6 @@ std::vector<std::string> handbrake_form(const Reproduction& reproduction) {
   return arguments;
 }
 
-bool needs_quotes(const std::string& argument) {
-  if (argument.empty()) return true;
-  for (const char c : argument) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || c == '.' || c == ',' || c == ':' || c == '=' ||
-                       c == '/' || c == '+' || c == '@' || c == '%';
-    if (!plain) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::vector<std::string> reproduce_arguments(const Reproduction& reproduction, ReproduceForm form) {
@@ -314,27 +303,6 @@ std::vector<std::string> reproduce_arguments(const Reproduction& reproduction, R
       return handbrake_form(reproduction);
   }
   return {};
-}
-
-std::string shell_join(std::span<const std::string> arguments) {
-  std::string line;
-  for (const std::string& argument : arguments) {
-    if (!line.empty()) line += ' ';
-    if (!needs_quotes(argument)) {
-      line += argument;
-      continue;
-    }
-    line += '\'';
-    for (const char c : argument) {
-      if (c == '\'') {
-        line += "'\\''";
-      } else {
-        line += c;
-      }
-    }
-    line += '\'';
-  }
-  return line;
 }
 
 std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm form) {

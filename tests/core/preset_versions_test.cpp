@@ -14,6 +14,7 @@
 #include "core/parse.hpp"
 #include "core/reproduce.hpp"
 #include "core/settings_header.hpp"
+#include "core/shell_quoting.hpp"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
 #include "core/render_reproduce.hpp"
+#include "core/shell_quoting.hpp"
 #include "core/tag_settings.hpp"
 
 namespace corvalin {
