@@ -3,7 +3,7 @@
 // The rule is the core's, which a sheet's rows share.
 #pragma once
 
-#include "core/path_quoting.hpp"
+#include "core/shell_quoting.hpp"
 
 namespace corvalin::cli {
 

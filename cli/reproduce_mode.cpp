@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/path_quoting.hpp"
+#include "core/line_escape.hpp"
 #include "core/no_settings.hpp"
 #include "core/render_file_lines.hpp"
 
@@ -24,13 +25,17 @@ bool write_one(StandardOutput& out, Format format, ReproduceForm form,
     out.write(reproduction_as_json(settings.source_name(), reproduction));
     return reproduction.encoder.has_value();
   }
-  if (!reproduction.encoder) {
-    report(out, settings.source_name(), neither_x264_nor_x265);
+  const std::string line = reproduction_line(reproduction, form);
+  if (line.empty()) {
+    report(out, settings.source_name(), reproduce_refusal(reproduction, form));
     return false;
   }
   const std::string before = reproduce_preamble(reproduction, form);
   if (!before.empty()) report(out, settings.source_name(), before);
-  out.write(reproduction_line(reproduction, form) + "\n");
+  for (const std::string& shortfall : reproduce_shortfalls(reproduction, form)) {
+    report(out, settings.source_name(), escaped(shortfall));
+  }
+  out.write(line + "\n");
   return true;
 }
 

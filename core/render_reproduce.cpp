@@ -5,6 +5,7 @@
 #include "core/json_writer.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
+#include "core/shell_quoting.hpp"
 
 namespace corvalin {
 namespace {
@@ -46,6 +47,13 @@ Reproduction reproduce(const LoadedSettings& settings) {
   return reproduce(settings.settings_text(), entries, facts ? &*facts : nullptr);
 }
 
+std::string reproduce_refusal(const Reproduction& reproduction, ReproduceForm form) {
+  for (const ReproduceNote& note : reproduction.not_reproducible) {
+    if (note.key.empty() && (!note.form || *note.form == form)) return note.reason;
+  }
+  return std::string(neither_x264_nor_x265);
+}
+
 std::string reproduction_line(const Reproduction& reproduction, ReproduceForm form) {
   if (!reproduction.encoder) return {};
   return shell_join(reproduce_arguments(reproduction, form));
@@ -61,8 +69,9 @@ std::string reproduction_as_json(std::string_view source, const Reproduction& re
   for (const auto& [name, form] : reproduce_form_names) {
     const std::vector<std::string> list = reproduce_arguments(reproduction, form);
     const std::string line = shell_join(list);
-    forms_object.string_or_null(
-        name, reproduction.encoder ? std::optional<std::string_view>(line) : std::nullopt);
+    forms_object.string_or_null(name, reproduction.encoder && !list.empty()
+                                          ? std::optional<std::string_view>(line)
+                                          : std::nullopt);
     arguments_object.strings(name, list);
     before_object.string_or_null(name, text_or_null(reproduce_preamble(reproduction, form)));
   }

@@ -28,6 +28,11 @@ inline const std::vector<std::pair<std::string, ReproduceForm>> reproduce_form_n
 // does not count), with a file's stream facts.
 [[nodiscard]] Reproduction reproduce(const LoadedSettings& settings);
 
+// Why the form has no line for the reproduction: the reason it gives for that
+// form or all ("no options are made for kvazaar, ..."), else
+// neither_x264_nor_x265.
+[[nodiscard]] std::string reproduce_refusal(const Reproduction& reproduction, ReproduceForm form);
+
 // The form's arguments, shell-quoted, on one line without a line end; empty
 // when the settings are neither x264's nor x265's. The window copies this.
 [[nodiscard]] std::string reproduction_line(const Reproduction& reproduction, ReproduceForm form);

@@ -84,12 +84,14 @@ struct Reproduction {
 [[nodiscard]] std::vector<std::string> reproduce_arguments(const Reproduction& reproduction,
                                                            ReproduceForm form);
 
-// Arguments joined by spaces, each quoted for a POSIX shell where it needs it:
-// "--preset slow --master-display 'G(13250,34500)...'".
-[[nodiscard]] std::string shell_join(std::span<const std::string> arguments);
-
 // What must come before the arguments, as one sentence, or empty: a two-pass
 // second pass names its first pass.
 [[nodiscard]] std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm form);
+
+// What the form's line cannot give, one sentence each, for the plain output
+// to say beside it: the not_reproducible notes of every form and of this one,
+// "KEY: REASON" (the reason alone for a note without a key).
+[[nodiscard]] std::vector<std::string> reproduce_shortfalls(const Reproduction& reproduction,
+                                                            ReproduceForm form);
 
 }  // namespace corvalin

@@ -11,7 +11,6 @@
 #include "core/explain.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
-#include "core/path_quoting.hpp"
 #include "core/preset_table.hpp"
 #include "core/rate_control.hpp"
 #include "core/settings_header.hpp"

@@ -6,7 +6,7 @@
 #include "core/dropped_file_name.hpp"
 #include "core/locate.hpp"
 #include "core/no_settings.hpp"
-#include "core/path_quoting.hpp"
+#include "core/shell_quoting.hpp"
 #include "load/paste_input.hpp"
 #include "net/range_source.hpp"
 #include "net/url_name.hpp"

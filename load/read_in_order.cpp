@@ -44,13 +44,16 @@ bool stopped(const ReadOptions& options) {
 // The window of jobs in flight: slot seq % size holds job seq. Everything is
 // under one lock, taken once per job by a worker (to hand the job back and
 // claim the next) and once per run of finished jobs by the caller. Idle
-// workers and the caller sleep on condition variables. A worker is woken
-// when jobs come and none is awake, and one more each time the caller has to
-// wait for jobs that no worker has taken yet: files from the page cache are
-// read in microseconds, and waking every worker for them would cost more
-// than reading them (64 threads on 15 processors: 4 times the CPU time of
-// one); files that keep workers waiting (a slow disk, a network share) make
-// the caller wait and so wake more.
+// workers and the caller sleep on condition variables.
+//
+// The caller reads the job at the head of the line itself when no worker
+// has taken it, and workers are woken only when files are slow: when a read
+// of its own took the caller long, or it has to wait for a worker's. Files
+// from the page cache are read in microseconds, less than it takes to wake a
+// thread, so a pool that woke its workers for them cost several times the
+// CPU time of one thread (64 threads on 15 processors: 3.4 times) and was
+// slower; files that keep a reader waiting (a slow disk, a network share)
+// wake more workers, up to all of them.
 class Pool {
  public:
   Pool(unsigned threads, std::size_t window, const ReadOptions& options, const Prepare& prepare)
@@ -79,22 +82,35 @@ class Pool {
         slots_[submitted_ % slots_.size()] = ReadJob{std::move(item), {}, {}, {}};
         ++submitted_;
       }
-      wake_if_behind();
+      wake_wanted();
     }
     items.clear();
   }
 
-  // Waits until job seq is done; returns how many jobs from seq on are done,
-  // at least one, which the caller then owns until it submits again.
+  // Job seq done, by a worker or here; returns how many jobs from seq on
+  // are done, at least one, which the caller then owns until it submits again.
   std::size_t wait(std::size_t seq) {
     std::unique_lock lock(mutex_);
     while (!ready_[seq % slots_.size()]) {
-      // The caller waits for jobs nobody reads yet: the workers awake are too
-      // few for these files.
-      if (waking_ < idle_ && claimed_ < submitted_) wake_one();
+      if (claimed_ == seq) {
+        // Nobody has taken it: read it here rather than wait for a worker.
+        ++claimed_;
+        lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
+        read_job(slots_[seq % slots_.size()], options_, prepare_, threads_.size());
+        const bool slow = std::chrono::steady_clock::now() - start > slow_read;
+        lock.lock();
+        ready_[seq % slots_.size()] = 1;
+        if (slow) want_one_more();
+        continue;
+      }
+      // A worker reads it: when that is slow, one more for the jobs after it.
       waiting_for_ = seq;
-      if (done_.wait_for(lock, std::chrono::milliseconds(200)) == std::cv_status::timeout &&
-          options_.tick) {
+      const auto start = std::chrono::steady_clock::now();
+      const bool timed_out =
+          done_.wait_for(lock, std::chrono::milliseconds(200)) == std::cv_status::timeout;
+      if (std::chrono::steady_clock::now() - start > slow_read) want_one_more();
+      if (timed_out && options_.tick) {
         lock.unlock();
         options_.tick(false);
         lock.lock();
@@ -115,14 +131,21 @@ class Pool {
  private:
   static constexpr std::size_t no_one = static_cast<std::size_t>(-1);
 
-  // Under the lock: a worker awake for jobs submitted while none is.
-  void wake_if_behind() {
-    if (threads_.size() - idle_ + waking_ == 0 && claimed_ < submitted_) wake_one();
+  // A read longer than this is a slow file's: a disk that seeks, a network
+  // share. One from the page cache takes a few microseconds.
+  static constexpr std::chrono::microseconds slow_read{500};
+
+  // Under the lock: the workers wanted awake, as many as there are jobs for.
+  void wake_wanted() {
+    while (threads_.size() - idle_ + waking_ < wanted_ && waking_ < idle_ &&
+           claimed_ + waking_ < submitted_) {
+      ++waking_;
+      work_.notify_one();
+    }
   }
-  void wake_one() {
-    if (waking_ >= idle_) return;
-    ++waking_;
-    work_.notify_one();
+  void want_one_more() {
+    wanted_ = std::min(wanted_ + 1, threads_.size());
+    wake_wanted();
   }
 
   void work(std::size_t worker) {
@@ -130,6 +153,8 @@ class Pool {
     while (true) {
       if (stopping_) return;
       if (claimed_ == submitted_) {
+        // Ahead of the caller: one worker fewer is enough for these files.
+        if (wanted_ > 0) --wanted_;
         ++idle_;
         work_.wait(lock);
         --idle_;
@@ -156,6 +181,7 @@ class Pool {
   std::size_t claimed_ = 0;
   std::size_t idle_ = 0;
   std::size_t waking_ = 0;  // notified, not yet awake
+  std::size_t wanted_ = 0;  // workers to keep awake while there are jobs
   std::size_t waiting_for_ = no_one;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

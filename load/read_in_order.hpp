@@ -42,11 +42,11 @@ struct ReadOptions {
 // disk or the network, so many per processor.
 [[nodiscard]] unsigned default_jobs();
 
-// What the caller makes of a file read, on the worker: its job, and the
-// worker's number, below ReadOptions::jobs (for state of its own).
+// What the caller makes of a file read, on the thread that read it: its job,
+// and the reader's number, at most ReadOptions::jobs (for state of its own).
 using Prepare = std::function<void(ReadJob&, std::size_t worker)>;
 
-// Walks walk; reads every file item on a worker (read_named, then
+// Walks walk; reads every file item on a worker or the calling thread (read_named, then
 // `prepare`, which may fill row, for media only), and calls `consume` with
 // each item in walk order on the calling thread. A single file is read on
 // the calling thread. Exceptions from consume end the run (the workers are

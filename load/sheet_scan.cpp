@@ -69,7 +69,7 @@ SheetSummary scan_sheet(const std::vector<std::string>& roots, const SheetScanOp
     // A slow file holds the line up: what came before it goes on meanwhile.
     if (!done && (!batch.rows.empty() || !batch.failures.empty()) && due()) send(false, false);
   };
-  std::vector<RecentRows> recent(std::max(1u, options.read.jobs));
+  std::vector<RecentRows> recent(options.read.jobs + 1);
   const auto prepare = [&](ReadJob& job, std::size_t worker) {
     make_row(job, options.keys, recent[worker]);
   };

@@ -61,8 +61,8 @@ void TForm1::CopyasHandBrakeOptions1Click(platform::TObject*) {
 void TForm1::CopyReproduction(corvalin::ReproduceForm form) {
   if (!document_->Loaded().has_settings())
     throw std::runtime_error(corvalin::no_settings_message(document_->Loaded().source().place));
-  const std::string line =
-      corvalin::reproduction_line(corvalin::reproduce(document_->Loaded()), form);
-  if (line.empty()) throw std::runtime_error(std::string(corvalin::neither_x264_nor_x265));
+  const corvalin::Reproduction reproduction = corvalin::reproduce(document_->Loaded());
+  const std::string line = corvalin::reproduction_line(reproduction, form);
+  if (line.empty()) throw std::runtime_error(corvalin::reproduce_refusal(reproduction, form));
   platform::Clipboard().SetAsText(line);
 }

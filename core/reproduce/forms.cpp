@@ -181,6 +181,13 @@ std::vector<std::string> ffmpeg_form(const Reproduction& reproduction) {
     add(arguments, "-color_range", "tv");
   }
   if (reproduction.no_chroma_location) add(arguments, "-chroma_sample_location", "unspecified");
+  // libx264 takes the field order from the frames it is given, over tff in
+  // its parameters: a progressive source would be coded bottom field first.
+  for (const EncoderOption& option : reproduction.options) {
+    if (x264 && (option.name == "tff" || option.name == "bff")) {
+      add(arguments, "-top", option.name == "tff" ? "1" : "0");
+    }
+  }
   // libx265 does not tell x265 the frame count: the list does.
   if (reproduction.one_picture) {
     add(arguments, "-frames:v", "1");
@@ -275,21 +282,18 @@ std::vector<std::string> handbrake_form(const Reproduction& reproduction) {
   return arguments;
 }
 
-bool needs_quotes(const std::string& argument) {
-  if (argument.empty()) return true;
-  for (const char c : argument) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || c == '.' || c == ',' || c == ':' || c == '=' ||
-                       c == '/' || c == '+' || c == '@' || c == '%';
-    if (!plain) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::vector<std::string> reproduce_arguments(const Reproduction& reproduction, ReproduceForm form) {
   if (!reproduction.encoder) return {};
+  if (*reproduction.encoder == Encoder::aomenc) {
+    if (form != ReproduceForm::encoder) return {};
+    std::vector<std::string> arguments;
+    for (const EncoderOption& option : reproduction.options) {
+      arguments.push_back("--" + option.name + (option.value ? "=" + *option.value : ""));
+    }
+    return arguments;
+  }
   switch (form) {
     case ReproduceForm::encoder:
       return encoder_form(reproduction);
@@ -299,27 +303,6 @@ std::vector<std::string> reproduce_arguments(const Reproduction& reproduction, R
       return handbrake_form(reproduction);
   }
   return {};
-}
-
-std::string shell_join(std::span<const std::string> arguments) {
-  std::string line;
-  for (const std::string& argument : arguments) {
-    if (!line.empty()) line += ' ';
-    if (!needs_quotes(argument)) {
-      line += argument;
-      continue;
-    }
-    line += '\'';
-    for (const char c : argument) {
-      if (c == '\'') {
-        line += "'\\''";
-      } else {
-        line += c;
-      }
-    }
-    line += '\'';
-  }
-  return line;
 }
 
 std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm form) {
@@ -333,6 +316,16 @@ std::string reproduce_preamble(const Reproduction& reproduction, ReproduceForm f
            ", and after it the last pass with pass 2";
   }
   return "the second pass: first run the same options with " + spelled + " on the same input";
+}
+
+std::vector<std::string> reproduce_shortfalls(const Reproduction& reproduction,
+                                              ReproduceForm form) {
+  std::vector<std::string> lines;
+  for (const ReproduceNote& note : reproduction.not_reproducible) {
+    if (note.form && *note.form != form) continue;
+    lines.push_back(note.key.empty() ? note.reason : note.key + ": " + note.reason);
+  }
+  return lines;
 }
 
 }  // namespace corvalin

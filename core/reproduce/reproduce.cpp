@@ -3,11 +3,13 @@
 // stream facts and what each form's tool sets itself.
 #include "core/reproduce.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/explain.hpp"
 #include "core/preset_table.hpp"
+#include "core/preset_versions.hpp"
 #include "core/rate_control.hpp"
 #include "core/reproduce/encoder_options.hpp"
 #include "core/reproduce/form_limits.hpp"
@@ -30,6 +32,22 @@ void take_rate(Reproduction& out, const RateControl& rate) {
   out.rate_value = std::string(rate.value.value_or(fallback));
 }
 
+// The keys the newest data's version writes and this one does not: a newer
+// encoder given these options sets them to its own defaults.
+void note_newer_keys(Builder& build, const PresetTable& table) {
+  const PresetTable& newest = preset_table(table.encoder);
+  if (&newest == &table) return;
+  std::vector<std::string_view> keys;
+  for (const auto& [key, values] : newest.values) {
+    if (!table.values.contains(key) && !table.context.contains(key)) keys.push_back(key);
+  }
+  std::sort(keys.begin(), keys.end());
+  for (const std::string_view key : keys) {
+    build.unverified(key, "not written by " + table_name(table) +
+                              ": a newer encoder given these options takes its own default");
+  }
+}
+
 }  // namespace
 
 Reproduction reproduce(std::string_view settings_text, std::span<const std::string_view> entries,
@@ -41,9 +59,27 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
     out.not_reproducible.push_back({"", "neither x264 nor x265 settings"});
     return out;
   }
+  if (*out.encoder == Encoder::aomenc) {
+    // aomenc's tag is its own command line: its arguments are the options.
+    for (std::string_view entry : entries) {
+      if (entry.ends_with(' ')) entry.remove_suffix(1);
+      if (entry.empty()) continue;
+      const std::size_t equals = entry.find('=');
+      EncoderOption option{std::string(entry.substr(0, equals)), std::nullopt};
+      if (equals != std::string_view::npos) option.value = std::string(entry.substr(equals + 1));
+      out.options.push_back(std::move(option));
+    }
+    for (const ReproduceForm form : {ReproduceForm::ffmpeg, ReproduceForm::handbrake}) {
+      out.not_reproducible.push_back(
+          {"", "aomenc's options: ffmpeg's and HandBrake's AV1 encoders name them otherwise",
+           form});
+    }
+    return out;
+  }
   if (!has_preset_data(*out.encoder)) {
-    out.not_reproducible.push_back({"", std::string(encoder_name(*out.encoder)) +
-                                            " settings: only x264 and x265 options are made"});
+    out.not_reproducible.push_back({"", "no options are made for " +
+                                            std::string(encoder_name(*out.encoder)) +
+                                            " settings (only for x264, x265 and aomenc)"});
     out.encoder.reset();
     return out;
   }
@@ -51,7 +87,8 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
   out.exact = explanation.exact;
   out.preset = explanation.preset;
   out.tune = explanation.tune;
-  const PresetTable& table = preset_table(*out.encoder);
+  // The table of the version that made the encode: its presets, its keys.
+  const PresetTable& table = *explanation.table;
   const PresetValues preset(table, out.preset, out.tune);
 
   Values values;
@@ -83,12 +120,12 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
         table.values.contains(parameter.key) || table.context.contains(parameter.key);
     pass_through(build, parameter.key, parameter.value);
     if (!data_knows) {
-      build.unverified(parameter.key, "not written by " + std::string(encoder_name(*out.encoder)) +
-                                          " " + out.data_version +
+      build.unverified(parameter.key, "not written by " + table_name(table) +
                                           ": passed as the option of the same name");
     }
   }
   if (!groups.zones.empty()) build.option("zones", groups.zones);
+  note_newer_keys(build, table);
   apply_facts(out, values, facts);
   apply_form_limits(out, values);
   return out;

@@ -120,11 +120,28 @@ bool total_frames(Builder& build, const Entry& entry) {
   return true;
 }
 
-// Only an on is the user's: x265 turns wavefront off for frames of one CTU
-// row, and ffmpeg asks for the headers at every keyframe in a raw stream and
-// leaves them to the container's header otherwise.
+// Only an on is the user's: ffmpeg asks for the headers at every keyframe in
+// a raw stream and leaves them to the container's header otherwise.
 bool only_on(Builder& build, const Entry& entry) {
   if (switched_on(entry.key, entry.value)) build.option(std::string(entry.key));
+  return true;
+}
+
+// x265 turns wavefront off itself for a frame of one CTU row or fewer than
+// three CTU columns; a larger frame written without it was asked so.
+bool wpp(Builder& build, const Entry& entry) {
+  if (switched_on(entry.key, entry.value)) {
+    build.option("wpp");
+    return true;
+  }
+  const auto [width, height] = split_at(entry.values["input-res"], 'x');
+  const auto ctu = to_long(entry.values["ctu"]).value_or(64);
+  const auto columns = to_long(width);
+  const auto rows = to_long(height);
+  if (columns && rows && ctu > 0 && (*rows + ctu - 1) / ctu > 1 &&
+      (*columns + ctu - 1) / ctu >= 3) {
+    build.option("no-wpp");
+  }
   return true;
 }
 
@@ -183,7 +200,7 @@ bool decoder_max_rate(Builder& build, const Entry& entry) {
 // Read before the preset's value: the same value may still need an option.
 constexpr std::array<KeyRule, 15> derived{{
     {"total-frames", total_frames},
-    {"wpp", only_on},
+    {"wpp", wpp},
     {"repeat-headers", only_on},
     {"bitdepth", bitdepth},
     {"input-csp", input_csp},

@@ -332,15 +332,18 @@ class UrlTest(unittest.TestCase):
         process = subprocess.Popen([CLI, "--timeout", "30", url], stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, env=environment())
         try:
-            # The reader runs in the same process once corvalin-cli has handed over.
+            # The reader runs in the same process once corvalin-cli has handed
+            # over; its command line shows a moment after its program does.
             exe = f"/proc/{process.pid}/exe"
+            command_line = b""
             for _ in range(1000):
                 if os.path.realpath(exe).endswith("corvalin-cli-url"):
-                    break
+                    with open(f"/proc/{process.pid}/cmdline", "rb") as f:
+                        command_line = f.read()
+                    if command_line:
+                        break
                 time.sleep(0.01)
             self.assertTrue(os.path.realpath(exe).endswith("corvalin-cli-url"))
-            with open(f"/proc/{process.pid}/cmdline", "rb") as f:
-                command_line = f.read()
             with open(f"/proc/{process.pid}/environ", "rb") as f:
                 environ = f.read()
             self.assertEqual(command_line.split(b"\0")[1:],

@@ -307,3 +307,31 @@ TEST(Explain, ChangedLinesKeepEachEntryAndValueOnItsLine) {
   EXPECT_EQ(corvalin::explanation_status(explanation, 0, entries[0]),
             "x264 preset medium, 2 changed - ref=a\r\nb\\ (preset: 3\t)");
 }
+
+// kvazaar, uvg266, x262 and aomenc have no preset data: said so, and no
+// preset of x264's or x265's is chosen for them, though x262 writes x264's keys.
+TEST(Explain, SaysThereIsNoPresetDataForOtherEncoders) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* heading;
+  } cases[] = {
+      {"kvazaar", "Kvazaar HEVC Encoder v. 2.3.2 - options: 64x64 deblock=1:0:0 qp=22",
+       "kvazaar (no preset data)"},
+      {"uvg266", "uvg266 VVC Encoder v. 0.8.1 - options: 64x64 qp=22", "uvg266 (no preset data)"},
+      {"x262", "x264 - core 142 - options: cabac=0 ref=1 mpeg2=1 bframes=3",
+       "x262 (no preset data)"},
+      {"aomenc", "aomenc v3.6.0 - ENCODER_SETTINGS tag - options: cpu-used=8",
+       "aomenc (no preset data)"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const corvalin::ParsedSettings parsed = corvalin::parse(row.text);
+    const std::vector<std::string_view> entries = corvalin::pane_entries(parsed.items, false);
+    const corvalin::Explanation explanation = corvalin::explain(row.text, entries);
+    EXPECT_EQ(corvalin::explanation_heading(explanation), row.heading);
+    EXPECT_EQ(corvalin::explanation_status(explanation), row.heading);
+    EXPECT_TRUE(explanation.preset.empty());
+    EXPECT_EQ(corvalin::explanation_text(explanation, entries), std::string(row.heading) + "\n");
+  }
+}

@@ -12,7 +12,9 @@
 #include "core/explain.hpp"
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
+#include "core/reproduce.hpp"
 #include "core/settings_header.hpp"
+#include "core/shell_quoting.hpp"
 
 namespace {
 
@@ -107,6 +109,28 @@ TEST(PresetVersions, EveryBuildsPresetsAndTunesAreNamedWithNothingChanged) {
       EXPECT_TRUE(explanation.changed.empty())
           << corvalin::explanation_text(explanation, explained.entries);
       EXPECT_EQ(explanation.data_range, range_of(name));
+    }
+  }
+}
+
+// With another version's table, x264 r2000's slow would need --me umh
+// --trellis 1 --b-adapt 2 and x265 2.9's keys would pass unchecked.
+TEST(PresetVersions, EveryBuildsPresetsAndTunesReproduceAsThemselves) {
+  for (const auto& file : std::filesystem::directory_iterator(versions)) {
+    const std::string name = file.path().filename().string();
+    for (const Encode& encode : read_encodes(file.path())) {
+      SCOPED_TRACE(name + " " + encode.preset + " " + encode.tune);
+      const Explained explained(encode.settings_text);
+      const corvalin::Reproduction reproduction =
+          corvalin::reproduce(explained.settings_text, explained.entries, nullptr);
+      std::string expected = "--preset " + encode.preset;
+      if (!encode.tune.empty()) expected += " --tune " + encode.tune;
+      expected += name.starts_with("x264") ? " --crf 23.0" : " --crf 28.0";
+      EXPECT_EQ(corvalin::shell_join(
+                    corvalin::reproduce_arguments(reproduction, corvalin::ReproduceForm::encoder)),
+                expected);
+      EXPECT_TRUE(
+          corvalin::reproduce_shortfalls(reproduction, corvalin::ReproduceForm::encoder).empty());
     }
   }
 }

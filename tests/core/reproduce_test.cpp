@@ -9,6 +9,9 @@
 #include "core/pane_entries.hpp"
 #include "core/parse.hpp"
 #include "core/re_parse2.hpp"
+#include "core/render_reproduce.hpp"
+#include "core/shell_quoting.hpp"
+#include "core/tag_settings.hpp"
 
 namespace corvalin {
 namespace {
@@ -118,6 +121,23 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
       {"deblock off keeps its no- name", replaced(x264_medium, "deblock=1:0:0", "deblock=0:0:0"),
        nullptr, ReproduceForm::ffmpeg,
        "-c:v libx264 -preset medium -crf 23.0 -x264-params no-deblock=1"},
+      // libx264 follows the frames' field order over its parameters.
+      {"ffmpeg: x264 top field first", replaced(x264_medium, "interlaced=0", "interlaced=tff"),
+       nullptr, ReproduceForm::ffmpeg,
+       "-c:v libx264 -preset medium -crf 23.0 -top 1 -x264-params tff=1"},
+      {"ffmpeg: x264 bottom field first", replaced(x264_medium, "interlaced=0", "interlaced=bff"),
+       nullptr, ReproduceForm::ffmpeg,
+       "-c:v libx264 -preset medium -crf 23.0 -top 0 -x264-params bff=1"},
+      // x265 turns wavefront off itself below two CTU rows or three columns.
+      {"x265 wavefront off where x265 keeps it",
+       x265_header + "input-res=320x180 no-wpp rc=crf crf=28.0 weightp sao b-intra", nullptr,
+       ReproduceForm::encoder, "--preset medium --crf 28.0 --no-wpp"},
+      {"x265 wavefront off where x265 turns it off",
+       x265_header + "input-res=128x64 no-wpp rc=crf crf=28.0 weightp sao b-intra", nullptr,
+       ReproduceForm::encoder, "--preset medium --crf 28.0"},
+      {"x265 wavefront off with smaller CTUs",
+       x265_header + "input-res=128x64 ctu=32 no-wpp rc=crf crf=28.0 weightp sao b-intra", nullptr,
+       ReproduceForm::encoder, "--preset medium --crf 28.0 --ctu 32 --no-wpp"},
       // weightp, sao and b-intra keep tune fastdecode away.
       {"x265 deblock off", x265_header + "rc=crf crf=28.0 weightp sao b-intra no-deblock", nullptr,
        ReproduceForm::handbrake,
@@ -185,6 +205,19 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
 }
 
 // The label comes off where the paste is loaded (core/inspector_label.hpp).
+// The plain output says beside the line what its form cannot give.
+TEST(Reproduce, ShortfallsAreThoseOfEveryFormAndOfTheFormAsked) {
+  const Reproduction qp =
+      reproduction_of(replaced(x264_medium, "rc=crf mbtree=1 crf=23.0", "rc=cqp qp=20"));
+  EXPECT_TRUE(reproduce_shortfalls(qp, ReproduceForm::encoder).empty());
+  // Without the stream's parameter sets HandBrake's colour is not known either.
+  const std::vector<std::string> handbrake = reproduce_shortfalls(qp, ReproduceForm::handbrake);
+  ASSERT_EQ(handbrake.size(), 2u);
+  EXPECT_TRUE(handbrake[1].starts_with("rc: ")) << handbrake[1];
+  EXPECT_NE(handbrake[1].find("--quality 20 is the nearest"), std::string::npos) << handbrake[1];
+  EXPECT_TRUE(handbrake[0].starts_with("colour: ")) << handbrake[0];
+}
+
 TEST(Reproduce, AMediaInspectorsLabelIsNoKey) {
   const std::string list = "cabac=0 / ref=3 / rc=cqp / qp=20";
   for (const std::string label :
@@ -271,6 +304,37 @@ TEST(Reproduce, SaysWhatItCannotReproduceOrDidNotVerify) {
   ASSERT_EQ(zero.options.size(), 1u);
   EXPECT_EQ(zero.options[0].name, "no-cabac");
   EXPECT_FALSE(reproduction_of("no settings here").encoder.has_value());
+}
+
+// aomenc's tag is its command line: the encoder's form gives it back, the
+// others name why not; encoders without data get a plain reason.
+TEST(Reproduce, OtherEncodersGetTheirCommandLineOrAReason) {
+  const struct {
+    const char* name;
+    std::string text;
+    ReproduceForm form;
+    std::string line;
+    std::string refusal;
+  } cases[] = {
+      {"aomenc's arguments",
+       tag_settings_text("ENCODER_SETTINGS", "version:v3.6.0 --cpu-used=8 --end-usage q --tune"),
+       ReproduceForm::encoder, "--cpu-used=8 --end-usage=q --tune", ""},
+      {"aomenc for ffmpeg", tag_settings_text("ENCODER_SETTINGS", "version:v3.6.0 --cpu-used=8"),
+       ReproduceForm::ffmpeg, "",
+       "aomenc's options: ffmpeg's and HandBrake's AV1 encoders name them otherwise"},
+      {"kvazaar", "Kvazaar HEVC Encoder v. 2.3.2 - options: 64x64 qp=22", ReproduceForm::encoder,
+       "", "no options are made for kvazaar settings (only for x264, x265 and aomenc)"},
+      {"x262", "x264 - core 142 - options: cabac=0 ref=1 mpeg2=1", ReproduceForm::encoder, "",
+       "no options are made for x262 settings (only for x264, x265 and aomenc)"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Reproduction reproduction = reproduction_of(row.text);
+    EXPECT_EQ(reproduction_line(reproduction, row.form), row.line);
+    if (!row.refusal.empty()) {
+      EXPECT_EQ(reproduce_refusal(reproduction, row.form), row.refusal);
+    }
+  }
 }
 
 TEST(Reproduce, StreamFactsGiveProfileLevelDepthAndColour) {

@@ -12,7 +12,11 @@ take a setting (not_reproducible), the table says the same (EXPECTED_NOTES),
 and only the keys the note names may differ.
 
 Usage: roundtrip.py CORVALIN_CLI FIXTURES [--forms encoder,ffmpeg,handbrake]
-       [--only SUBSTRING] [--quick] [--jobs N]
+       [--only SUBSTRING] [--quick] [--jobs N] [--builds DIR]
+--builds DIR (the folder data/presets/make-presets.py built its encoders in)
+runs the table's rows again through each of those x264 and x265 builds, the
+encoder form only (ffmpeg and HandBrakeCLI carry their own); a row whose
+options the build does not take is counted as not in that version.
 The whole table through all three forms is for humans (about 600 encodes, two
 minutes of four processors); ctest runs --quick, the rows of QUICK_ROWS
 through every form. Prints every difference with the key, both values and the
@@ -320,8 +324,11 @@ def clip_format(pix_fmt):
 
 
 class Harness:
-    def __init__(self, cli, work):
+    def __init__(self, cli, work, programs=None):
+        """programs: the x264 or x265 program to run in place of the one on
+        PATH, by encoder."""
         self.cli, self.work = cli, work
+        self.programs = programs or {}
         self.clips = {}
         self.clips_lock = threading.Lock()
 
@@ -352,11 +359,14 @@ class Harness:
         clip = str(self.clip(pix_fmt))
         stats = ["--stats", str(tmp / f"{out.name}.stats")]
         quiet = ["--quiet"] if encoder == "x264" else ["--log-level", "error"]
+        program = self.programs.get(encoder, encoder)
+        # x265 4.0 ignores an input given without --input.
+        source = [clip] if encoder == "x264" else ["--input", clip]
         if "--pass" in options and options[options.index("--pass") + 1] != "1":
             first = list(options)
             first[first.index("--pass") + 1] = "1"
-            run([encoder, *quiet, *first, *stats, "-o", str(out), clip])
-        run([encoder, *quiet, *options, *stats, "-o", str(out), clip])
+            run([program, *quiet, *first, *stats, "-o", str(out), *source])
+        run([program, *quiet, *options, *stats, "-o", str(out), *source])
 
     def encode_ffmpeg(self, arguments, out, tmp, pix_fmt):
         base = ["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", str(self.clip(pix_fmt))]
@@ -468,7 +478,13 @@ def round_trip(harness, name, encoder, options, forms, original=None):
         suffix = ".264" if encoder == "x264" else ".265"
         if original is None:
             original = tmp / ("original" + suffix)
-            harness.encode_cli(encoder, options, original, tmp)
+            try:
+                harness.encode_cli(encoder, options, original, tmp)
+            except RuntimeError:
+                # An older build without one of the row's options.
+                if harness.programs:
+                    return name, None
+                raise
         before = harness.entries(original)
         before_facts = harness.facts(original, encoder)
         pix_fmt = {"0": "gray", "2": "yuv422p", "3": "yuv444p"}.get(
@@ -550,6 +566,7 @@ def main():
     parser.add_argument("--only", default="", help="the rows whose name holds this")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--quick", action="store_true", help="the rows of QUICK_ROWS only")
+    parser.add_argument("--builds", type=pathlib.Path, help="also through each of these builds")
     args = parser.parse_args()
     forms = args.forms.split(",")
     missing = [tool for tool in ("x264", "x265", "ffmpeg", "HandBrakeCLI")
@@ -600,7 +617,43 @@ def main():
         for form in forms:
             print(f"{form}: {passed[form]}/{len(jobs)} round trips the same, "
                   f"{noted[form]} not reproducible as the notes say", flush=True)
+        if args.builds:
+            failed += run_builds(args, pathlib.Path(work), jobs)
         return 1 if failed or paste_failures else 0
+
+
+def run_builds(args, work, jobs):
+    """The table's rows through each build of args.builds, the encoder form;
+    the number of rows that failed."""
+    builds = sorted(args.builds.glob("x264-r*/x264")) + sorted(
+        args.builds.glob("x265-*/build/x265"))
+    failed = 0
+    for program in builds:
+        encoder = "x264" if program.name == "x264" else "x265"
+        version = program.parent.name if encoder == "x264" else program.parent.parent.name
+        harness = Harness(args.cli, work, {encoder: str(program)})
+        rows = [job for job in jobs if job[1] == encoder and job[3] is None]
+        passed = noted = absent = 0
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            futures = [pool.submit(round_trip, harness, name, encoder, options, ["encoder"])
+                       for name, encoder, options, _ in rows]
+            for future in futures:
+                name, results = future.result()
+                if results is None:
+                    absent += 1
+                elif results["encoder"]["failed"]:
+                    failed += 1
+                    print(f"FAIL {version} {name} [encoder]", flush=True)
+                    for line in results["encoder"]["failed"]:
+                        print("    " + line)
+                elif results["encoder"]["excused"]:
+                    noted += 1
+                else:
+                    passed += 1
+        print(f"{version} encoder: {passed}/{len(rows) - absent} round trips the same, "
+              f"{noted} not reproducible as the notes say, {absent} rows with options "
+              "it lacks", flush=True)
+    return failed
 
 
 if __name__ == "__main__":

@@ -1,0 +1,67 @@
+#include "load/read_in_order.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/load/scratch_tree.hpp"
+
+namespace corvalin::load {
+namespace {
+
+// Every thread count hands the files back in walk order, each read, with
+// what `prepare` made of it on the thread that read it.
+TEST(ReadInOrder, HandsEveryFileBackInWalkOrderWhateverTheThreads) {
+  const corvalin_test::ScratchTree tree("x264-medium.264", 300);
+  for (const unsigned jobs : {1u, 2u, 8u, 64u}) {
+    SCOPED_TRACE(jobs);
+    ReadOptions options;
+    options.jobs = jobs;
+    FolderWalk walk({tree.root()});
+    std::vector<std::string> paths;
+    const bool whole = read_in_order(
+        walk, options,
+        [jobs](ReadJob& job, std::size_t worker) {
+          EXPECT_LE(worker, jobs);
+          job.row = {job.item.path};
+        },
+        [&paths](ReadJob& job) {
+          ASSERT_TRUE(job.settings) << job.error;
+          EXPECT_EQ(job.row, std::vector<std::string>{job.item.path});
+          paths.push_back(job.item.path);
+        });
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(paths.size(), 300u);
+    for (int i = 0; i < 300; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "a/%04d.264", i);
+      EXPECT_EQ(paths[static_cast<std::size_t>(i)], tree.path(name));
+    }
+  }
+}
+
+TEST(ReadInOrder, AStopFlagEndsTheRunAndItSaysSo) {
+  const corvalin_test::ScratchTree tree("x264-medium.264", 300);
+  for (const unsigned jobs : {1u, 8u}) {
+    SCOPED_TRACE(jobs);
+    std::atomic<bool> stop{false};
+    ReadOptions options;
+    options.jobs = jobs;
+    options.load.stop = &stop;
+    FolderWalk walk({tree.root()});
+    std::size_t consumed = 0;
+    const bool whole = read_in_order(walk, options, nullptr, [&](ReadJob&) {
+      if (++consumed == 10) stop = true;
+    });
+    EXPECT_FALSE(whole);
+    // What was read when the flag was set may still come; nothing after the run.
+    EXPECT_GE(consumed, 10u);
+    EXPECT_LT(consumed, 300u);
+  }
+}
+
+}  // namespace
+}  // namespace corvalin::load
