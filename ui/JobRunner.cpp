@@ -71,6 +71,10 @@ void JobRunner::Cancel() {
   shared_->busy = false;
 }
 
+void JobRunner::Stop() {
+  if (!workers_.empty()) workers_.back().thread.request_stop();
+}
+
 bool JobRunner::Busy() const {
   return shared_->busy;
 }
