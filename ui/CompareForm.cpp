@@ -75,6 +75,7 @@ TCompareForm::TCompareForm(SettingsDocument& document) : document_(document) {
 }
 
 TCompareForm::~TCompareForm() {
+  jobs_.StopAndJoin();
   document_.Unsubscribe(document_observer_);
   DestroyComponents();
   if (OnDestroy) OnDestroy(this);

@@ -31,9 +31,14 @@ JobRunner::JobRunner(Post post) : shared_(std::make_shared<Job::Shared>()) {
 }
 
 JobRunner::~JobRunner() {
-  // Callbacks still queued find the runner gone; every worker stops at its
-  // next step, and is waited for here, so none posts after the window.
+  StopAndJoin();
+}
+
+// Callbacks still queued find the runner gone; every worker stops at its
+// next step, and is waited for here, so none posts after the window.
+void JobRunner::StopAndJoin() {
   shared_->alive = false;
+  shared_->busy = false;
   for (Worker& worker : workers_) worker.thread.request_stop();
   workers_.clear();
 }

@@ -216,6 +216,9 @@ TEST_F(UrlBehaviour, ClosingDuringALoadStopsIt) {
     const char* name;
     std::function<void()> start;
   } cases[] = {
+      {"stalled URL", [&] { Form1->OpenUrl(server.url("/stall/x264-medium.264")); }},
+      {"compare window's stalled URL",
+       [&] { Form1->CompareWith(server.url("/stall/x264-medium.264")); }},
       {"64 MiB paste",
        [&] {
          window::set_clipboard(large);
