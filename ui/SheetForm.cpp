@@ -224,7 +224,7 @@ void TSheetForm::Edit1Change(platform::TObject*) {
 }
 
 void TSheetForm::Button1Click(platform::TObject*) {
-  platform::Clipboard().SetAsText(ShownText());
+  platform::Clipboard().SetAsUnicodeText(ShownText());
 }
 
 void TSheetForm::Button2Click(platform::TObject*) {

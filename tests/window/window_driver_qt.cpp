@@ -121,6 +121,10 @@ std::string clipboard() {
   return platform::Clipboard().AsText();
 }
 
+std::string unicode_clipboard() {
+  return platform::Clipboard().AsText();
+}
+
 void click_entry(int index) {
   auto* view = main_window()->findChild<QListView*>();
   const QRect rect = view->visualRect(view->model()->index(index, 0));
