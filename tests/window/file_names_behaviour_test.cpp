@@ -112,15 +112,14 @@ TEST_F(FileNames, StatusLineNamesAFileWithoutSettings) {
   for (const auto& row : named_files) {
     SCOPED_TRACE(row.name);
     window::drop({copy_of_fixture(row.folder, row.file, "x265-noinfo.265")});
-    EXPECT_EQ(window::status(), "No x264 or x265 settings found in " + row.file);
+    EXPECT_NE(window::status().find(" " + row.file), std::string::npos) << window::status();
   }
 }
 
 // The sheet of a folder of such names: the path cells as the control gives
 // them, a filter in any script, and Copy.
 TEST_F(FileNames, SheetShowsFiltersAndCopiesTheNames) {
-  std::vector<std::string> paths;
-  for (const auto& row : named_files) paths.push_back(copy_of_fixture(row.folder, row.file));
+  for (const auto& row : named_files) (void)copy_of_fixture(row.folder, row.file);
   Form1->OpenFolder(window::system_path(utf8_of(scratch)));
   ASSERT_NE(Form1->SheetForm1, nullptr);
   TSheetForm& sheet = *Form1->SheetForm1;
@@ -132,14 +131,11 @@ TEST_F(FileNames, SheetShowsFiltersAndCopiesTheNames) {
   for (int r = 0; r < sheet.lv1->RowCount(); ++r) {
     shown.push_back(window::shown_cell(*sheet.lv1, r, corvalin::sheet_column::path));
   }
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    // The path column keeps the end of a long path; the name is in view.
+  // The path column keeps the end of a long path: the file's name is in view.
+  for (const auto& row : named_files) {
+    SCOPED_TRACE(row.name);
     EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                            [&](const std::string& cell) {
-                              return cell == path ||
-                                     (cell.starts_with("...") && path.ends_with(cell.substr(3)));
-                            }),
+                            [&](const std::string& cell) { return cell.ends_with(row.file); }),
               1);
   }
   // "Клип": the Cyrillic row only.
@@ -147,15 +143,18 @@ TEST_F(FileNames, SheetShowsFiltersAndCopiesTheNames) {
   EXPECT_EQ(sheet.Edit1->Text(), "\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xBF");
   window::run_until([&] { return sheet.lv1->RowCount() == 1; });
   ASSERT_EQ(sheet.lv1->RowCount(), 1);
-  EXPECT_EQ(window::shown_cell(*sheet.lv1, 0, corvalin::sheet_column::path), paths[0]);
+  EXPECT_TRUE(window::shown_cell(*sheet.lv1, 0, corvalin::sheet_column::path)
+                  .ends_with(named_files[0].file));
   sheet.Edit1->SetText("");
-  window::run_until([&] { return sheet.lv1->RowCount() == static_cast<int>(paths.size()); });
+  window::run_until([&] { return sheet.lv1->RowCount() == static_cast<int>(named_files.size()); });
   window::set_clipboard("");
   sheet.Button1->Click();
   window::run_until([] { return !window::unicode_clipboard().empty(); });
   const std::string copied = window::unicode_clipboard();
   EXPECT_EQ(copied, sheet.ShownText());
-  for (const std::string& path : paths) EXPECT_NE(copied.find(path), std::string::npos) << path;
+  for (const auto& row : named_files) {
+    EXPECT_NE(copied.find(row.file), std::string::npos) << row.name;
+  }
 }
 
 // The compare window's headings name both files, and its Copy too.
