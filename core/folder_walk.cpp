@@ -77,7 +77,7 @@ std::optional<std::string> list_folder(const std::string& path,
   if (!pattern.ends_with(L'\\') && !pattern.ends_with(L'/')) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+  const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &found,
                                            FindExSearchNameMatch, nullptr, 0);
   // The reader's texts for the system's codes, in any language of Windows.
   if (search == INVALID_HANDLE_VALUE) return io_error_message(static_cast<int>(::GetLastError()));

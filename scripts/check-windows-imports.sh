@@ -17,9 +17,10 @@ minimum=$(sed -n 's/^set(CORVALIN_WINDOWS_MINIMUM_VERSION \([0-9.]*\))/\1/p' CMa
 # process start-up (GetModuleHandleA of no name, GetStartupInfoA's flags),
 # the threads' unnamed events and semaphores, the debugger's channel, and
 # std::system_category()'s messages, which Corvalin does not show (its I/O
-# errors have their own texts, core/io_error.cpp).
+# errors have their own texts, core/io_error.cpp); the 32-bit runtime's
+# start-up also looks for a shared libgcc by its fixed ASCII name (LoadLibraryA).
 ansi_allowed=" CreateEventA CreateSemaphoreA FormatMessageA GetModuleHandleA GetStartupInfoA \
-OutputDebugStringA "
+LoadLibraryA OutputDebugStringA "
 status=0
 for exe in "$@"; do
   objdump=i686-w64-mingw32-objdump
