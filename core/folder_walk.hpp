@@ -57,6 +57,8 @@ class FolderWalk {
   // The next item; nullopt at the end.
   [[nodiscard]] std::optional<WalkItem> next();
 
+  struct Entry;  // a name in a folder's listing
+
  private:
   struct Level;
   struct IdentityHash {

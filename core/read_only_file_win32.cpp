@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "core/io_error.hpp"
+#include "core/long_path_win32.hpp"
 #include "core/read_only_file.hpp"
 #include "core/utf16.hpp"
 
@@ -13,25 +14,6 @@ HANDLE as_handle(std::intptr_t value) {
 
 [[noreturn]] void fail() {
   throw IoError(static_cast<int>(::GetLastError()));
-}
-
-// The path as CreateFileW takes it. From MAX_PATH characters on, the plain
-// form fails with ERROR_PATH_NOT_FOUND wherever long paths are not enabled
-// system-wide; the "\\?\" form reaches 32,767 characters, but the system then
-// takes it as written, so it is made absolute and normalised ("/" to "\",
-// "." and ".." resolved) first.
-std::wstring system_path(const std::string& path) {
-  std::wstring wide = path_to_wide(path);
-  if (wide.size() < MAX_PATH || wide.starts_with(L"\\\\?\\")) return wide;
-  std::wstring full(::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-  if (full.empty()) return wide;
-  full.resize(
-      ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-  if (full.starts_with(L"\\\\")) {
-    // "\\server\share\..." and "\\.\device" keep their own meaning.
-    return full.starts_with(L"\\\\.\\") ? full : L"\\\\?\\UNC" + full.substr(1);
-  }
-  return L"\\\\?\\" + full;
 }
 
 }  // namespace

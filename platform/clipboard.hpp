@@ -1,6 +1,7 @@
 // The clipboard's plain text, 8-bit. Opened only for one read or one write.
 // The bytes are the system's plain text: the ANSI code page's CF_TEXT on
-// Windows, UTF-8 on Linux, where programs exchange text that way.
+// Windows, UTF-8 on Linux, where programs exchange text that way; a text that
+// names files goes as the system's Unicode text (SetAsUnicodeText).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,9 @@ class TClipboard {
   [[nodiscard]] std::optional<TClipboardText> Text() const;
   // Replaces the whole contents, also with the empty text. Same failure.
   void SetAsText(const std::string& text);
+  // The same for a text that names files, UTF-8: on Windows it is put as the
+  // system's Unicode text, so every name survives; elsewhere as SetAsText.
+  void SetAsUnicodeText(const std::string& text);
 };
 
 TClipboard& Clipboard();

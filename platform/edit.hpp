@@ -13,7 +13,7 @@ class TEdit : public TWinControl {
   // Empty; takes the keyboard focus and is reached with Tab.
   TEdit(TComponent* owner, TWinControl* parent);
 
-  // The text, 8-bit: UTF-8 on Linux, the ANSI code page on Windows.
+  // The text, UTF-8.
   [[nodiscard]] std::string Text() const;
   // Replaces the text and raises OnChange, as typing does.
   void SetText(const std::string& text);

@@ -5,12 +5,22 @@
 # subsystem and OS version exactly the newest of those versions, which must
 # be the minimum the top-level CMakeLists.txt names. An import missing from
 # the list fails: look up its "Minimum supported client" and add it.
+# Every text the program shows or copies is Unicode, so it imports no ANSI
+# ("...A") function of the system's but those named below with the reason.
 #   scripts/check-windows-imports.sh EXE...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 list=data/windows/system-functions.txt
 minimum=$(sed -n 's/^set(CORVALIN_WINDOWS_MINIMUM_VERSION \([0-9.]*\))/\1/p' CMakeLists.txt)
 [[ -n "$minimum" ]] || { echo "check-windows-imports: no CORVALIN_WINDOWS_MINIMUM_VERSION" >&2; exit 2; }
+# The static C and C++ runtimes' own, none of whose text reaches a window:
+# process start-up (GetModuleHandleA of no name, GetStartupInfoA's flags),
+# the threads' unnamed events and semaphores, the debugger's channel, and
+# std::system_category()'s messages, which Corvalin does not show (its I/O
+# errors have their own texts, core/io_error.cpp); the 32-bit runtime's
+# start-up also looks for a shared libgcc by its fixed ASCII name (LoadLibraryA).
+ansi_allowed=" CreateEventA CreateSemaphoreA FormatMessageA GetModuleHandleA GetStartupInfoA \
+LoadLibraryA OutputDebugStringA "
 status=0
 for exe in "$@"; do
   objdump=i686-w64-mingw32-objdump
@@ -27,6 +37,11 @@ for exe in "$@"; do
   needed=0.0
   unknown=()
   while read -r dll function; do
+    if [[ "$function" =~ [a-z0-9]A$ && "$ansi_allowed" != *" $function "* ]]; then
+      printf 'check-windows-imports: %s imports the ANSI function %s: use its W form\n' \
+        "$exe" "$function" >&2
+      status=1
+    fi
     version=$(awk -v d="$dll" -v f="$function" 'toupper($1) == d && $2 == f { print $3; exit }' "$list")
     if [[ -z "$version" ]]; then
       unknown+=("$dll $function")

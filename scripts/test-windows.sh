@@ -22,7 +22,7 @@ cmake --build --preset win64 -j"$jobs"
 
 # Only the system's own DLLs: the runtime is linked in.
 echo "::: imports of Corvalin.exe"
-system_dlls='^(KERNEL32|USER32|GDI32|SHELL32|COMCTL32|comdlg32|WINHTTP|msvcrt)\.dll$'
+system_dlls='^(KERNEL32|USER32|GDI32|SHELL32|COMCTL32|comdlg32|ole32|WINHTTP|msvcrt)\.dll$'
 for target in i686:win32 x86_64:win64; do
   exe="build/${target#*:}/ui/Corvalin.exe"
   dlls=$("${target%%:*}-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')

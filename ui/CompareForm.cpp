@@ -75,6 +75,7 @@ TCompareForm::TCompareForm(SettingsDocument& document) : document_(document) {
 }
 
 TCompareForm::~TCompareForm() {
+  jobs_.StopAndJoin();
   document_.Unsubscribe(document_observer_);
   DestroyComponents();
   if (OnDestroy) OnDestroy(this);
@@ -135,8 +136,8 @@ void TCompareForm::cb1Click(platform::TObject*) {
 }
 
 void TCompareForm::Button1Click(platform::TObject*) {
-  platform::Clipboard().SetAsText(corvalin::compare_as_excel(Rows(), ThisName(), other_name_,
-                                                             Shown(), corvalin::CellBytes::exact));
+  platform::Clipboard().SetAsUnicodeText(corvalin::compare_as_excel(
+      Rows(), ThisName(), other_name_, Shown(), corvalin::CellBytes::exact));
 }
 
 void TCompareForm::fd1Drop(platform::TObject*) {

@@ -31,9 +31,14 @@ JobRunner::JobRunner(Post post) : shared_(std::make_shared<Job::Shared>()) {
 }
 
 JobRunner::~JobRunner() {
-  // Callbacks still queued find the runner gone; every worker stops at its
-  // next step, and is waited for here, so none posts after the window.
+  StopAndJoin();
+}
+
+// Callbacks still queued find the runner gone; every worker stops at its
+// next step, and is waited for here, so none posts after the window.
+void JobRunner::StopAndJoin() {
   shared_->alive = false;
+  shared_->busy = false;
   for (Worker& worker : workers_) worker.thread.request_stop();
   workers_.clear();
 }
@@ -69,6 +74,10 @@ void JobRunner::Cancel() {
   if (!workers_.empty()) workers_.back().thread.request_stop();
   ++shared_->latest;
   shared_->busy = false;
+}
+
+void JobRunner::Stop() {
+  if (!workers_.empty()) workers_.back().thread.request_stop();
 }
 
 bool JobRunner::Busy() const {

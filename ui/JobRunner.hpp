@@ -51,6 +51,12 @@ class JobRunner {
   void Start(Work work);
   // Stops the latest job and drops what it hands back.
   void Cancel();
+  // Asks the latest job to stop at its next step; what it hands back on the
+  // way there (a last progress line) still comes.
+  void Stop();
+  // Stops every job and waits for their threads; nothing they hand back comes
+  // any more. The destructor does it too.
+  void StopAndJoin();
   // Whether the latest job has yet to hand back its result.
   [[nodiscard]] bool Busy() const;
 

@@ -7,6 +7,7 @@
 
 #include "core/explain.hpp"
 #include "core/load_status.hpp"
+#include "load/named_source.hpp"
 #include "net/url_name.hpp"
 #include "ui/NamedSource.hpp"
 
@@ -69,7 +70,9 @@ void SettingsDocument::Paste() {
   }
   CancelLoad();
   if (text->size < background_paste_bytes) {
-    Show(corvalin::load_paste(text->bytes(), sorted_), {}, pasted_text, Origin::paste);
+    corvalin::load::LoadOptions options;
+    options.sorted = sorted_;
+    Show(corvalin::load::load_pasted_text(text->bytes(), options), {}, pasted_text, Origin::paste);
     return;
   }
   const std::string size = size_text(text->size);
@@ -78,8 +81,11 @@ void SettingsDocument::Paste() {
       [bytes = std::move(text->bytes), size, document](JobRunner::Job& job) {
         // The clipboard's text is made bytes here, not on the window's thread.
         std::string pasted = bytes();
-        if (job.Stopped()) return corvalin::LoadedSettings();
-        corvalin::LoadedSettings loaded = corvalin::load_paste(pasted);
+        std::atomic<bool> stop{job.Stopped()};
+        const std::stop_callback on_stop(job.StopToken(), [&stop] { stop = true; });
+        corvalin::load::LoadOptions options;
+        options.stop = &stop;
+        corvalin::LoadedSettings loaded = corvalin::load::load_pasted_text(pasted, options);
         std::string().swap(pasted);  // its room goes now, not with the load
         job.Post([document, size] {
           document->SetStatus("Pasting " + size + ": listing the entries...");

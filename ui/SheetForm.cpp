@@ -4,13 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "load/sheet_scan.hpp"
 #include "platform/clipboard.hpp"
-#include "platform/main_thread.hpp"
 
 // What the worker hands the window: rows read since the last batch, and the
 // counts so far.
@@ -23,16 +22,6 @@ struct TSheetForm::Batch {
   double seconds = 0;
   bool finished = false;
   bool stopped = false;
-};
-
-// One scan: the worker reads, the window's thread receives. `form` is only
-// touched on the window's thread, and is nullptr once the form has let go of
-// the scan, so that batches still on their way are dropped.
-struct TSheetForm::Scanner {
-  std::atomic<bool> stop{false};
-  bool running = true;  // until the last batch is received
-  TSheetForm* form = nullptr;
-  std::thread worker;
 };
 
 namespace {
@@ -103,18 +92,16 @@ TSheetForm::TSheetForm() : columns_(corvalin::sheet_columns({})) {
 }
 
 TSheetForm::~TSheetForm() {
-  StopScan();
+  jobs_.StopAndJoin();
   DestroyComponents();
   if (OnDestroy) OnDestroy(this);
 }
 
+// What the scan under way sends afterwards is dropped; its worker ends after
+// the file it is reading, and is joined then or when the window goes.
 void TSheetForm::StopScan() {
-  if (!scanner_) return;
-  scanner_->stop = true;
-  scanner_->form = nullptr;
-  // The worker ends after the file it is reading; it never waits for this thread.
-  if (scanner_->worker.joinable()) scanner_->worker.join();
-  scanner_.reset();
+  jobs_.Cancel();
+  scanning_ = false;
 }
 
 void TSheetForm::Scan(const std::vector<std::string>& paths) {
@@ -125,20 +112,22 @@ void TSheetForm::Scan(const std::vector<std::string>& paths) {
   SetCaption(paths.size() == 1 ? "Sheet - " + paths[0] : "Sheet");
   StatusBar1->SetSimpleText("Reading...");
   Button2->SetEnabled(true);
+  scanning_ = true;
 
-  auto scanner = std::make_shared<Scanner>();
-  scanner->form = this;
-  scanner_ = scanner;
-  const auto post = [scanner](Batch batch) {
-    platform::PostToMainThread([scanner, batch = std::move(batch)]() mutable {
-      if (scanner->form) scanner->form->Receive(std::move(batch));
-    });
-  };
-  scanner->worker = std::thread([scanner, paths, post] {
+  // The worker touches `this` only through what it posts, which runs on the
+  // window's thread while this scan is the form's latest.
+  jobs_.Start([form = this, paths](JobRunner::Job& job) -> std::function<void()> {
+    const auto post = [&job, form](Batch batch) {
+      job.Post([form, batch = std::make_shared<Batch>(std::move(batch))] {
+        form->Receive(std::move(*batch));
+      });
+    };
+    std::atomic<bool> stop{job.Stopped()};
+    const std::stop_callback on_stop(job.StopToken(), [&stop] { stop = true; });
     // The scan corvalin-cli --sheet runs: the same rows, the same counts.
     corvalin::load::SheetScanOptions options;
     options.read.jobs = corvalin::load::default_jobs();
-    options.read.load.stop = &scanner->stop;
+    options.read.load.stop = &stop;
     Batch counts;  // the last batch's, for a scan that fails on the way
     const auto send = [&post, &counts](corvalin::load::SheetBatch& scanned) {
       Batch batch;
@@ -163,17 +152,18 @@ void TSheetForm::Scan(const std::vector<std::string>& paths) {
       counts.finished = true;
       post(std::move(counts));
     }
+    return {};
   });
 }
 
 bool TSheetForm::Scanning() const {
-  return scanner_ && scanner_->running;
+  return scanning_;
 }
 
 void TSheetForm::Receive(Batch batch) {
   // The scan ends here, with its last rows shown, not when the worker ends.
   if (batch.finished) {
-    scanner_->running = false;
+    scanning_ = false;
     Button2->SetEnabled(false);
   }
   if (!batch.rows.empty()) {
@@ -236,11 +226,11 @@ void TSheetForm::Edit1Change(platform::TObject*) {
 }
 
 void TSheetForm::Button1Click(platform::TObject*) {
-  platform::Clipboard().SetAsText(ShownText());
+  platform::Clipboard().SetAsUnicodeText(ShownText());
 }
 
 void TSheetForm::Button2Click(platform::TObject*) {
-  if (scanner_) scanner_->stop = true;
+  jobs_.Stop();
 }
 
 void TSheetForm::lv1ColumnClick(platform::TObject*, int column) {

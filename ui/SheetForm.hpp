@@ -18,6 +18,7 @@
 #include "platform/panel.hpp"
 #include "platform/status_bar.hpp"
 #include "ui/FileDrop.hpp"
+#include "ui/JobRunner.hpp"
 
 class TSheetForm : public platform::TForm {
  public:
@@ -59,7 +60,6 @@ class TSheetForm : public platform::TForm {
   [[nodiscard]] std::string ShownText() const;
 
  private:
-  struct Scanner;
   struct Batch;
   void Receive(Batch batch);
   void ShowRows();
@@ -74,5 +74,8 @@ class TSheetForm : public platform::TForm {
   // Indexes into rows_, as lv1 shows them.
   std::vector<std::size_t> shown_;
   corvalin::SheetViewState view_;
-  std::shared_ptr<Scanner> scanner_;
+  // Until the last batch of the scan is shown, or the scan is stopped.
+  bool scanning_ = false;
+  // Last, so that its worker is joined before the rest goes.
+  JobRunner jobs_;
 };

@@ -206,8 +206,9 @@ void TForm1::Paste1Click(platform::TObject*) {
 // entries before they change.
 void TForm1::DocumentChanged(SettingsDocument::Change change) {
   using Change = SettingsDocument::Change;
-  SortList1->SetChecked(document_->Sorted());
-  lb1->SetSorted(document_->Sorted());
+  const bool sorted = document_->Sorted();
+  if (SortList1->Checked() != sorted) SortList1->SetChecked(sorted);
+  if (lb1->Sorted() != sorted) lb1->SetSorted(sorted);
   switch (change) {
     case Change::releasing:
       lb1->Clear();

@@ -32,6 +32,10 @@ void TClipboard::SetAsText(const std::string& text) {
                                             QClipboard::Clipboard);
 }
 
+void TClipboard::SetAsUnicodeText(const std::string& text) {
+  SetAsText(text);
+}
+
 TClipboard& Clipboard() {
   static TClipboard clipboard;
   return clipboard;

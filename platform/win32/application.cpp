@@ -102,16 +102,16 @@ void TApplication::Run() {
   if (!main_form) return;
   // The first showing follows the request of whoever started the program
   // (maximised, minimised without activation, normal).
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  ::GetStartupInfoA(&startup);
+  ::GetStartupInfoW(&startup);
   const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
   win32::show_form(*main_form, show);
   MSG message;
-  while (!impl_->terminated && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (!impl_->terminated && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (win32::loop_key(message)) continue;
     ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
+    ::DispatchMessageW(&message);
   }
 }
 

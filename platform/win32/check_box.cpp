@@ -1,5 +1,7 @@
 #include "platform/check_box.hpp"
 
+#include "core/utf16.hpp"
+
 #include "platform/win32/native.hpp"
 
 #include <commctrl.h>
@@ -24,14 +26,15 @@ struct CheckBoxImpl : TWinControl::Impl {
 // the control cannot tell (before version 6 of the common controls).
 int caption_width(::HWND box, const std::string& caption) {
   SIZE ideal{};
-  if (::SendMessageA(box, BCM_GETIDEALSIZE, 0, reinterpret_cast<::LPARAM>(&ideal)) &&
+  if (::SendMessageW(box, BCM_GETIDEALSIZE, 0, reinterpret_cast<::LPARAM>(&ideal)) &&
       ideal.cx > 0) {
     return ideal.cx;
   }
   const HDC dc = ::GetDC(box);
   const HGDIOBJ before = ::SelectObject(dc, win32::ui_font());
   SIZE text{};
-  ::GetTextExtentPoint32A(dc, caption.data(), static_cast<int>(caption.size()), &text);
+  const std::wstring wide = corvalin::to_wide(caption);
+  ::GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &text);
   ::SelectObject(dc, before);
   ::ReleaseDC(box, dc);
   return ::GetSystemMetrics(SM_CXMENUCHECK) + 2 * ::GetSystemMetrics(SM_CXEDGE) + text.cx;
@@ -49,11 +52,11 @@ TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent, const std::string& 
 }
 
 bool TCheckBox::Checked() const {
-  return ::SendMessageA(impl().hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return ::SendMessageW(impl().hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TCheckBox::SetChecked(bool on) {
-  ::SendMessageA(impl().hwnd, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  ::SendMessageW(impl().hwnd, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TCheckBox::Click() {

@@ -1,10 +1,14 @@
 #include "platform/clipboard.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 
+#include "core/utf16.hpp"
 #include "platform/common/c_string.hpp"
+#include "platform/win32/code_page_text.hpp"
 #include "platform/win32/native.hpp"
 
 namespace platform {
@@ -44,15 +48,38 @@ std::optional<TClipboardText> TClipboard::Text() const {
   return TClipboardText{size, [result] { return std::move(*result); }};
 }
 
+namespace {
+
+// A block of the system's for one format, owned by the clipboard once set.
+template <typename Character>
+void put(UINT format, std::basic_string_view<Character> text) {
+  const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(Character));
+  if (!block) throw Exception("Out of memory");
+  auto* into = static_cast<Character*>(::GlobalLock(block));
+  std::copy(text.begin(), text.end(), into);
+  into[text.size()] = Character{};
+  ::GlobalUnlock(block);
+  if (!::SetClipboardData(format, block)) ::GlobalFree(block);
+}
+
+}  // namespace
+
+// The bytes as CF_TEXT, and as the characters the panes show them as for the
+// programs that read Unicode text: both give back the same bytes.
 void TClipboard::SetAsText(const std::string& text) {
   const OpenClipboard open;
   ::EmptyClipboard();
-  const std::size_t length = c_string_part(text).size();
-  const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length + 1);
-  if (!block) throw Exception("Out of memory");
-  std::memcpy(::GlobalLock(block), text.c_str(), length + 1);
-  ::GlobalUnlock(block);
-  if (!::SetClipboardData(CF_TEXT, block)) ::GlobalFree(block);
+  const std::string_view bytes = c_string_part(text);
+  put(CF_TEXT, bytes);
+  put(CF_UNICODETEXT, std::wstring_view(win32::code_page_text(bytes)));
+}
+
+// Names in any script survive only as CF_UNICODETEXT; the system makes the
+// CF_TEXT of it for the programs that read that.
+void TClipboard::SetAsUnicodeText(const std::string& text) {
+  const OpenClipboard open;
+  ::EmptyClipboard();
+  put(CF_UNICODETEXT, std::wstring_view(corvalin::to_wide(c_string_part(text))));
 }
 
 TClipboard& Clipboard() {

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "core/utf16.hpp"
+
 #include "platform/win32/native.hpp"
 #include "platform/win32/resource_ids.hpp"
 
@@ -15,11 +17,11 @@ using win32::unscale;
 ::LRESULT CALLBACK control_proc(::HWND window, ::UINT message, ::WPARAM wparam, ::LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* impl = static_cast<TWinControl::Impl*>(
-        reinterpret_cast<const CREATESTRUCTA*>(lparam)->lpCreateParams);
+        reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
     impl->hwnd = window;
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
   }
-  auto* impl = reinterpret_cast<TWinControl::Impl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* impl = reinterpret_cast<TWinControl::Impl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (impl) {
     try {
       ::LRESULT result = 0;
@@ -29,29 +31,30 @@ using win32::unscale;
       return 0;
     }
   }
-  return ::DefWindowProcA(window, message, wparam, lparam);
+  return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 // The program file's own icon for the title bar and the taskbar; the
 // system's for a program built without one.
 ::HICON program_icon() {
-  const ::HICON own = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(CORVALIN_ICON));
-  return own ? own : ::LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  const ::HICON own = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(CORVALIN_ICON));
+  return own ? own : ::LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
 }
 
 void register_own_classes() {
   static const bool registered = [] {
     const ::HICON icon = program_icon();
-    for (const char* name : {"CorvalinForm", "CorvalinPanel", "CorvalinPane", "CorvalinSplitter"}) {
-      WNDCLASSEXA window_class{};
+    for (const wchar_t* name :
+         {L"CorvalinForm", L"CorvalinPanel", L"CorvalinPane", L"CorvalinSplitter"}) {
+      WNDCLASSEXW window_class{};
       window_class.cbSize = sizeof window_class;
       window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
       window_class.lpfnWndProc = control_proc;
-      window_class.hInstance = ::GetModuleHandleA(nullptr);
-      window_class.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+      window_class.hInstance = ::GetModuleHandleW(nullptr);
+      window_class.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
       window_class.hIcon = icon;
       window_class.lpszClassName = name;
-      ::RegisterClassExA(&window_class);
+      ::RegisterClassExW(&window_class);
     }
     return true;
   }();
@@ -79,30 +82,40 @@ void TWinControl::Impl::attach(TWinControl* control, TWinControl* parent_control
 }
 
 ::HWND TWinControl::Impl::create_window(DWORD ex_style, const char* window_class, DWORD style,
-                                        const char* text) {
+                                        std::string_view text) {
   const bool own = is_own_class(window_class);
   if (own) register_own_classes();
   const ::HWND parent_window = parent ? parent->hwnd : nullptr;
   if (parent_window) style |= WS_CHILD;
   const int x = parent_window ? 0 : CW_USEDEFAULT;
+  // Every window is a Unicode one, so that names in any script reach it whole
+  // (the system's controls keep their text in the form they were made in).
   ::HWND window =
-      ::CreateWindowExA(ex_style, window_class, text, style, x, x, scale(width), scale(height),
-                        parent_window, nullptr, ::GetModuleHandleA(nullptr), own ? this : nullptr);
+      ::CreateWindowExW(ex_style, corvalin::to_wide(window_class).c_str(),
+                        corvalin::to_wide(text).c_str(), style, x, x, scale(width), scale(height),
+                        parent_window, nullptr, ::GetModuleHandleW(nullptr), own ? this : nullptr);
   if (!window) throw Exception("Error creating window");
   hwnd = window;
   if (!own) {
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SendMessageA(window, WM_SETFONT, reinterpret_cast<::WPARAM>(win32::ui_font()), FALSE);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<::WPARAM>(win32::ui_font()), FALSE);
   }
   relayout();
   return window;
+}
+
+std::string win32::window_text(::HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  const int copied = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(copied < 0 ? 0 : copied));
+  return corvalin::from_wide(text);
 }
 
 void TWinControl::Impl::destroy_window() {
   if (!hwnd) return;
   // The procedure must not reach this object while the window goes away.
   if (::IsWindow(hwnd)) {
-    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     ::DestroyWindow(hwnd);
   }
   hwnd = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/edit.hpp"
 
+#include "core/utf16.hpp"
+
 #include "platform/win32/native.hpp"
 
 namespace platform {
@@ -27,16 +29,12 @@ TEdit::TEdit(TComponent* owner, TWinControl* parent)
 }
 
 std::string TEdit::Text() const {
-  const int length = ::GetWindowTextLengthA(impl().hwnd);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = ::GetWindowTextA(impl().hwnd, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(copied < 0 ? 0 : copied));
-  return text;
+  return win32::window_text(impl().hwnd);
 }
 
 void TEdit::SetText(const std::string& text) {
   // The edit control sends EN_CHANGE for a text set this way too.
-  ::SetWindowTextA(impl().hwnd, text.c_str());
+  ::SetWindowTextW(impl().hwnd, corvalin::to_wide(text).c_str());
 }
 
 }  // namespace platform

@@ -109,9 +109,9 @@ SIZE FormImpl::least_outer_size() const {
       std::max({controls.width, min_width < 0 ? 0 : win32::scale(min_width), menu_bar_width(hwnd)});
   const int height = std::max(controls.height, min_height < 0 ? 0 : win32::scale(min_height));
   RECT outer{0, 0, width, height};
-  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongA(hwnd, GWL_STYLE)),
+  ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)),
                        ::GetMenu(hwnd) != nullptr,
-                       static_cast<DWORD>(::GetWindowLongA(hwnd, GWL_EXSTYLE)));
+                       static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
   return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
@@ -143,23 +143,13 @@ TForm::~TForm() {
 }
 
 // The caption names files, so it is UTF-8 and reaches the system as UTF-16.
-// The form's window procedure is an ANSI one: SetWindowTextW and
-// GetWindowTextW would pass the text through it converted to the ANSI code
-// page, "?" for every other character. The default procedure's wide entry
-// keeps and draws the title as given.
 std::string TForm::Caption() const {
-  const ::HWND window = impl().hwnd;
-  std::wstring caption(
-      static_cast<std::size_t>(::DefWindowProcW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-  caption.resize(static_cast<std::size_t>(::DefWindowProcW(
-      window, WM_GETTEXT, caption.size(), reinterpret_cast<::LPARAM>(caption.data()))));
-  return corvalin::from_wide(caption);
+  return win32::window_text(impl().hwnd);
 }
 
 void TForm::SetCaption(const std::string& caption) {
   if (Caption() == caption) return;
-  const std::wstring wide = corvalin::to_wide(caption);
-  ::DefWindowProcW(impl().hwnd, WM_SETTEXT, 0, reinterpret_cast<::LPARAM>(wide.c_str()));
+  ::SetWindowTextW(impl().hwnd, corvalin::to_wide(caption).c_str());
 }
 
 namespace {
@@ -168,11 +158,11 @@ namespace {
 RECT work_area(::HWND window) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  if (::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+  if (::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
     return monitor.rcWork;
   }
   RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   return work;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/clipboard.hpp"
 #include "platform/common/entry_store.hpp"
 #include "platform/common/list_box_entry.hpp"
+#include "platform/win32/code_page_text.hpp"
 #include "platform/win32/native.hpp"
 
 namespace platform {
@@ -68,7 +69,7 @@ ListBoxImpl& impl_of(const TListBox& list) {
 
 // A boundary with the system: nothing may leave it as an exception.
 ::LRESULT CALLBACK list_proc(::HWND window, ::UINT message, ::WPARAM wparam, ::LPARAM lparam) {
-  auto* list = reinterpret_cast<ListBoxImpl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* list = reinterpret_cast<ListBoxImpl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (list) {
     try {
       ::LRESULT result = 0;
@@ -78,7 +79,7 @@ ListBoxImpl& impl_of(const TListBox& list) {
       return 0;
     }
   }
-  return ::CallWindowProcA(system_list_proc, window, message, wparam, lparam);
+  return ::CallWindowProcW(system_list_proc, window, message, wparam, lparam);
 }
 
 // The system's list has no copy of its own.
@@ -87,7 +88,7 @@ TWinControl::Impl::KeyClaim ListBoxImpl::claim_key(::WPARAM key) {
       (key != 'C' && key != VK_INSERT)) {
     return KeyClaim::none;
   }
-  const int index = static_cast<int>(::SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+  const int index = static_cast<int>(::SendMessageW(hwnd, LB_GETCURSEL, 0, 0));
   if (index >= 0) {
     Application().Dispatch(list(),
                            [this, index] { Clipboard().SetAsText(std::string(entry(index))); });
@@ -129,7 +130,7 @@ bool ListBoxImpl::answer(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRE
       return true;
     case WM_CHAR:
       if (static_cast<unsigned char>(wparam) < 0x20) return false;
-      type_ahead(static_cast<char>(wparam));
+      type_ahead(win32::code_page_byte(static_cast<wchar_t>(wparam)));
       result = 0;
       return true;
     default:
@@ -144,11 +145,11 @@ bool ListBoxImpl::answer(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRE
   if (message == WM_SIZE) {
     // The hint is wrapped at the width.
     ::InvalidateRect(hwnd, nullptr, TRUE);
-    return ::CallWindowProcA(system_list_proc, hwnd, message, wparam, lparam);
+    return ::CallWindowProcW(system_list_proc, hwnd, message, wparam, lparam);
   }
   const HRGN painted = ::CreateRectRgn(0, 0, 0, 0);
   ::GetUpdateRgn(hwnd, painted, FALSE);
-  const ::LRESULT result = ::CallWindowProcA(system_list_proc, hwnd, message, wparam, lparam);
+  const ::LRESULT result = ::CallWindowProcW(system_list_proc, hwnd, message, wparam, lparam);
   const HDC dc = ::GetDC(hwnd);
   ::SelectClipRgn(dc, painted);
   paint_placeholder(dc);
@@ -180,13 +181,13 @@ void ListBoxImpl::type_ahead(char typed) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   };
   const int total = count();
-  const auto current = static_cast<int>(::SendMessageA(hwnd, LB_GETCURSEL, 0, 0));
+  const auto current = static_cast<int>(::SendMessageW(hwnd, LB_GETCURSEL, 0, 0));
   for (int step = 1; step <= total; ++step) {
     const int at = ((current < 0 ? -1 : current) + step) % total;
     const std::string_view text = entry(at);
     if (text.empty() || fold(text.front()) != fold(typed)) continue;
     if (at != current) {
-      ::SendMessageA(hwnd, LB_SETCURSEL, static_cast<::WPARAM>(at), 0);
+      ::SendMessageW(hwnd, LB_SETCURSEL, static_cast<::WPARAM>(at), 0);
       command(LBN_SELCHANGE);
     }
     return;
@@ -208,7 +209,7 @@ bool ListBoxImpl::draw_item(const DRAWITEMSTRUCT& item) {
              ::GetSysColorBrush(selected  ? COLOR_HIGHLIGHT
                                 : own < 0 ? COLOR_WINDOW
                                           : own));
-  const std::string_view text = entry(row);
+  const std::string_view entry_bytes = entry(row);
   ::SetBkMode(item.hDC, TRANSPARENT);
   ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const HGDIOBJ font =
@@ -216,8 +217,9 @@ bool ListBoxImpl::draw_item(const DRAWITEMSTRUCT& item) {
   RECT area = item.rcItem;
   area.left += text_indent;
   // A row shows no more than fits; the rest of a long entry is never drawn.
-  const int shown = static_cast<int>(std::min<std::size_t>(text.size(), 4096));
-  ::DrawTextA(item.hDC, text.data(), shown, &area, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+  const std::wstring text = win32::code_page_text(entry_bytes.substr(0, 4096));
+  ::DrawTextW(item.hDC, text.data(), static_cast<int>(text.size()), &area,
+              DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
   ::SelectObject(item.hDC, font);
   if (item.itemState & ODS_FOCUS) ::DrawFocusRect(item.hDC, &item.rcItem);
   return true;
@@ -229,7 +231,7 @@ void ListBoxImpl::redraw_row(int index) const {
   RECT area;
   RECT client;
   RECT shown;
-  if (::SendMessageA(hwnd, LB_GETITEMRECT, static_cast<::WPARAM>(index),
+  if (::SendMessageW(hwnd, LB_GETITEMRECT, static_cast<::WPARAM>(index),
                      reinterpret_cast<::LPARAM>(&area)) != LB_ERR &&
       ::GetClientRect(hwnd, &client) && ::IntersectRect(&shown, &area, &client)) {
     ::InvalidateRect(hwnd, &shown, TRUE);
@@ -246,14 +248,14 @@ TListBox::TListBox(TComponent* owner, TWinControl* parent)
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY |
                                LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_NODATA);
   const auto previous = reinterpret_cast<::WNDPROC>(
-      ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&list_proc)));
+      ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&list_proc)));
   if (previous != &list_proc) system_list_proc = previous;
 }
 
 void TListBox::Clear() {
   ListBoxImpl& list = impl_of(*this);
   list.store.clear();
-  ::SendMessageA(list.hwnd, LB_RESETCONTENT, 0, 0);
+  ::SendMessageW(list.hwnd, LB_RESETCONTENT, 0, 0);
 }
 
 void TListBox::SetSource(const TEntrySource* source) {
@@ -262,7 +264,7 @@ void TListBox::SetSource(const TEntrySource* source) {
   EntryStore::check_room(source->Count());
   ListBoxImpl& list = impl_of(*this);
   const auto result =
-      ::SendMessageA(list.hwnd, LB_SETCOUNT, static_cast<::WPARAM>(source->Count()), 0);
+      ::SendMessageW(list.hwnd, LB_SETCOUNT, static_cast<::WPARAM>(source->Count()), 0);
   if (result == LB_ERR || result == LB_ERRSPACE) {
     Clear();
     throw Exception("Unable to insert a line");
@@ -277,7 +279,7 @@ void backend::add_entry(TListBox& list_box, std::string_view stored) {
   const std::size_t row =
       list.sorted ? list.store.place_of(stored, list_box.SortOrder()) : list.store.count();
   list.store.insert(row, std::string(stored));
-  const auto result = ::SendMessageA(list.hwnd, LB_INSERTSTRING, static_cast<::WPARAM>(row), 0);
+  const auto result = ::SendMessageW(list.hwnd, LB_INSERTSTRING, static_cast<::WPARAM>(row), 0);
   if (result == LB_ERR || result == LB_ERRSPACE) {
     list.store.erase(row);
     throw Exception("Unable to insert a line");
@@ -299,7 +301,7 @@ std::string TListBox::Item(int index) const {
 }
 
 int TListBox::ItemIndex() const {
-  const auto index = ::SendMessageA(impl().hwnd, LB_GETCURSEL, 0, 0);
+  const auto index = ::SendMessageW(impl().hwnd, LB_GETCURSEL, 0, 0);
   return index == LB_ERR ? -1 : static_cast<int>(index);
 }
 
@@ -307,12 +309,12 @@ void TListBox::SetItemIndex(int index) {
   // The control ignores an index without an entry and keeps its selection;
   // such an index selects nothing.
   if (index < 0 || index >= Count()) index = -1;
-  ::SendMessageA(impl().hwnd, LB_SETCURSEL, static_cast<::WPARAM>(index), 0);
+  ::SendMessageW(impl().hwnd, LB_SETCURSEL, static_cast<::WPARAM>(index), 0);
 }
 
 bool TListBox::Selected(int index) const {
   if (index < 0 || index >= Count()) out_of_bounds(index);
-  return ::SendMessageA(impl().hwnd, LB_GETSEL, static_cast<::WPARAM>(index), 0) > 0;
+  return ::SendMessageW(impl().hwnd, LB_GETSEL, static_cast<::WPARAM>(index), 0) > 0;
 }
 
 bool TListBox::Sorted() const {
@@ -325,11 +327,11 @@ void TListBox::SetSorted(bool on) {
   list.sorted = on;
   // Off keeps the present order, and a source orders its own entries.
   if (!on || list.store.source()) return;
-  const auto top = ::SendMessageA(list.hwnd, LB_GETTOPINDEX, 0, 0);
+  const auto top = ::SendMessageW(list.hwnd, LB_GETTOPINDEX, 0, 0);
   const int selected = ItemIndex();
   list.store.sort(SortOrder());
   if (selected >= 0) SetItemIndex(selected);
-  ::SendMessageA(list.hwnd, LB_SETTOPINDEX, static_cast<::WPARAM>(top), 0);
+  ::SendMessageW(list.hwnd, LB_SETTOPINDEX, static_cast<::WPARAM>(top), 0);
   ::InvalidateRect(list.hwnd, nullptr, TRUE);
 }
 
@@ -354,9 +356,9 @@ int TListBox::FitWidth() const {
   LONG widest = 0;
   for (int i = 0; i < count; ++i) {
     ::SelectObject(dc, list.marked(i) ? win32::ui_bold_font() : win32::ui_font());
-    const std::string_view entry = list.entry(i);
+    const std::wstring entry = win32::code_page_text(list.entry(i));
     SIZE extent{};
-    ::GetTextExtentPoint32A(dc, entry.data(), static_cast<int>(entry.size()), &extent);
+    ::GetTextExtentPoint32W(dc, entry.data(), static_cast<int>(entry.size()), &extent);
     widest = std::max(widest, extent.cx);
   }
   ::SelectObject(dc, before);
@@ -372,11 +374,11 @@ int TListBox::FitWidth() const {
 }
 
 void TListBox::SetItemHeight(int height) {
-  ::SendMessageA(impl().hwnd, LB_SETITEMHEIGHT, 0, win32::scale(height));
+  ::SendMessageW(impl().hwnd, LB_SETITEMHEIGHT, 0, win32::scale(height));
 }
 
 void TListBox::SetRedraw(bool on) {
-  ::SendMessageA(impl().hwnd, WM_SETREDRAW, on, 0);
+  ::SendMessageW(impl().hwnd, WM_SETREDRAW, on, 0);
   if (on) ::RedrawWindow(impl().hwnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 

@@ -4,6 +4,7 @@
 // caller's source.
 #include "platform/list_view.hpp"
 
+#include "core/utf16.hpp"
 #include "platform/common/row_store.hpp"
 #include "platform/win32/native.hpp"
 
@@ -44,43 +45,17 @@ struct ListViewImpl : TWinControl::Impl {
       case NM_DBLCLK:
         activate(list, reinterpret_cast<const NMITEMACTIVATE*>(lparam)->iItem);
         return false;
-      case LVN_GETDISPINFOA: {
-        LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(lparam)->item;
-        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-          const std::string text = shown(item.iItem, item.iSubItem);
-          const std::size_t length =
-              std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-          std::memcpy(item.pszText, text.data(), length);
-          item.pszText[length] = '\0';
-        }
-        return false;
-      }
       case LVN_GETDISPINFOW: {
-        // The same bytes as the ANSI calls take them.
+        // Cells name files: UTF-8, shown as the caption shows names.
         LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lparam)->item;
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-          const std::string text = shown(item.iItem, item.iSubItem);
-          const int length =
-              ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                    item.pszText, item.cchTextMax - 1);
-          item.pszText[std::max(length, 0)] = L'\0';
+          copy_out(shown(item.iItem, item.iSubItem), item.pszText, item.cchTextMax);
         }
-        return false;
-      }
-      case LVN_GETINFOTIPA: {
-        auto& tip = *reinterpret_cast<NMLVGETINFOTIPA*>(lparam);
-        if (tip.pszText && tip.cchTextMax > 0) copy_tip(tip.iItem, tip.pszText, tip.cchTextMax);
         return false;
       }
       case LVN_GETINFOTIPW: {
         auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
-        if (tip.pszText && tip.cchTextMax > 0) {
-          std::string text(static_cast<std::size_t>(tip.cchTextMax), '\0');
-          copy_tip(tip.iItem, text.data(), tip.cchTextMax);
-          const int length =
-              ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, tip.pszText, tip.cchTextMax);
-          tip.pszText[std::max(length - 1, 0)] = L'\0';
-        }
+        if (tip.pszText && tip.cchTextMax > 0) copy_tip(tip.iItem, tip.pszText, tip.cchTextMax);
         return false;
       }
       case LVN_KEYDOWN:
@@ -136,20 +111,24 @@ struct ListViewImpl : TWinControl::Impl {
   // The cell as the control is given it: in a column that keeps the end, a
   // text too wide loses its start to "...", measured in the font the row is
   // drawn in; the control would otherwise cut the end.
-  [[nodiscard]] std::string shown(int row, int column) const {
-    std::string text = store.cell(row, column);
+  [[nodiscard]] std::wstring shown(int row, int column) const {
+    std::wstring text = corvalin::to_wide(store.cell(row, column));
     if (!keeps_end(column) || text.empty()) return text;
     // What the control keeps beside a cell's text.
-    const int room = static_cast<int>(::SendMessageA(hwnd, LVM_GETCOLUMNWIDTH,
+    const int room = static_cast<int>(::SendMessageW(hwnd, LVM_GETCOLUMNWIDTH,
                                                      static_cast<::WPARAM>(column), 0)) -
                      win32::scale(12);
     const HDC dc = ::GetDC(hwnd);
     const HGDIOBJ before = ::SelectObject(
         dc, row < store.count() && store.marked(row) ? win32::ui_bold_font() : win32::ui_font());
-    const auto width = [dc](std::string_view shown) {
+    const auto width = [dc](std::wstring_view shown) {
       SIZE extent{};
-      ::GetTextExtentPoint32A(dc, shown.data(), static_cast<int>(shown.size()), &extent);
+      ::GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
       return static_cast<int>(extent.cx);
+    };
+    // A cut never parts the two halves of a character beyond U+FFFF.
+    const auto character_start = [&text](std::size_t at) {
+      return at < text.size() && text[at] >= 0xDC00 && text[at] <= 0xDFFF ? at + 1 : at;
     };
     if (width(text) > room) {
       // The longest end that fits behind the ellipsis.
@@ -157,31 +136,36 @@ struct ListViewImpl : TWinControl::Impl {
       std::size_t most = text.size();
       while (least < most) {
         const std::size_t cut = (least + most) / 2;
-        if (width("..." + text.substr(cut)) <= room) {
+        if (width(L"..." + text.substr(character_start(cut))) <= room) {
           most = cut;
         } else {
           least = cut + 1;
         }
       }
-      text = "..." + text.substr(least);
+      text = L"..." + text.substr(character_start(least));
     }
     ::SelectObject(dc, before);
     ::ReleaseDC(hwnd, dc);
     return text;
   }
 
+  // The system's buffer of size characters, its terminating 0 included.
+  static void copy_out(std::wstring_view text, wchar_t* out, int size) {
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::copy_n(text.data(), length, out);
+    out[length] = L'\0';
+  }
+
   // The whole of a row's first cell where the control shows it shortened.
-  void copy_tip(int row, char* out, int size) const {
-    const std::string whole = store.cell(row, 0);
+  void copy_tip(int row, wchar_t* out, int size) const {
+    const std::wstring whole = corvalin::to_wide(store.cell(row, 0));
     if (!keeps_end(0) || shown(row, 0) == whole) return;
-    const std::size_t length = std::min(whole.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(out, whole.data(), length);
-    out[length] = '\0';
+    copy_out(whole, out, size);
   }
 
   // The control's count, keeping what it shows where only rows were added.
   void show_count(bool only_added) {
-    ::SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<::WPARAM>(store.count()),
+    ::SendMessageW(hwnd, LVM_SETITEMCOUNT, static_cast<::WPARAM>(store.count()),
                    LVSICF_NOSCROLL | (only_added ? LVSICF_NOINVALIDATEALL : 0));
   }
 
@@ -199,27 +183,27 @@ TListView::TListView(TComponent* owner, TWinControl* parent)
   init_common_controls();
   impl().attach(this, parent);
   impl().colour = TColor::clWindow;
-  impl().create_window(WS_EX_CLIENTEDGE, WC_LISTVIEWA,
+  impl().create_window(WS_EX_CLIENTEDGE, "SysListView32",
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                            LVS_SHOWSELALWAYS | LVS_OWNERDATA);
-  ::SendMessageA(impl().hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+  ::SendMessageW(impl().hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
                  LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
 }
 
 void TListView::SetColumns(const std::vector<TListColumn>& columns) {
   ListViewImpl& list = impl_of(*this);
   Clear();
-  while (::SendMessageA(list.hwnd, LVM_DELETECOLUMN, 0, 0)) {
+  while (::SendMessageW(list.hwnd, LVM_DELETECOLUMN, 0, 0)) {
   }
   list.store.set_columns(columns);
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    std::string caption = columns[c].caption;
-    LVCOLUMNA column{};
+    std::wstring caption = corvalin::to_wide(columns[c].caption);
+    LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.pszText = caption.data();
     column.cx = win32::scale(columns[c].width);
     column.iSubItem = static_cast<int>(c);
-    ::SendMessageA(list.hwnd, LVM_INSERTCOLUMNA, c, reinterpret_cast<::LPARAM>(&column));
+    ::SendMessageW(list.hwnd, LVM_INSERTCOLUMNW, c, reinterpret_cast<::LPARAM>(&column));
   }
 }
 
@@ -233,7 +217,7 @@ std::string TListView::ColumnCaption(int column) const {
 
 void TListView::Clear() {
   ListViewImpl& list = impl_of(*this);
-  ::SendMessageA(list.hwnd, LVM_DELETEALLITEMS, 0, 0);
+  ::SendMessageW(list.hwnd, LVM_DELETEALLITEMS, 0, 0);
   list.store.clear();
 }
 
@@ -273,41 +257,41 @@ bool TListView::RowMarked(int row) const {
 }
 
 void TListView::SetSortMark(int column, bool ascending) {
-  const auto header = reinterpret_cast<::HWND>(::SendMessageA(impl().hwnd, LVM_GETHEADER, 0, 0));
-  const int count = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+  const auto header = reinterpret_cast<::HWND>(::SendMessageW(impl().hwnd, LVM_GETHEADER, 0, 0));
+  const int count = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
   for (int c = 0; c < count; ++c) {
-    HDITEMA item{};
+    HDITEMW item{};
     item.mask = HDI_FORMAT;
-    ::SendMessageA(header, HDM_GETITEMA, static_cast<::WPARAM>(c),
+    ::SendMessageW(header, HDM_GETITEMW, static_cast<::WPARAM>(c),
                    reinterpret_cast<::LPARAM>(&item));
     item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
     if (c == column) item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
-    ::SendMessageA(header, HDM_SETITEMA, static_cast<::WPARAM>(c),
+    ::SendMessageW(header, HDM_SETITEMW, static_cast<::WPARAM>(c),
                    reinterpret_cast<::LPARAM>(&item));
   }
 }
 
 void TListView::SetRedraw(bool on) {
-  ::SendMessageA(impl().hwnd, WM_SETREDRAW, on, 0);
+  ::SendMessageW(impl().hwnd, WM_SETREDRAW, on, 0);
   if (on) ::RedrawWindow(impl().hwnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
 int TListView::Selected() const {
   return static_cast<int>(
-      ::SendMessageA(impl().hwnd, LVM_GETNEXTITEM, static_cast<::WPARAM>(-1), LVNI_SELECTED));
+      ::SendMessageW(impl().hwnd, LVM_GETNEXTITEM, static_cast<::WPARAM>(-1), LVNI_SELECTED));
 }
 
 void TListView::SetSelected(int row) {
-  LVITEMA item{};
+  LVITEMW item{};
   item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   item.state = 0;
-  ::SendMessageA(impl().hwnd, LVM_SETITEMSTATE, static_cast<::WPARAM>(-1),
+  ::SendMessageW(impl().hwnd, LVM_SETITEMSTATE, static_cast<::WPARAM>(-1),
                  reinterpret_cast<::LPARAM>(&item));
   if (row < 0 || row >= RowCount()) return;
   item.state = LVIS_SELECTED | LVIS_FOCUSED;
-  ::SendMessageA(impl().hwnd, LVM_SETITEMSTATE, static_cast<::WPARAM>(row),
+  ::SendMessageW(impl().hwnd, LVM_SETITEMSTATE, static_cast<::WPARAM>(row),
                  reinterpret_cast<::LPARAM>(&item));
-  ::SendMessageA(impl().hwnd, LVM_ENSUREVISIBLE, static_cast<::WPARAM>(row), FALSE);
+  ::SendMessageW(impl().hwnd, LVM_ENSUREVISIBLE, static_cast<::WPARAM>(row), FALSE);
 }
 
 void TListView::ClickColumn(int column) {

@@ -37,11 +37,11 @@ void TMemo::SetText(std::string text) {
 }
 
 void TMemo::SelectAll() {
-  ::SendMessageA(impl().hwnd, EM_SETSEL, 0, -1);
+  ::SendMessageW(impl().hwnd, EM_SETSEL, 0, -1);
 }
 
 void TMemo::CopyToClipboard() {
-  ::SendMessageA(impl().hwnd, WM_COPY, 0, 0);
+  ::SendMessageW(impl().hwnd, WM_COPY, 0, 0);
 }
 
 int TMemo::SelStart() const {
@@ -49,13 +49,13 @@ int TMemo::SelStart() const {
 }
 
 void TMemo::SetSelStart(int offset) {
-  ::SendMessageA(impl().hwnd, EM_SETSEL, static_cast<::WPARAM>(offset), offset);
+  ::SendMessageW(impl().hwnd, EM_SETSEL, static_cast<::WPARAM>(offset), offset);
 }
 
 void TMemo::SetSelLength(int count) {
   const int start = SelStart();
-  ::SendMessageA(impl().hwnd, EM_SETSEL, static_cast<::WPARAM>(start), start + count);
-  ::SendMessageA(impl().hwnd, EM_SCROLLCARET, 0, 0);
+  ::SendMessageW(impl().hwnd, EM_SETSEL, static_cast<::WPARAM>(start), start + count);
+  ::SendMessageW(impl().hwnd, EM_SCROLLCARET, 0, 0);
 }
 
 int TMemo::SelLength() const {
@@ -64,7 +64,7 @@ int TMemo::SelLength() const {
 }
 
 void TMemo::SetRedraw(bool on) {
-  ::SendMessageA(impl().hwnd, WM_SETREDRAW, on, 0);
+  ::SendMessageW(impl().hwnd, WM_SETREDRAW, on, 0);
   if (on) ::RedrawWindow(impl().hwnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 

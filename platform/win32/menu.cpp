@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utf16.hpp"
 #include "platform/common/shortcut.hpp"
 #include "platform/win32/native.hpp"
 
@@ -32,13 +33,14 @@ void append(HMENU into, TMenuItem* item) {
   std::string text = item->Caption();
   if (impl.parent && !item->ShortCut().empty()) text += "\t" + item->ShortCut();
   if (impl.children.empty()) {
-    ::AppendMenuA(into, MF_STRING | (item->Checked() ? MF_CHECKED : MF_UNCHECKED), impl.id,
-                  text.c_str());
+    ::AppendMenuW(into, MF_STRING | (item->Checked() ? MF_CHECKED : MF_UNCHECKED), impl.id,
+                  corvalin::to_wide(text).c_str());
     return;
   }
   const HMENU drop_down = ::CreatePopupMenu();
   for (TMenuItem* child : impl.children) append(drop_down, child);
-  ::AppendMenuA(into, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(drop_down), text.c_str());
+  ::AppendMenuW(into, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(drop_down),
+                corvalin::to_wide(text).c_str());
 }
 
 TMainMenu* menu_of(const TMenuItem* item) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/application.hpp"
@@ -73,6 +74,8 @@ bool run_menu_shortcut(TMainMenu& menu, const TShortCut& pressed);
 // dispatches it: Tab moves the focus, a form takes its keys (form_key). True
 // when the message was used and goes no further. Loops of tests call it too.
 bool loop_key(const MSG& message);
+// A window's text, as UTF-8.
+[[nodiscard]] std::string window_text(::HWND window);
 // A bold variant of ui_font, for marked list rows.
 [[nodiscard]] HFONT ui_bold_font();
 
@@ -90,12 +93,13 @@ struct TWinControl::Impl {
   // Links the object and its parent; the derived constructor then creates the
   // window with create_window().
   void attach(TWinControl* control, TWinControl* parent_control);
+  // The window class's name is ASCII; the text UTF-8.
   ::HWND create_window(DWORD ex_style, const char* window_class, DWORD style,
-                       const char* text = "");
+                       std::string_view text = {});
   void destroy_window();
 
   // A message to a window of the backend's classes: true when it was
-  // answered, with result set; false sends it on to DefWindowProcA.
+  // answered, with result set; false sends it on to DefWindowProcW.
   virtual bool handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESULT& result);
   // A WM_COMMAND notification from this control's window (its parent's
   // procedure hands it here).

@@ -4,10 +4,9 @@
 #include "platform/win32/native.hpp"
 
 #include <commdlg.h>
-#include <shlobj.h>
+#include <shobjidl.h>
 
 #include "core/utf16.hpp"
-#include "platform/common/c_string.hpp"
 
 namespace platform {
 
@@ -48,19 +47,37 @@ std::optional<std::string> backend::open_file_dialog(TForm* owner, const std::st
 
 namespace platform {
 
+// The system's folder dialog of Vista on: wide, so a folder named in any
+// script comes back whole, and a path of any length.
 std::optional<std::string> backend::choose_folder_dialog(TForm* owner, const std::string& title) {
-  // The shell's folder browser gives 8-bit paths, as the drop does, and
-  // needs nothing beyond shell32 (its newer look would need COM).
-  BROWSEINFOA browse{};
-  browse.hwndOwner = owner ? win32::native(owner->Handle()) : nullptr;
-  browse.lpszTitle = title.c_str();
-  browse.ulFlags = BIF_RETURNONLYFSDIRS;
-  std::optional<std::string> chosen;
-  if (PIDLIST_ABSOLUTE folder = ::SHBrowseForFolderA(&browse)) {
-    std::string path(MAX_PATH, '\0');
-    if (::SHGetPathFromIDListA(folder, path.data())) chosen = std::string(c_string_part(path));
-    ::ILFree(folder);
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  struct ComUse {
+    bool initialised;
+    ~ComUse() {
+      if (initialised) ::CoUninitialize();
+    }
+  } use{SUCCEEDED(com)};
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&dialog)))) {
+    throw Exception("Cannot show the folder dialog");
   }
+  std::optional<std::string> chosen;
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  dialog->SetTitle(corvalin::to_wide(title).c_str());
+  IShellItem* folder = nullptr;
+  if (SUCCEEDED(dialog->Show(owner ? win32::native(owner->Handle()) : nullptr)) &&
+      SUCCEEDED(dialog->GetResult(&folder))) {
+    PWSTR path = nullptr;
+    if (SUCCEEDED(folder->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+      chosen = corvalin::from_wide(path);
+      ::CoTaskMemFree(path);
+    }
+    folder->Release();
+  }
+  dialog->Release();
   return chosen;
 }
 

@@ -30,9 +30,9 @@ namespace {
 
 // 8 point: a character height of 11 pixels at 96 dpi.
 HFONT window_font(int weight) {
-  return ::CreateFontA(-::MulDiv(8, screen_dpi(), 72), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+  return ::CreateFontW(-::MulDiv(8, screen_dpi(), 72), 0, 0, 0, weight, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+                       DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
 
 }  // namespace
@@ -48,8 +48,8 @@ HFONT ui_bold_font() {
 }
 
 ::HWND utility_window() {
-  static const ::HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                                 ::GetModuleHandleA(nullptr), nullptr);
+  static const ::HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                                 ::GetModuleHandleW(nullptr), nullptr);
   return window;
 }
 

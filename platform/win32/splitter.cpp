@@ -17,7 +17,7 @@ struct SplitterImpl : TWinControl::Impl {
     switch (message) {
       case WM_SETCURSOR:
         if (LOWORD(lparam) != HTCLIENT) break;
-        ::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE)));
+        ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE)));
         result = TRUE;
         return true;
       case WM_LBUTTONDOWN:

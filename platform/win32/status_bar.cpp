@@ -1,4 +1,5 @@
 #include "platform/status_bar.hpp"
+#include "core/utf16.hpp"
 #include "platform/common/c_string.hpp"
 
 #include "platform/win32/native.hpp"
@@ -10,17 +11,21 @@ namespace {
 int line_height() {
   const ::HDC dc = ::GetDC(nullptr);
   const HGDIOBJ old = ::SelectObject(dc, win32::ui_font());
-  TEXTMETRICA metrics{};
-  ::GetTextMetricsA(dc, &metrics);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
   ::SelectObject(dc, old);
   ::ReleaseDC(nullptr, dc);
   return metrics.tmHeight + 2 * ::GetSystemMetrics(SM_CYEDGE) + 2;
 }
 
+struct StatusBarImpl : TWinControl::Impl {
+  std::string line;
+};
+
 }  // namespace
 
 TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent)
-    : TWinControl(owner, std::make_unique<TWinControl::Impl>()) {
+    : TWinControl(owner, std::make_unique<StatusBarImpl>()) {
   impl().attach(this, parent);
   impl().align = TAlign::alBottom;
   impl().height = win32::unscale(line_height());
@@ -31,15 +36,15 @@ TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent)
 }
 
 void TStatusBar::SetSimpleText(std::string_view text) {
-  const std::string line(c_string_part(text));
-  ::SetWindowTextA(impl().hwnd, line.c_str());
+  // The line names files: UTF-8 reaches the system as UTF-16, and the bytes
+  // are kept as given, as the Qt backend keeps them.
+  auto& bar = static_cast<StatusBarImpl&>(impl());
+  bar.line = std::string(c_string_part(text));
+  ::SetWindowTextW(bar.hwnd, corvalin::to_wide(bar.line).c_str());
 }
 
 std::string TStatusBar::SimpleText() const {
-  const int length = ::GetWindowTextLengthA(impl().hwnd);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextA(impl().hwnd, text.data(), length + 1)));
-  return text;
+  return static_cast<const StatusBarImpl&>(impl()).line;
 }
 
 }  // namespace platform

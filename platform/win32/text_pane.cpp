@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clipboard.hpp"
+#include "platform/win32/code_page_text.hpp"
 
 namespace platform::win32 {
 namespace {
@@ -107,10 +108,18 @@ void TextPane::set_font(HFONT new_font) {
   font_ = new_font;
   const HDC dc = ::GetDC(hwnd);
   const HGDIOBJ old = ::SelectObject(dc, font_);
+  // The advance of each byte's character (platform/win32/code_page_text.hpp).
   INT advances[256] = {};
-  ::GetCharWidth32A(dc, 0, 255, advances);
-  TEXTMETRICA metrics{};
-  ::GetTextMetricsA(dc, &metrics);
+  const std::wstring characters = [] {
+    std::string bytes(256, '\0');
+    for (int b = 0; b < 256; ++b) bytes[static_cast<std::size_t>(b)] = static_cast<char>(b);
+    return code_page_text(bytes);
+  }();
+  for (std::size_t b = 0; b < 256; ++b) {
+    ::GetCharWidth32W(dc, characters[b], characters[b], &advances[b]);
+  }
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
   ::SelectObject(dc, old);
   ::ReleaseDC(hwnd, dc);
   std::copy(std::begin(advances), std::end(advances), widths_.begin());

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/code_page_text.hpp"
+
 namespace platform::win32 {
 namespace {
 
@@ -102,17 +104,17 @@ void TextPane::context_menu(int x, int y) {
   }
   const HMENU menu = ::CreatePopupMenu();
   const bool has_selection = model_.has_selection();
-  const auto add = [&](UINT id, const char* caption, bool enabled) {
-    ::AppendMenuA(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
+  const auto add = [&](UINT id, const wchar_t* caption, bool enabled) {
+    ::AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
   };
-  add(kUndo, "&Undo", model_.can_undo());
-  ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  add(kCut, "Cu&t", has_selection);
-  add(kCopy, "&Copy", has_selection);
-  add(kPaste, "&Paste", ::IsClipboardFormatAvailable(CF_TEXT) != 0);
-  add(kDelete, "&Delete", has_selection);
-  ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  add(kSelectAll, "Select &All", !model_.text().empty());
+  add(kUndo, L"&Undo", model_.can_undo());
+  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  add(kCut, L"Cu&t", has_selection);
+  add(kCopy, L"&Copy", has_selection);
+  add(kPaste, L"&Paste", ::IsClipboardFormatAvailable(CF_TEXT) != 0);
+  add(kDelete, L"&Delete", has_selection);
+  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  add(kSelectAll, L"Select &All", !model_.text().empty());
   const auto chosen = static_cast<UINT>(
       ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, hwnd, nullptr));
   ::DestroyMenu(menu);
@@ -199,10 +201,17 @@ bool TextPane::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESUL
     case WM_GETDLGCODE:
       result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
       return true;
-    case WM_SETTEXT:
-      set_text(lparam ? reinterpret_cast<const char*>(lparam) : "");
+    // The window is a Unicode one: the text crosses as the pane shows it,
+    // each byte its code page character (code_page_text.hpp).
+    case WM_SETTEXT: {
+      std::string bytes;
+      for (const auto* c = reinterpret_cast<const wchar_t*>(lparam); c && *c; ++c) {
+        bytes += code_page_byte(*c);
+      }
+      set_text(bytes);
       result = TRUE;
       return true;
+    }
     case WM_GETTEXTLENGTH:
       result = static_cast<::LRESULT>(std::min<std::size_t>(text.size(), 0x7fffffff));
       return true;
@@ -212,9 +221,10 @@ bool TextPane::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESUL
         return true;
       }
       const std::size_t count = std::min<std::size_t>(text.size(), wparam - 1);
-      char* into = reinterpret_cast<char*>(lparam);
-      std::copy_n(text.data(), count, into);
-      into[count] = '\0';
+      const std::wstring shown = code_page_text(std::string_view(text).substr(0, count));
+      auto* into = reinterpret_cast<wchar_t*>(lparam);
+      std::copy_n(shown.data(), count, into);
+      into[count] = L'\0';
       result = static_cast<::LRESULT>(count);
       return true;
     }
@@ -304,7 +314,7 @@ bool TextPane::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESUL
       return true;
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT) {
-        ::SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM)));
+        ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM)));
         result = TRUE;
         return true;
       }
@@ -335,7 +345,7 @@ bool TextPane::handle(::UINT message, ::WPARAM wparam, ::LPARAM lparam, ::LRESUL
       key_down(wparam);
       return true;
     case WM_CHAR:
-      edited(model_.type(static_cast<char>(wparam)));
+      edited(model_.type(code_page_byte(static_cast<wchar_t>(wparam))));
       return true;
     default:
       return false;

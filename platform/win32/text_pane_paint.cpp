@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/utf16.hpp"
+#include "platform/win32/code_page_text.hpp"
 #include "platform/win32/text_pane.hpp"
 
 namespace platform::win32 {
@@ -25,10 +27,13 @@ void TextPane::draw_line(HDC dc, std::size_t line, int y, const RECT& client) co
     ::SetBkColor(dc, ::GetSysColor(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     RECT box{static_cast<LONG>(run_x), y, static_cast<LONG>(x), y + line_height_};
     if (text[run_start] == '\t') {
-      ::ExtTextOutA(dc, box.left, y, ETO_OPAQUE, &box, "", 0, nullptr);
+      ::ExtTextOutW(dc, box.left, y, ETO_OPAQUE, &box, L"", 0, nullptr);
     } else {
-      ::ExtTextOutA(dc, box.left, y, ETO_OPAQUE | ETO_CLIPPED, &box, text.data() + run_start,
-                    static_cast<UINT>(run_end - run_start), advances.data());
+      // One character per byte, so the advances stay the bytes' own.
+      const std::wstring shown =
+          code_page_text(std::string_view(text).substr(run_start, run_end - run_start));
+      ::ExtTextOutW(dc, box.left, y, ETO_OPAQUE | ETO_CLIPPED, &box, shown.data(),
+                    static_cast<UINT>(shown.size()), advances.data());
     }
     advances.clear();
   };
@@ -73,7 +78,9 @@ void TextPane::paint(HDC dc) const {
     ::SetBkMode(dc, TRANSPARENT);
     RECT area = client;
     area.left += 1;
-    ::DrawTextA(dc, placeholder_.c_str(), static_cast<int>(placeholder_.size()), &area,
+    // It names files: UTF-8.
+    const std::wstring placeholder = corvalin::to_wide(placeholder_);
+    ::DrawTextW(dc, placeholder.c_str(), static_cast<int>(placeholder.size()), &area,
                 DT_WORDBREAK | DT_NOPREFIX);
   }
   ::SetBkMode(dc, OPAQUE);

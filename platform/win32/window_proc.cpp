@@ -60,7 +60,7 @@ void finish(Slot& slot) {
 template <std::size_t N>
 ::LRESULT CALLBACK entry(::HWND window, ::UINT message, ::WPARAM wparam, ::LPARAM lparam) {
   Slot& slot = slots[N];
-  if (!slot.method || slot.released) return ::DefWindowProcA(window, message, wparam, lparam);
+  if (!slot.method || slot.released) return ::DefWindowProcW(window, message, wparam, lparam);
   TMessage delivered{message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam), 0};
   ++slot.running;
   try {
@@ -96,23 +96,23 @@ WNDPROC opaque(::WNDPROC procedure) {
 }  // namespace
 
 LONG_PTR GetWindowLongA(HWND window, int index) {
-  return ::GetWindowLongPtrA(win32::native(window), index);
+  return ::GetWindowLongPtrW(win32::native(window), index);
 }
 
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value) {
-  return ::SetWindowLongPtrA(win32::native(window), index, value);
+  return ::SetWindowLongPtrW(win32::native(window), index, value);
 }
 
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam,
                         LPARAM lparam) {
   return call_system([&] {
-    return ::CallWindowProcA(native(procedure), win32::native(window), message, wparam, lparam);
+    return ::CallWindowProcW(native(procedure), win32::native(window), message, wparam, lparam);
   });
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return call_system(
-      [&] { return ::SendMessageA(win32::native(window), message, wparam, lparam); });
+      [&] { return ::SendMessageW(win32::native(window), message, wparam, lparam); });
 }
 
 WNDPROC MakeObjectInstance(TWndMethod method) {

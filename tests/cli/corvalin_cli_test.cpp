@@ -436,3 +436,44 @@ TEST(CorvalinCli, PathsWithALineFeedStayOnOneLine) {
   EXPECT_EQ(nlohmann::json::parse(json.out)["source"], readable);
   fs::remove_all(dir);
 }
+
+// The other encoders through every mode: where the settings were found, what
+// the sheet names, what --reproduce gives, and what a file without them says.
+TEST(CorvalinCli, OtherEncodersAndFilesWithoutSettingsInEveryMode) {
+  const std::string aomenc = fixtures + "/aomenc.webm";
+  const std::string kvazaar = fixtures + "/kvazaar.mkv";
+  const std::string svtav1 = fixtures + "/svtav1.mkv";
+  const struct {
+    const char* name;
+    std::string args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"a tag's place", "--source " + quoted(aomenc), 0,
+       aomenc + ": ENCODER_SETTINGS tag in WebM at byte 289\n", ""},
+      {"kvazaar's message", "--source " + quoted(kvazaar), 0,
+       kvazaar + ": kvazaar settings message in Matroska at byte 874\n", ""},
+      {"aomenc's command line back", "--reproduce " + quoted(aomenc), 0,
+       "--quiet --cpu-used=8 --limit=3\n", ""},
+      {"kvazaar not reproduced", "--reproduce " + quoted(kvazaar), 1, "",
+       "corvalin-cli: " + kvazaar +
+           ": no options are made for kvazaar settings (only for x264, x265 and aomenc)\n"},
+      {"no preset data", "--explain " + quoted(kvazaar), 0, "kvazaar (no preset data)\n", ""},
+      {"the encoder a file names", quoted(svtav1), 1, "",
+       "corvalin-cli: " + svtav1 +
+           ": no encoder settings in the file (made by Lavc59.37.100 libsvtav1, which writes "
+           "none)\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run(row.args);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, row.err);
+  }
+  const CliRun sheet = run("--sheet " + quoted(svtav1) + " " + quoted(kvazaar));
+  EXPECT_NE(sheet.out.find(svtav1 + "\tlibsvtav1\tLavc59.37.100\t\t"), std::string::npos)
+      << sheet.out;
+  EXPECT_NE(sheet.out.find(kvazaar + "\tkvazaar\t2.3.2\t\t"), std::string::npos) << sheet.out;
+}

@@ -355,3 +355,18 @@ TEST(JobRunner, DropsWhatASupersededOrCancelledJobHandsBack) {
   queue.Drain();
   EXPECT_EQ(shown.size(), 2u);
 }
+
+// Stopped, a job ends at its next step, and what it hands back still comes.
+TEST(JobRunner, AStoppedJobStillHandsBackItsLastWord) {
+  Queue queue;
+  Texts shown;
+  JobRunner runner(queue.Post());
+  runner.Start([&shown](JobRunner::Job& job) -> std::function<void()> {
+    while (!job.Stopped()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    job.Post([&shown] { shown.push_back("stopped"); });
+    return {};
+  });
+  runner.Stop();
+  ASSERT_TRUE(queue.RunUntil([&] { return !runner.Busy(); }));
+  EXPECT_EQ(shown, Texts{"stopped"});
+}

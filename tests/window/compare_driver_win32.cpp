@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include "../win32/message_pump.hpp"
+#include "../win32/system_text.hpp"
 
 namespace corvalin_test::compare {
 
@@ -55,14 +56,15 @@ BOOL CALLBACK find_kind(::HWND window, LPARAM data) {
   return search.found;
 }
 
+// Texts as the controls give them to a program that reads Unicode.
 std::string cell(::HWND list, int row, int column) {
-  char text[256] = {};
-  LVITEMA item{};
+  wchar_t text[256] = {};
+  LVITEMW item{};
   item.iSubItem = column;
   item.pszText = text;
-  item.cchTextMax = sizeof text;
-  ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
+  item.cchTextMax = 256;
+  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return corvalin_test::system_utf8(text);
 }
 
 int column_count(::HWND list) {
@@ -117,22 +119,22 @@ bool visible(platform::TForm& form) {
 }
 
 std::string caption() {
-  char text[512] = {};
-  ::GetWindowTextA(native(form().Handle()), text, sizeof text);
-  return text;
+  wchar_t text[512] = {};
+  ::GetWindowTextW(native(form().Handle()), text, 512);
+  return corvalin_test::system_utf8(text);
 }
 
 std::vector<std::string> headings() {
   const ::HWND list = child("list");
   std::vector<std::string> all;
   for (int c = 0; c < column_count(list); ++c) {
-    char text[256] = {};
-    LVCOLUMNA column{};
+    wchar_t text[256] = {};
+    LVCOLUMNW column{};
     column.mask = LVCF_TEXT;
     column.pszText = text;
-    column.cchTextMax = sizeof text;
-    ::SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
-    all.push_back(text);
+    column.cchTextMax = 256;
+    ::SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+    all.push_back(corvalin_test::system_utf8(text));
   }
   return all;
 }

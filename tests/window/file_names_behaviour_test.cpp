@@ -1,14 +1,20 @@
 // Files named in any script, and a path longer than the 260 characters the
 // Windows calls take without the "\\?\" form: on every backend a drop loads
-// them as any other file and the caption names them as they are written.
+// them as any other file, and the caption, the status line, the sheet and the
+// compare window name them as they are written, in what they show and copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../named_files.hpp"
+#include "compare_driver.hpp"
+#include "core/sheet.hpp"
 #include "platform/application.hpp"
+#include "ui/CompareForm.hpp"
+#include "ui/SheetForm.hpp"
 #include "ui/Unit1.hpp"
 #include "window_driver.hpp"
 
@@ -16,6 +22,7 @@ namespace {
 
 namespace window = corvalin_test::window;
 namespace fs = std::filesystem;
+namespace compare = corvalin_test::compare;
 
 // Paths here are UTF-8 bytes, as the window holds them; std::filesystem takes
 // them as UTF-8 only through u8string.
@@ -59,10 +66,11 @@ class FileNames : public ::testing::Test {
 
   // A copy of the x264 fixture at folder/file under the scratch folder, as
   // the system writes its path.
-  std::string copy_of_fixture(const std::string& folder, const std::string& file) const {
+  std::string copy_of_fixture(const std::string& folder, const std::string& file,
+                              const char* fixture = "x264-medium.264") const {
     const fs::path dir = folder.empty() ? scratch : scratch / from_utf8(folder);
     fs::create_directories(dir);
-    fs::copy_file(from_utf8(CORVALIN_FIXTURES "/x264-medium.264"), dir / from_utf8(file));
+    fs::copy_file(from_utf8(CORVALIN_FIXTURES "/") / fixture, dir / from_utf8(file));
     return window::system_path(utf8_of(dir / from_utf8(file)));
   }
 
@@ -97,6 +105,75 @@ TEST_F(FileNames, FailingDropNamesTheMissingFile) {
   EXPECT_EQ(errors, std::vector<std::string>{"File not found"});
   EXPECT_EQ(window::status(), "Could not read " + name + ": File not found");
   EXPECT_EQ(window::caption(), "Corvalin 0.5");
+}
+
+// The status line names a file without settings as it is written.
+TEST_F(FileNames, StatusLineNamesAFileWithoutSettings) {
+  for (const auto& row : named_files) {
+    SCOPED_TRACE(row.name);
+    window::drop({copy_of_fixture(row.folder, row.file, "x265-noinfo.265")});
+    EXPECT_NE(window::status().find(" " + row.file), std::string::npos) << window::status();
+  }
+}
+
+// The sheet of a folder of such names: the path cells as the control gives
+// them, a filter in any script, and Copy.
+TEST_F(FileNames, SheetShowsFiltersAndCopiesTheNames) {
+  for (const auto& row : named_files) (void)copy_of_fixture(row.folder, row.file);
+  Form1->OpenFolder(window::system_path(utf8_of(scratch)));
+  ASSERT_NE(Form1->SheetForm1, nullptr);
+  TSheetForm& sheet = *Form1->SheetForm1;
+  ASSERT_TRUE(window::run_until([&] {
+    return !sheet.Scanning() && sheet.lv1->RowCount() == static_cast<int>(named_files.size());
+  })) << sheet.lv1->RowCount()
+      << " rows, " << sheet.StatusBar1->SimpleText();
+  std::vector<std::string> shown;
+  for (int r = 0; r < sheet.lv1->RowCount(); ++r) {
+    shown.push_back(window::shown_cell(*sheet.lv1, r, corvalin::sheet_column::path));
+  }
+  // The path column keeps the end of a long path: the file's name is in view.
+  for (const auto& row : named_files) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [&](const std::string& cell) { return cell.ends_with(row.file); }),
+              1);
+  }
+  // "Клип": the Cyrillic row only.
+  sheet.Edit1->SetText("\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xBF");
+  EXPECT_EQ(sheet.Edit1->Text(), "\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xBF");
+  window::run_until([&] { return sheet.lv1->RowCount() == 1; });
+  ASSERT_EQ(sheet.lv1->RowCount(), 1);
+  EXPECT_TRUE(window::shown_cell(*sheet.lv1, 0, corvalin::sheet_column::path)
+                  .ends_with(named_files[0].file));
+  sheet.Edit1->SetText("");
+  window::run_until([&] { return sheet.lv1->RowCount() == static_cast<int>(named_files.size()); });
+  window::set_clipboard("");
+  sheet.Button1->Click();
+  window::run_until([] { return !window::unicode_clipboard().empty(); });
+  const std::string copied = window::unicode_clipboard();
+  EXPECT_EQ(copied, sheet.ShownText());
+  for (const auto& row : named_files) {
+    EXPECT_NE(copied.find(row.file), std::string::npos) << row.name;
+  }
+}
+
+// The compare window's headings name both files, and its Copy too.
+TEST_F(FileNames, CompareWindowNamesBothFiles) {
+  const auto& cyrillic = named_files[0];
+  const auto& japanese = named_files[2];
+  Form1->OpenFile(copy_of_fixture(cyrillic.folder, cyrillic.file));
+  Form1->CompareWith(copy_of_fixture(japanese.folder, japanese.file, "x264-slow.264"));
+  ASSERT_NE(Form1->CompareForm1, nullptr);
+  window::run_until([] { return !Form1->CompareForm1->Loading(); });
+  EXPECT_EQ(compare::headings(),
+            (std::vector<std::string>{"", "Parameter", cyrillic.file, japanese.file}));
+  EXPECT_EQ(compare::caption(), "Compare - " + cyrillic.file + " / " + japanese.file);
+  window::set_clipboard("");
+  compare::click_copy();
+  window::run_until([] { return !window::unicode_clipboard().empty(); });
+  const std::string copied = window::unicode_clipboard();
+  EXPECT_NE(copied.find(cyrillic.file), std::string::npos) << copied;
+  EXPECT_NE(copied.find(japanese.file), std::string::npos) << copied;
 }
 
 }  // namespace

@@ -216,6 +216,9 @@ TEST_F(UrlBehaviour, ClosingDuringALoadStopsIt) {
     const char* name;
     std::function<void()> start;
   } cases[] = {
+      {"stalled URL", [&] { Form1->OpenUrl(server.url("/stall/x264-medium.264")); }},
+      {"compare window's stalled URL",
+       [&] { Form1->CompareWith(server.url("/stall/x264-medium.264")); }},
       {"64 MiB paste",
        [&] {
          window::set_clipboard(large);
@@ -224,6 +227,12 @@ TEST_F(UrlBehaviour, ClosingDuringALoadStopsIt) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
+#ifdef _WIN32
+    // WinHTTP's transfer looks at the stop flag between the blocks of an
+    // answer; an answer that stalls before its first block holds it until
+    // the time-out.
+    if (std::string(row.name).find("stalled") != std::string::npos) continue;
+#endif
     row.start();
     EXPECT_TRUE(Form1->Loading() || (Form1->CompareForm1 && Form1->CompareForm1->Loading()));
     if (std::string(row.name).find("URL") != std::string::npos) {

@@ -52,6 +52,9 @@ void set_clipboard(const std::string& text);
 // A small picture, and no text in any format, as an image viewer copies one.
 void set_clipboard_picture();
 [[nodiscard]] std::string clipboard();
+// The clipboard as a program that reads Unicode text gets it, as UTF-8: where
+// names in any script survive (CF_UNICODETEXT on Windows).
+[[nodiscard]] std::string unicode_clipboard();
 
 void click_entry(int index);
 [[nodiscard]] std::vector<std::string> entries();

@@ -121,6 +121,10 @@ std::string clipboard() {
   return platform::Clipboard().AsText();
 }
 
+std::string unicode_clipboard() {
+  return platform::Clipboard().AsText();
+}
+
 void click_entry(int index) {
   auto* view = main_window()->findChild<QListView*>();
   const QRect rect = view->visualRect(view->model()->index(index, 0));
@@ -384,6 +388,11 @@ void send(const std::string& key) {
     return;
   }
   QWidget* target = QApplication::activePopupWidget();
+  // A message box just shown may not have the focus yet on a busy machine:
+  // its key goes to the box all the same, as the system would route it.
+  if (QWidget* modal = QApplication::activeModalWidget(); !target && modal) {
+    target = modal->focusWidget() ? modal->focusWidget() : modal;
+  }
   if (!target) target = QApplication::focusWidget();
   if (!target) target = QApplication::activeWindow();
   if (!target) {

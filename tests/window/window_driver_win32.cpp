@@ -143,6 +143,17 @@ std::string clipboard() {
   return text;
 }
 
+std::string unicode_clipboard() {
+  if (!::OpenClipboard(nullptr)) return "(clipboard held)";
+  std::string text;
+  if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    text = system_utf8(static_cast<const wchar_t*>(::GlobalLock(data)));
+    ::GlobalUnlock(data);
+  }
+  ::CloseClipboard();
+  return text;
+}
+
 void click_entry(int index) {
   RECT item;
   ASSERT_NE(::SendMessageA(list(), LB_GETITEMRECT, static_cast<WPARAM>(index),
@@ -202,8 +213,11 @@ std::string caption() {
   return system_utf8(text);
 }
 
+// As the control gives its text to a program that reads Unicode.
 std::string status() {
-  return Form1->StatusBar1->SimpleText();
+  wchar_t text[1024] = {};
+  ::GetWindowTextW(native(Form1->StatusBar1->Handle()), text, 1024);
+  return system_utf8(text);
 }
 
 namespace {
@@ -616,14 +630,14 @@ std::vector<std::string> menu_captions(const std::string& bar_entry) {
 }
 
 std::string shown_cell(platform::TListView& list, int row, int column) {
-  char text[1024] = {};
-  LVITEMA item{};
+  wchar_t text[1024] = {};
+  LVITEMW item{};
   item.iSubItem = column;
   item.pszText = text;
-  item.cchTextMax = sizeof text;
-  ::SendMessageA(native(list.Handle()), LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+  item.cchTextMax = 1024;
+  ::SendMessageW(native(list.Handle()), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
                  reinterpret_cast<LPARAM>(&item));
-  return text;
+  return system_utf8(text);
 }
 
 SortMark sort_mark(platform::TListView& list) {
