@@ -22,6 +22,7 @@
 #include "core/explain.hpp"
 #include "core/load_status.hpp"
 #include "core/loaded_settings.hpp"
+#include "core/no_settings.hpp"
 #include "core/render_reproduce.hpp"
 #include "core/render_settings.hpp"
 #include "core/settings_source.hpp"
@@ -37,8 +38,10 @@ using corvalin::LoadedSettings;
 std::string input;
 std::string result;
 std::array<LoadedSettings, 2> loaded;
-// Whether the slot's file held no settings (and so shows no entries).
+// Whether the slot's file held no settings (and so shows no entries), and
+// what its reader found in their place.
 std::array<bool, 2> no_settings{};
+std::array<corvalin::SettingsSource, 2> no_settings_place;
 corvalin::web::NeedBytes need{0, 0};
 
 // What the load functions answer.
@@ -157,12 +160,14 @@ EMSCRIPTEN_KEEPALIVE int cw_load_file(int slot, std::size_t name_size, double fi
     corvalin::web::SlicedSource source(slot, static_cast<std::uint64_t>(file_size));
     LoadedSettings settings = corvalin::load_file(source, std::string(in(name_size)), sorted != 0);
     const bool shown = settings.has_settings();
+    const corvalin::SettingsSource place = settings.source().place;
     if (!shown) {
       LoadedSettings none;
       none.set_sorted(sorted != 0);
       settings = std::move(none);
     }
     no_settings[static_cast<std::size_t>(slot) % loaded.size()] = !shown;
+    no_settings_place[static_cast<std::size_t>(slot) % loaded.size()] = place;
     settings.list_entries();
     slot_settings(slot) = std::move(settings);
   });
@@ -216,10 +221,12 @@ EMSCRIPTEN_KEEPALIVE void cw_status(int slot, int selected) {
                                          settings.entry(static_cast<std::size_t>(selected)));
 }
 
-// The status lines of a file without settings and of one that failed, about
-// the input's name_size bytes (and the failure's message behind them).
-EMSCRIPTEN_KEEPALIVE void cw_no_settings_status(std::size_t name_size) {
-  result = corvalin::no_settings_status(in(name_size));
+// The status lines of the slot's file without settings and of a file that
+// failed, about the input's name_size bytes (and the failure's message
+// behind them).
+EMSCRIPTEN_KEEPALIVE void cw_no_settings_status(int slot, std::size_t name_size) {
+  result = corvalin::no_settings_status(
+      in(name_size), no_settings_place[static_cast<std::size_t>(slot) % loaded.size()]);
 }
 
 EMSCRIPTEN_KEEPALIVE void cw_read_error_status(std::size_t name_size, std::size_t message_size) {
@@ -234,21 +241,35 @@ EMSCRIPTEN_KEEPALIVE double cw_find(int slot, int index, std::size_t size) {
       corvalin::text_find(slot_settings(slot).entry(static_cast<std::size_t>(index)), in(size)));
 }
 
-// The slots' entries compared: json (1) for the table, or the excel rows the
-// compare window copies (0, exact bytes); only the differing rows when
+// The slots' entries compared. rows (1): per row four cells as joined()
+// writes them: its status (same, changed, only_a, only_b), its key and the
+// two values (a missing side an empty cell); or (0) the excel rows the
+// compare window copies, exact bytes. Only the differing rows when
 // differences is set. The names are the input's a_size and b_size bytes.
-EMSCRIPTEN_KEEPALIVE void cw_compare(int as_json, int differences, std::size_t a_size,
+EMSCRIPTEN_KEEPALIVE void cw_compare(int rows, int differences, std::size_t a_size,
                                      std::size_t b_size) {
   const std::string name_a(in(a_size));
   const std::string name_b(in(a_size + b_size).substr(a_size));
   const std::vector<std::string_view> a = loaded[0].entries();
   const std::vector<std::string_view> b = loaded[1].entries();
-  const std::vector<corvalin::CompareRow> rows = corvalin::compare_entries(a, b);
+  const std::vector<corvalin::CompareRow> compared = corvalin::compare_entries(a, b);
   const corvalin::RowsShown shown =
       differences != 0 ? corvalin::RowsShown::differences : corvalin::RowsShown::all;
-  result = as_json != 0 ? corvalin::compare_as_json(rows, name_a, name_b, shown)
-                        : corvalin::compare_as_excel(rows, name_a, name_b, shown,
-                                                     corvalin::CellBytes::exact);
+  if (rows == 0) {
+    result =
+        corvalin::compare_as_excel(compared, name_a, name_b, shown, corvalin::CellBytes::exact);
+    return;
+  }
+  static constexpr const char* statuses[] = {"same", "changed", "only_a", "only_b"};
+  const auto value = [](const std::optional<corvalin::KeyedEntry>& side) {
+    return side ? std::string(side->value) : std::string();
+  };
+  result.clear();
+  for (const corvalin::CompareRow& row : compared) {
+    if (!corvalin::shown_row(row, shown)) continue;
+    result += joined(
+        {statuses[static_cast<int>(row.status)], std::string(row.key), value(row.a), value(row.b)});
+  }
 }
 
 // The sheet's column kinds, one letter per column: n numeric, s size, t text.

@@ -4,87 +4,14 @@
 // slices, and go nowhere else.
 'use strict';
 (function () {
-  const core = Module;
-  const utf8 = new TextEncoder();
-  const text = (bytes) => new TextDecoder('utf-8').decode(bytes);
+  const { core, utf8, text, put, result, resultText, indexes, cells, readThrough, sliced } = corvalinCore;
   const $ = (id) => document.getElementById(id);
   const state = {
     base: document.title, origin: 'paste', file: null, name: '', sorted: false,
     pasted: null, display: null, selected: -1, other: null, copied: null,
-    sliced: [0, 0, 0], sheetStop: false, busy: 0,
+    sliced, sheetStop: false, busy: 0,
   };
 
-  // ---- the core's buffers ----
-  function put(...parts) {
-    const bytes = parts.map((part) => typeof part === 'string' ? utf8.encode(part) : part);
-    const size = bytes.reduce((sum, part) => sum + part.length, 0);
-    let at = core._cw_in_buffer(size);
-    for (const part of bytes) { HEAPU8.set(part, at); at += part.length; }
-    return bytes.map((part) => part.length);
-  }
-  function result() {
-    const at = core._cw_result_data();
-    return HEAPU8.slice(at, at + core._cw_result_size());
-  }
-  const resultText = () => text(result());
-  function indexes() {
-    const bytes = result();
-    return Array.from(new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4));
-  }
-  // Cells as the binding joins them: length, ':', bytes.
-  function cells(bytes) {
-    const out = [];
-    for (let at = 0; at < bytes.length;) {
-      let colon = at;
-      while (bytes[colon] !== 58) colon++;
-      const size = Number(text(bytes.subarray(at, colon)));
-      out.push(text(bytes.subarray(colon + 1, colon + 1 + size)));
-      at = colon + 1 + size;
-    }
-    return out;
-  }
-
-  // ---- reading: the slices of each slot's file, and what they cost ----
-  const caches = [[], [], []];
-  core.corvalinSlicedRead = function (slot, offset, size, buffer) {
-    const chunk = caches[slot].find((c) => c.offset <= offset && offset + size <= c.offset + c.bytes.length);
-    if (!chunk) return -1;
-    HEAPU8.set(chunk.bytes.subarray(offset - chunk.offset, offset - chunk.offset + size), buffer);
-    return size;
-  };
-  // Slices what the cache lacks of [offset, offset + size) and joins it to
-  // the chunks it touches, so each byte is sliced once.
-  async function fill(slot, file, offset, size) {
-    const cache = caches[slot];
-    let start = offset, end = offset + size;
-    const touching = cache.filter((c) => c.offset <= end && start <= c.offset + c.bytes.length);
-    for (const c of touching) { start = Math.min(start, c.offset); end = Math.max(end, c.offset + c.bytes.length); }
-    const joined = new Uint8Array(end - start);
-    let at = start;
-    for (const c of touching.sort((a, b) => a.offset - b.offset)) {
-      if (c.offset > at) { joined.set(await slice(slot, file, at, c.offset), at - start); }
-      joined.set(c.bytes, c.offset - start);
-      at = Math.max(at, c.offset + c.bytes.length);
-    }
-    if (at < end) joined.set(await slice(slot, file, at, end), at - start);
-    caches[slot] = cache.filter((c) => !touching.includes(c)).concat([{ offset: start, bytes: joined }]);
-  }
-  async function slice(slot, file, start, end) {
-    state.sliced[slot] += end - start;
-    return new Uint8Array(await file.slice(start, end).arrayBuffer());
-  }
-  // Runs a load of the binding until it needs no more bytes; 0 or 3 when
-  // done, a failure thrown with the core's message.
-  async function readThrough(slot, file, call) {
-    caches[slot] = [];
-    state.sliced[slot] = 0;
-    for (;;) {
-      const answer = call();
-      if (answer === 0 || answer === 3) return answer;
-      if (answer === 2) throw new Error(resultText());
-      await fill(slot, file, core._cw_need_offset(), core._cw_need_size());
-    }
-  }
   function loadFile(slot, file, name) {
     return readThrough(slot, file, () => {
       const [size] = put(name);
@@ -103,7 +30,7 @@
     if (noSettingsName !== undefined) {
       m1.value = '';
       state.display = null;
-      const line = coreStatus(core._cw_no_settings_status, noSettingsName);
+      const line = coreStatus((size) => core._cw_no_settings_status(0, size), noSettingsName);
       lb1.dataset.placeholder = line;
       setStatus(line);
       return;
@@ -244,15 +171,16 @@
     const [a, b] = compareNames();
     const sizes = put(a, b);
     core._cw_compare(1, $('cb1').checked ? 1 : 0, ...sizes);
-    const compared = JSON.parse(String.fromCharCode(...result()));
+    const compared = cells(result());
     $('compare-caption').textContent = 'Compare - ' + a + ' / ' + b;
-    const bytes = (s) => s === null ? '' : text(Uint8Array.from(s, (c) => c.charCodeAt(0)));
     const head = row('th', ['', 'Parameter', a, b]);
-    const body = compared.rows.map((r) => {
-      const tr = row('td', [marks[r.status], bytes(r.key), bytes(r.a), bytes(r.b)]);
-      if (r.status !== 'same') tr.className = 'differs';
-      return tr;
-    });
+    const body = [];
+    for (let i = 0; i < compared.length; i += 4) {
+      const [status, key, valueA, valueB] = compared.slice(i, i + 4);
+      const tr = row('td', [marks[status], key, valueA, valueB]);
+      if (status !== 'same') tr.className = 'differs';
+      body.push(tr);
+    }
     $('lv-compare').replaceChildren(head, ...body);
     $('compare').hidden = false;
   }

@@ -65,9 +65,14 @@ def cli(*args, cwd=None, stdin=None):
     return done.returncode, done.stdout, done.stderr
 
 
-def json_bytes(value):
-    """A corvalin JSON string (each byte as the character of its number) as bytes."""
-    return value.encode("latin-1")
+def json_items(out):
+    """The entries of corvalin-cli --format json as the page shows them: text,
+    or bytes a character each (a field named in latin1_fields) decoded as the
+    page decodes bytes."""
+    settings = json.loads(out)
+    if "items" not in settings.get("latin1_fields", []):
+        return settings["items"]
+    return [item.encode("latin-1").decode("utf-8", "replace") for item in settings["items"]]
 
 
 class Page:
@@ -164,14 +169,16 @@ class WebPage(unittest.TestCase):
         self.assertEqual(page.js("return document.title"), "Corvalin 0.5 - " + name)
         code, out, err = cli("--format", "json", path)
         if code != 0:
-            self.assertIn(b"no x264 or x265 settings found", err)
+            # The status line says of the file what corvalin-cli says, with its name.
+            message = err.decode().rstrip("\n").split(": ", 2)[2]
             self.assertEqual(page.entries(), [])
-            said = "No x264 or x265 settings found in " + name
-            self.assertEqual(page.text("status"), said)
+            said = page.text("status")
+            self.assertIn(" in " + name, said)
+            self.assertIn(message.split(" (")[-1] if " (" in message else message.split(" in the file")[0][1:], said)
             self.assertEqual(page.js("return document.getElementById('lb1').dataset.placeholder"), said)
             self.assertIsNone(page.error())
             return
-        items = [json_bytes(item).decode("utf-8", "replace") for item in json.loads(out)["items"]]
+        items = json_items(out)
         self.assertEqual(page.entries(), items)
         if items:
             self.assertEqual(page.js("return document.querySelector('#lb1 [aria-selected=true]').dataset.index"), "0")
@@ -216,7 +223,7 @@ class WebPage(unittest.TestCase):
                 self.page.js("document.getElementById('paste-box').value = arguments[0];"
                              "document.getElementById('paste-go').click()", pasted)
                 code, out, _ = cli("--paste", "--format", "json", stdin=pasted.encode())
-                items = [json_bytes(item).decode() for item in json.loads(out)["items"]]
+                items = json_items(out)
                 self.assertEqual(self.page.entries(), items)
                 for command, options in COPIES[:4]:
                     _, expected, _ = cli("--paste", *options, stdin=pasted.encode())
@@ -229,7 +236,7 @@ class WebPage(unittest.TestCase):
                           new ClipboardEvent('paste', {clipboardData: dt, bubbles: true, cancelable: true}));""",
                      pasted)
         _, out, _ = cli("--paste", "--format", "json", stdin=pasted.encode())
-        self.assertEqual(self.page.entries(), json.loads(out)["items"])
+        self.assertEqual(self.page.entries(), json_items(out))
 
     def test_two_files_dropped_give_the_compare_table(self):
         a, b = os.path.join(FIXTURES, "x264-medium.264"), os.path.join(FIXTURES, "x264-slow.264")
@@ -313,7 +320,7 @@ class WebPage(unittest.TestCase):
         ActionChains(self.driver).key_down(Keys.ALT).send_keys("o").key_up(Keys.ALT).send_keys("s").perform()
         self.page.settle(before)
         _, out, _ = cli("--sort", "--format", "json", path)
-        self.assertEqual(self.page.entries(), json.loads(out)["items"])
+        self.assertEqual(self.page.entries(), json_items(out))
         ActionChains(self.driver).send_keys(Keys.F1).perform()
         self.assertTrue(self.page.js("return document.getElementById('about').open"))
         ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
