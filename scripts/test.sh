@@ -4,7 +4,7 @@
 # window tests run headless on Qt's offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh gui roundtrip spreadsheet web
+scripts/install-deps.sh gui roundtrip spreadsheet
 rm -rf build/dev
 cmake --preset dev
 cmake --build --preset dev -j"$(nproc)"

@@ -28,7 +28,8 @@ fi
 # Debian's emscripten 3.1.6 runs its JavaScript optimiser on Node, which
 # finds acorn only in Debian's own module folder.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
+# For size: the page is small to fetch, and the core is fast at -Os too.
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)" > "$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
 site=$build/web/site
 echo "web.sh: the page is $site ($(du -b "$site/corvalin.wasm" | cut -f1) bytes of .wasm)"
