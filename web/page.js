@@ -148,7 +148,9 @@
   async function busy(work) {
     state.busy++;
     document.body.dataset.busy = state.busy;
+    const started = performance.now();
     try { await work(); } catch (error) { fail(error.message); } finally {
+      state.lastMs = performance.now() - started;
       state.busy--;
       document.body.dataset.busy = state.busy;
       document.body.dataset.loads = Number(document.body.dataset.loads || 0) + 1;

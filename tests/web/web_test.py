@@ -65,6 +65,19 @@ def cli(*args, cwd=None, stdin=None):
     return done.returncode, done.stdout, done.stderr
 
 
+def cli_bytes_read(path):
+    """The bytes corvalin-cli reads from the file (strace); None without strace."""
+    if not shutil.which("strace"):
+        return None
+    with tempfile.TemporaryDirectory() as work:
+        log = os.path.join(work, "strace.log")
+        subprocess.run(["strace", "-f", "-y", "-e", "trace=read,pread64,readv,preadv", "-o", log, CLI, path],
+                       capture_output=True)
+        with open(log) as lines:
+            ends = [line.rstrip().rsplit("= ", 1)[-1] for line in lines if "<" + path + ">" in line]
+        return sum(int(end) for end in ends if end.isdigit())
+
+
 def json_items(out):
     """The entries of corvalin-cli --format json as the page shows them: text,
     or bytes a character each (a field named in latin1_fields) decoded as the
@@ -214,6 +227,9 @@ class WebPage(unittest.TestCase):
                 self.page.drop(path)
                 sliced = self.page.js("return window.corvalin.state.sliced[0]")
                 self.assertLessEqual(sliced, READ_BUDGET)
+                read = cli_bytes_read(path)
+                if read is not None:
+                    self.assertEqual(sliced, read, "the page slices the bytes corvalin-cli reads")
                 self.assert_loaded_as_cli(path, os.path.basename(path))
                 os.remove(path)
 
