@@ -44,27 +44,15 @@ int print_settings(StandardOutput& out, const std::vector<std::string>& files,
   const auto print_file = [&](load::ReadJob& job) {
     const std::string& path = job.item.path;
     LoadedSettings settings;
-    if (path == "-") {
-      // Standard input is read here, once, as it comes: the pool opens files by name.
-      try {
-        settings = load::load_standard_input(load);
-      } catch (const std::bad_alloc&) {
-        throw;
-      } catch (const std::exception& error) {
-        report_file_error(out, progress, path, error.what());
-        status = 1;
-        return;
-      }
-    } else {
-      if (job.item.kind == WalkItem::Kind::repeated || load::not_media(job)) return;
-      if (job.item.kind == WalkItem::Kind::folder_error || !job.settings) {
-        const bool folder = job.item.kind == WalkItem::Kind::folder_error;
-        report_file_error(out, progress, path, folder ? job.item.message : job.error);
-        status = 1;
-        return;
-      }
-      settings = load_file(std::move(*job.settings), path, options.sorted);
+    // Standard input comes from the pool as a file does (read_in_order).
+    if (job.item.kind == WalkItem::Kind::repeated || load::not_media(job)) return;
+    if (job.item.kind == WalkItem::Kind::folder_error || !job.settings) {
+      const bool folder = job.item.kind == WalkItem::Kind::folder_error;
+      report_file_error(out, progress, path, folder ? job.item.message : job.error);
+      status = 1;
+      return;
     }
+    settings = load_file(std::move(*job.settings), path, options.sorted);
     const std::string name = load::source_in_message(path);
     if (options.source) {
       out.write(source_line(name, settings.source().place));

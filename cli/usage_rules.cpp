@@ -54,9 +54,7 @@ const std::array rules{
               },
               "--diff and --table take no --paste, --source, --sort or --fixed-place"},
     UsageRule{[](const Options& o) { return o.table && o.all; }, "--all goes with --diff"},
-    UsageRule{[](const Options& o) {
-                return compared(o) && std::count(o.files.begin(), o.files.end(), "-") > 1;
-              },
+    UsageRule{[](const Options& o) { return std::count(o.files.begin(), o.files.end(), "-") > 1; },
               "at most one source can be - (standard input)"},
     UsageRule{[](const Options& o) { return o.diff && o.files.size() != 2; },
               "--diff takes two sources: FILE or -"},

@@ -36,7 +36,10 @@ struct ReproduceNote {
 struct Reproduction {
   std::optional<Encoder> encoder;  // nullopt: neither x264 nor x265 settings
   std::string data_version;        // the preset data's encoder version, "164", "3.5"
-  bool exact = true;               // false: the text names another encoder version
+  // The build of the data's table: x264's revision "2705", x265's "3.5"; the
+  // options are those that build takes.
+  std::string data_build;
+  bool exact = true;  // false: the text names another encoder version
   std::string preset;
   std::string tune;  // empty without one
   RateMode rate = RateMode::none;

@@ -74,8 +74,12 @@ LoadedSettings load_pasted(const LoadOptions& options) {
   return load_text(0, {}, options);
 }
 
-LoadedSettings load_standard_input(const LoadOptions& options) {
-  return load_stream(read_stream_start(0, locate_read_budget), options);
+FileSettings read_standard_input(const LoadOptions& options) {
+  check(options);
+  const std::string start = read_stream_start(0, locate_read_budget);
+  if (start.empty()) throw std::runtime_error(std::string(empty_standard_input));
+  MemorySource bytes(start);
+  return read_settings(bytes);
 }
 
 LoadedSettings load_compared(const NamedSource& source, const LoadOptions& options) {
@@ -84,6 +88,7 @@ LoadedSettings load_compared(const NamedSource& source, const LoadOptions& optio
     // A stream is told by its first bytes, as the locating reader tells
     // containers apart; anything else is pasted text, read to its end.
     const std::string start = read_stream_start(0, locate_read_budget);
+    if (start.empty()) throw std::runtime_error(std::string(empty_standard_input));
     loaded = container_of(start) == Container::unknown ? load_text(0, start, options)
                                                        : load_stream(start, options);
     if (loaded.source().kind == LoadedSource::Kind::paste) return loaded;

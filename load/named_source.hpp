@@ -80,15 +80,21 @@ class Stopped : public std::runtime_error {
 // out of memory NotEnoughMemory.
 [[nodiscard]] LoadedSettings load_pasted(const LoadOptions& options);
 
+// What corvalin-cli says of a standard input that is empty where a stream or
+// pasted text is needed.
+inline constexpr std::string_view empty_standard_input = "empty";
+
 // A stream piped in on standard input, read up to the locating reader's
-// budget and loaded as a file named "-" (load_file).
-[[nodiscard]] LoadedSettings load_standard_input(const LoadOptions& options);
+// budget: its settings as a file's (read_settings). An empty standard input
+// throws std::runtime_error with empty_standard_input.
+[[nodiscard]] FileSettings read_standard_input(const LoadOptions& options);
 
 // A source compared with another: "-" is standard input, a stream when its
 // first bytes start a container or a raw stream the locating reader knows,
 // else pasted text (load_pasted); any other a file or URL (load_named). One
-// without settings throws std::runtime_error with no_settings_message; one
-// that cannot be read throws as load_named does.
+// without settings throws std::runtime_error with no_settings_message, an
+// empty standard input with empty_standard_input; one that cannot be read
+// throws as load_named does.
 [[nodiscard]] LoadedSettings load_compared(const NamedSource& source, const LoadOptions& options);
 
 // How a message names a source by its shown name: "standard input" for "-",

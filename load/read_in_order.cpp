@@ -23,7 +23,10 @@ void read_job(ReadJob& job, const ReadOptions& options, const Prepare& prepare,
               std::size_t worker) {
   if (job.item.kind != WalkItem::Kind::file) return;
   try {
-    if (job.item.named && net::is_url(job.item.path)) {
+    if (job.item.named && job.item.path == "-") {
+      // A usage rule lets "-" be named once: one worker reads it.
+      job.settings = read_standard_input(options.load);
+    } else if (job.item.named && net::is_url(job.item.path)) {
       const NamedSource source(std::move(job.item.path));
       job.item.path = source.shown();
       job.settings = read_named(source, options.load);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a build needs, only those that are missing.
-#   scripts/install-deps.sh [base] [gui] [fuzz] [tidy] [windows] [fixtures] [roundtrip] [spreadsheet] [deb] [installer] [icons]
+#   scripts/install-deps.sh [base] [gui] [fuzz] [tidy] [windows] [fixtures] [roundtrip] [spreadsheet] [deb] [installer] [icons] [web]
 # base is always included. Runs apt-get as root, through sudo otherwise.
 set -euo pipefail
 
@@ -16,6 +16,7 @@ declare -A groups=(
   [deb]="dpkg-dev lintian appstream desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl"
   [installer]="nsis zip x11-utils"
   [icons]="librsvg2-bin icoutils"
+  [web]="emscripten node-acorn chromium chromium-driver python3-selenium"
 )
 
 wanted="${groups[base]}"

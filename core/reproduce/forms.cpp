@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/preset_table.hpp"
 #include "core/reproduce.hpp"
 
 namespace corvalin {
@@ -119,7 +120,13 @@ std::vector<std::string> encoder_form(const Reproduction& reproduction) {
     if (reproduction.colorprim) add(arguments, "--colorprim", *reproduction.colorprim);
     if (reproduction.transfer) add(arguments, "--transfer", *reproduction.transfer);
     if (reproduction.colormatrix) add(arguments, "--colormatrix", *reproduction.colormatrix);
-    if (reproduction.full_range) add(arguments, "--range", *reproduction.full_range ? "pc" : "tv");
+    // x264 took --range from r2117 on; before, --fullrange on (off by default).
+    const auto revision = version_number(Encoder::x264, reproduction.data_build);
+    if (revision && *revision < 2117) {
+      if (reproduction.full_range == true) add(arguments, "--fullrange", "on");
+    } else if (reproduction.full_range) {
+      add(arguments, "--range", *reproduction.full_range ? "pc" : "tv");
+    }
   } else {
     if (reproduction.bit_depth != 8) {
       add(arguments, "--output-depth", std::to_string(reproduction.bit_depth));

@@ -89,6 +89,7 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
   out.tune = explanation.tune;
   // The table of the version that made the encode: its presets, its keys.
   const PresetTable& table = *explanation.table;
+  out.data_build = std::string(table.build);
   const PresetValues preset(table, out.preset, out.tune);
 
   Values values;

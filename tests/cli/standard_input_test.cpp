@@ -117,6 +117,40 @@ TEST_F(StandardInput, DashAsAFileReadsAStreamPipedIn) {
   EXPECT_EQ(text.err, "corvalin-cli: standard input: no encoder settings in the file\n");
 }
 
+// Standard input is read once, wherever - goes, and an empty one is said
+// to be empty where a stream or pasted text is needed.
+TEST_F(StandardInput, DashIsReadOnceAndAnEmptyOneIsSaidToBeEmpty) {
+  const std::string out = quoted((dir_ / "out").string());
+  const std::string from_medium = " < " + quoted(medium) + " > " + out;
+  const std::string from_nothing = " < /dev/null > " + out;
+  const std::string empty = "corvalin-cli: standard input: empty\n";
+  const struct {
+    const char* name;
+    std::string command;
+    int status;
+    std::string out_part;
+    std::string err;
+  } cases[] = {
+      {"a sheet of -", "\"$CLI\" --sheet -" + from_medium, 0, "-\tx264\t164\tmedium", ""},
+      {"a sheet of - beside a folder",
+       "\"$CLI\" -r --sheet --format csv - " + quoted(fixtures + "/explain") + from_medium, 0,
+       "-,x264,164,medium", ""},
+      {"- twice", "\"$CLI\" - -" + from_medium, 2, "",
+       "corvalin-cli: at most one source can be - (standard input)\nTry 'corvalin-cli --help'.\n"},
+      {"an empty stream", "\"$CLI\" -" + from_nothing, 1, "", empty},
+      {"an empty sheet row", "\"$CLI\" --sheet -" + from_nothing, 1, "", empty},
+      {"--diff of nothing is trouble", "\"$CLI\" --diff - " + quoted(medium) + from_nothing, 2, "",
+       empty},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run_shell(row.command, dir_ / "err");
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_NE(slurp(dir_ / "out").find(row.out_part), std::string::npos) << slurp(dir_ / "out");
+  }
+}
+
 TEST_F(StandardInput, ASparseFileOfGigabytesCostsAlmostNothing) {
   const fs::path big = dir_ / "big.mkv";
   ASSERT_EQ(std::system(("truncate -s 30G " + quoted(big.string())).c_str()), 0);

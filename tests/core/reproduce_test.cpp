@@ -110,6 +110,12 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
   const StreamFacts lossless_10 = facts_of("high444", 10, 1);
   const StreamFacts high422 = facts_of("high422", 8, 2);
   const StreamFacts gray = facts_of("high", 8, 0);
+  StreamFacts full = facts_of("high", 8, 1);
+  full.full_range = true;
+  StreamFacts limited = facts_of("high", 8, 1);
+  limited.full_range = false;
+  const std::string x264_r2000 =
+      replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
   const struct {
     const char* name;
     std::string text;
@@ -121,6 +127,13 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
       {"deblock off keeps its no- name", replaced(x264_medium, "deblock=1:0:0", "deblock=0:0:0"),
        nullptr, ReproduceForm::ffmpeg,
        "-c:v libx264 -preset medium -crf 23.0 -x264-params no-deblock=1"},
+      // x264 took --range from r2117 on, --fullrange before.
+      {"x264 full range", x264_medium, &full, ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --level 1 --range pc"},
+      {"x264 r2000 full range", x264_r2000, &full, ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --level 1 --fullrange on"},
+      {"x264 r2000 limited range", x264_r2000, &limited, ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --level 1"},
       // libx264 follows the frames' field order over its parameters.
       {"ffmpeg: x264 top field first", replaced(x264_medium, "interlaced=0", "interlaced=tff"),
        nullptr, ReproduceForm::ffmpeg,
@@ -245,6 +258,12 @@ TEST(Reproduce, SaysWhichFormCannotTakeASetting) {
   };
   const StreamFacts high = facts_of("high", 8, 1);
   const StreamFacts gray = facts_of("high", 8, 0);
+  StreamFacts full = facts_of("high", 8, 1);
+  full.full_range = true;
+  StreamFacts limited = facts_of("high", 8, 1);
+  limited.full_range = false;
+  const std::string x264_r2000 =
+      replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
   const struct {
     const char* name;
     std::string text;

@@ -35,7 +35,10 @@ class ScratchTree {
   ScratchTree& operator=(const ScratchTree&) = delete;
 
   [[nodiscard]] std::string root() const { return root_.string(); }
-  [[nodiscard]] std::string path(const std::string& name) const { return (root_ / name).string(); }
+  // name with "/" between its parts, as the walk names it on this system.
+  [[nodiscard]] std::string path(const std::string& name) const {
+    return (root_ / std::filesystem::path(name).make_preferred()).string();
+  }
 
  private:
   std::filesystem::path root_;
