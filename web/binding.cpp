@@ -20,6 +20,7 @@
 #include "core/compare.hpp"
 #include "core/compare_exports.hpp"
 #include "core/explain.hpp"
+#include "core/io_error.hpp"
 #include "core/load_status.hpp"
 #include "core/loaded_settings.hpp"
 #include "core/no_settings.hpp"
@@ -232,6 +233,12 @@ EMSCRIPTEN_KEEPALIVE void cw_no_settings_status(int slot, std::size_t name_size)
 EMSCRIPTEN_KEEPALIVE void cw_read_error_status(std::size_t name_size, std::size_t message_size) {
   result =
       corvalin::read_error_status(in(name_size), in(name_size + message_size).substr(name_size));
+}
+
+// The window's message for a failed file operation's code (2: "File not
+// found", 5: "File access denied", ...), for the reads the browser refuses.
+EMSCRIPTEN_KEEPALIVE void cw_io_message(int code) {
+  result = corvalin::io_error_message(code);
 }
 
 // Where the slot's entry first stands in the input's size bytes (the left

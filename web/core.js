@@ -64,9 +64,18 @@ const corvalinCore = (function () {
     if (at < end) joined.set(await slice(slot, file, at, end), at - start);
     caches[slot] = cache.filter((c) => !touching.includes(c)).concat([{ offset: start, bytes: joined }]);
   }
+  // A file gone or changed since it was given fails as the window's reader
+  // fails on it; anything else the browser refuses with its own words.
+  const refusals = { NotFoundError: 2, NotReadableError: 5, SecurityError: 5 };
   async function slice(slot, file, start, end) {
     sliced[slot] += end - start;
-    return new Uint8Array(await file.slice(start, end).arrayBuffer());
+    try {
+      return new Uint8Array(await file.slice(start, end).arrayBuffer());
+    } catch (error) {
+      if (!(error.name in refusals)) throw error;
+      core._cw_io_message(refusals[error.name]);
+      throw new Error(resultText());
+    }
   }
   // Runs a load of the binding until it needs no more bytes; 0 or 3 when
   // done, a failure thrown with the core's message.

@@ -29,6 +29,7 @@
     const count = core._cw_entry_count(0);
     if (noSettingsName !== undefined) {
       m1.value = '';
+      marks.replaceChildren();
       state.display = null;
       const line = coreStatus((size) => core._cw_no_settings_status(0, size), noSettingsName);
       lb1.dataset.placeholder = line;
@@ -74,15 +75,28 @@
     m1.focus();
     m1.setSelectionRange(start, Math.min(start + length, m1.value.length));
     lb1.focus();
+    showSelection();
     core._cw_status(0, index);
     setStatus(resultText());
   }
+  // The left pane shows its selection also while the list has the focus, as
+  // the window's pane does: a copy of its text behind it marks the range.
+  const marks = $('m1-marks');
+  function showSelection() {
+    const mark = document.createElement('mark');
+    mark.textContent = m1.value.slice(m1.selectionStart, m1.selectionEnd);
+    marks.replaceChildren(m1.value.slice(0, m1.selectionStart), mark, m1.value.slice(m1.selectionEnd) + '\n');
+    marks.scrollTop = m1.scrollTop;
+  }
+  m1.addEventListener('scroll', () => { marks.scrollTop = m1.scrollTop; });
+  m1.addEventListener('input', () => marks.replaceChildren());
   async function openFile(file) {
     state.origin = 'file';
     state.file = file;
     state.name = file.name;
     document.title = $('caption').textContent = state.base + ' - ' + file.name;
     m1.value = '';
+    marks.replaceChildren();
     await busy(async () => {
       try {
         await loadFile(0, file, file.name);
@@ -158,7 +172,7 @@
   }
 
   // ---- the compare table ----
-  const marks = { same: '', changed: '*', only_a: '-', only_b: '+' };
+  const compareMarks = { same: '', changed: '*', only_a: '-', only_b: '+' };
   async function compareWith(file) {
     await busy(async () => {
       try {
@@ -179,7 +193,7 @@
     const body = [];
     for (let i = 0; i < compared.length; i += 4) {
       const [status, key, valueA, valueB] = compared.slice(i, i + 4);
-      const tr = row('td', [marks[status], key, valueA, valueB]);
+      const tr = row('td', [compareMarks[status], key, valueA, valueB]);
       if (status !== 'same') tr.className = 'differs';
       body.push(tr);
     }

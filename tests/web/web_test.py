@@ -254,6 +254,21 @@ class WebPage(unittest.TestCase):
         _, out, _ = cli("--paste", "--format", "json", stdin=pasted.encode())
         self.assertEqual(self.page.entries(), json_items(out))
 
+    def test_a_file_gone_before_sort_list_rereads_it_is_said_in_the_page(self):
+        path = os.path.join(self.temp, "gone.264")
+        shutil.copy(os.path.join(FIXTURES, "x264-slow.264"), path)
+        self.page.drop(path)
+        shown = self.page.entries()
+        os.remove(path)
+        before = self.page.loads()
+        self.page.js("document.getElementById('SortList1').click()")
+        self.page.settle(before)
+        self.assertEqual(self.page.error(), "File not found.")
+        self.assertEqual(self.page.text("status"), "Could not read gone.264: File not found")
+        self.assertEqual(self.page.js("return document.title"), "Corvalin 0.5 - gone.264")
+        self.assertEqual(self.page.js("return document.getElementById('m1').value"), "")
+        self.assertEqual(sorted(self.page.entries()), sorted(shown), "the list keeps the entries it had")
+
     def test_two_files_dropped_give_the_compare_table(self):
         a, b = os.path.join(FIXTURES, "x264-medium.264"), os.path.join(FIXTURES, "x264-slow.264")
         self.page.drop(a, b)
