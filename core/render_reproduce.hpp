@@ -3,6 +3,7 @@
 // commands put on the clipboard, so that both give the same bytes.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,10 +20,10 @@ namespace corvalin {
 inline constexpr std::string_view neither_x264_nor_x265 = "neither x264 nor x265 settings";
 
 // The forms by their names on the command line.
-inline const std::vector<std::pair<std::string, ReproduceForm>> reproduce_form_names{
-    {"encoder", ReproduceForm::encoder},
-    {"ffmpeg", ReproduceForm::ffmpeg},
-    {"handbrake", ReproduceForm::handbrake}};
+inline constexpr std::array<std::pair<std::string_view, ReproduceForm>, 3> reproduce_form_names{
+    {{"encoder", ReproduceForm::encoder},
+     {"ffmpeg", ReproduceForm::ffmpeg},
+     {"handbrake", ReproduceForm::handbrake}}};
 
 // The reproduction of the settings in their written order (the sort state
 // does not count), with a file's stream facts.

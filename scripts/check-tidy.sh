@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Fails on any clang-tidy finding (the checks of .clang-tidy, every one an
 # error) in the project's C++ files: production code, tests, benchmarks and
-# fuzz targets as the Linux build compiles them, and what only the Windows
-# build compiles (the Win32 backend and its tests) as the 64-bit cross build
-# does.
+# fuzz targets as the Linux build compiles them, what only the Windows build
+# compiles (the Win32 backend and its tests) as the 64-bit cross build does,
+# and the browser page's binding as emscripten compiles it.
 #   scripts/check-tidy.sh            every file
 #   scripts/check-tidy.sh FILE...    only these; a header is checked through
 #                                    the .cpp files that include it by name
 # As many clang-tidy at once as there are processors, or CORVALIN_TIDY_JOBS.
-# The compile commands come from the 'tidy' preset (build/tidy) and the
-# 'win64' preset (build/tidy-win64), configured here and never built.
+# The compile commands come from the 'tidy' preset (build/tidy), the 'win64'
+# preset (build/tidy-win64) and emcmake (build/tidy-web), configured here and
+# never built.
 # clang-tidy 14 (Debian 12's) is the one the code is clean under; others check
 # differently, so they are refused by name.
 set -euo pipefail
@@ -31,6 +32,10 @@ mapfile -t moc < <(cmake --build "$linux" --target help | sed -n 's|^\.\.\. \(.*
 [[ ${#moc[@]} -eq 0 ]] || cmake --build "$linux" --target "${moc[@]}" >/dev/null
 windows=build/tidy-win64
 cmake --preset win64 -B "$windows" >/dev/null
+web=build/tidy-web
+mkdir -p build
+emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >build/tidy-web.log 2>&1 || { cat build/tidy-web.log >&2; exit 1; }
 
 # The files to check: the project's own sources that the builds compile, each
 # once, as Linux builds it where it does. The layering probe that must not
@@ -46,9 +51,9 @@ mapfile -t wanted < <(
   else
     git ls-files --cached --others --exclude-standard -- '*.cpp'
   fi | sort -u)
-python3 - "$root" "$linux" "$windows" "${wanted[@]}" <<'EOF'
+python3 - "$root" "$linux" "$windows" "$web" "${wanted[@]}" <<'EOF'
 import json, os, sys
-root, linux, windows, wanted = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+root, linux, windows, web, wanted = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
 excluded = {"tests/layering/ui_includes_qwidget.cpp"}
 wanted = {os.path.join(root, f) for f in wanted if f not in excluded}
 def commands(build):
@@ -61,10 +66,14 @@ def write(build, chosen):
 on_linux = commands(linux)
 seen = {c["file"] for c in on_linux}
 on_windows = [c for c in commands(windows) if c["file"] not in seen]
+seen |= {c["file"] for c in on_windows}
+on_web = [c for c in commands(web) if c["file"] not in seen]
 write(linux, on_linux)
 write(windows, on_windows)
+write(web, on_web)
 print(f"check-tidy: {len(on_linux)} files as Linux builds them, "
-      f"{len(on_windows)} as Windows builds them", file=sys.stderr)
+      f"{len(on_windows)} as Windows builds them, {len(on_web)} as emscripten does",
+      file=sys.stderr)
 EOF
 
 # Headers of this repository only, not those that the builds generate.
@@ -76,6 +85,10 @@ folders=$(git ls-files -- '*.hpp' '*.cpp' | sed -n 's|^\([^/.][^/]*\)/.*|\1|p' |
 mingw_cxx=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++ | sort -V | tail -1)
 windows_args=(--target=x86_64-w64-mingw32 -Wno-unknown-warning-option
   "-isystem$mingw_cxx" "-isystem$mingw_cxx/x86_64-w64-mingw32" "-isystem$mingw_cxx/backward")
+# emscripten's em++ is clang with its target and sysroot, which clang-tidy is
+# told of as em++ tells clang.
+web_args=(--target=wasm32-unknown-emscripten "--sysroot=$(em-config CACHE)/sysroot" -DEMSCRIPTEN
+  -D_LIBCPP_ABI_VERSION=2 -fignore-exceptions)
 
 status=0
 check() {  # BUILD [EXTRA-COMPILER-ARGUMENT...]
@@ -89,14 +102,15 @@ check() {  # BUILD [EXTRA-COMPILER-ARGUMENT...]
   # The findings with their lines, without the commands and the counts of
   # warnings that clang-tidy also prints.
   sed 's/\x1b\[[0-9;]*m//g' "$build/checked/findings.log" |
-    grep -v -E '^(clang-tidy-[0-9]+ |[0-9]+ warnings?( and [0-9]+ errors?)? generated|Suppressed [0-9]+ warnings|Use -header-filter|Running clang-tidy|Enabled checks:)' ||
+    grep -a -v -E '^(clang-tidy-[0-9]+ |[0-9]+ warnings?( and [0-9]+ errors?)? generated|Suppressed [0-9]+ warnings|Use -header-filter|Running clang-tidy|Enabled checks:)' ||
     true
 }
 check "$linux"
 check "$windows" "${windows_args[@]}"
+check "$web" "${web_args[@]}"
 if [[ $status -ne 0 ]]; then
   echo "check-tidy: findings above (all the output: $linux/checked/findings.log," \
-    "$windows/checked/findings.log)" >&2
+    "$windows/checked/findings.log, $web/checked/findings.log)" >&2
   exit 1
 fi
 echo "check-tidy: no findings"
