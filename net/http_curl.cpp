@@ -99,8 +99,19 @@ class CurlTransport final : public RangeTransport {
     error_[0] = '\0';
     const CURLcode code = curl_easy_perform(easy_);
     if (code == CURLE_ABORTED_BY_CALLBACK || stopped()) throw FetchError(stopped_transfer);
+    // What libcurl says of an answer whose head is broken names its own
+    // limits ("Out of memory") or a redirect: said as what the server did.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && !response.has_status()) {
+      throw FetchError(std::string(not_http));
+    }
+    if (code == CURLE_OUT_OF_MEMORY && response.has_status() && !response.headers_ended()) {
+      throw FetchError(std::string(header_line_too_long));
+    }
     if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && response.ended_early())) {
       throw FetchError(failure(code));
+    }
+    if (!response.headers_ended()) {
+      throw FetchError(std::string(response.has_status() ? headers_cut : not_http));
     }
     RangeAnswer answer = response.answer();
     follow_redirects_once();

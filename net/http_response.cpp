@@ -76,6 +76,8 @@ void HttpResponse::header_line(std::string_view line) {
   if (line.size() > 5 && equal_folded(line.substr(0, 5), "HTTP/")) {
     // "HTTP/1.1 206 Partial Content", "HTTP/2 206"
     status_ = 0;
+    status_seen_ = true;
+    headers_ended_ = false;
     reason_.clear();
     range_.reset();
     body_.clear();
@@ -86,6 +88,10 @@ void HttpResponse::header_line(std::string_view line) {
       status_ = static_cast<long>(*code);
       reason_ = std::string(trimmed(rest.substr(3)));
     }
+    return;
+  }
+  if (line.empty()) {
+    headers_ended_ = status_seen_;
     return;
   }
   const std::size_t colon = line.find(':');

@@ -27,6 +27,13 @@ struct ContentRange {
 // nullopt for anything else.
 [[nodiscard]] std::optional<ContentRange> parse_content_range(std::string_view value);
 
+// What a transport says of an answer whose head is not HTTP's: no status
+// line at all, a header line longer than the transport takes, the connection
+// closed in the middle of the headers.
+inline constexpr std::string_view not_http = "the server's answer is not HTTP";
+inline constexpr std::string_view header_line_too_long = "header line too long";
+inline constexpr std::string_view headers_cut = "the connection closed before the headers ended";
+
 class HttpResponse {
  public:
   // For a request of `count` bytes from `offset`: a range answer keeps at
@@ -44,6 +51,10 @@ class HttpResponse {
   // transfer so reports an error of its own, which is none.
   [[nodiscard]] bool ended_early() const { return ended_early_; }
 
+  // Whether a status line came, and the empty line that ends its headers.
+  [[nodiscard]] bool has_status() const { return status_seen_; }
+  [[nodiscard]] bool headers_ended() const { return headers_ended_; }
+
   // The answer, once the transfer has ended without a transport error.
   // Throws FetchError for a status other than 200, 206 and 416, naming it.
   [[nodiscard]] RangeAnswer answer();
@@ -55,6 +66,8 @@ class HttpResponse {
   std::uint64_t count_;
   std::uint64_t limit_;
   long status_ = 0;
+  bool status_seen_ = false;
+  bool headers_ended_ = false;
   std::string reason_;
   std::optional<ContentRange> range_;
   std::string body_;

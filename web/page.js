@@ -212,10 +212,11 @@
   }
 
   // ---- the sheet ----
-  const sheet = { column: -1, ascending: true, rows: [], kinds: '' };
+  const sheet = { column: -1, ascending: true, rows: [], files: [] };
   async function openSheet(files, title) {
     state.sheetStop = false;
     sheet.rows = [];
+    sheet.files = [];
     core._cw_sheet_clear();
     core._cw_sheet_heading();
     const heading = cells(result());
@@ -244,6 +245,7 @@
           if (answer === 3) { skipped++; continue; }
           counted++;
           sheet.rows.push(cells(result()));
+          sheet.files.push(file);
           showSheet();
         } catch (error) { failed++; }
         say('Reading: ');
@@ -264,18 +266,33 @@
     const [size] = put($('Edit1').value);
     core._cw_sheet_view(size, sheet.column, sheet.ascending ? 1 : 0);
     const shown = indexes();
-    $('lv-sheet').replaceChildren(...shown.map((i) => row('td', sheet.rows[i])));
+    $('lv-sheet').replaceChildren(...shown.map((i) => {
+      const tr = row('td', sheet.rows[i]);
+      tr.tabIndex = -1;
+      tr.dataset.row = i;
+      return tr;
+    }));
   }
   function copySheet() { core._cw_sheet_text(); return copy(result()); }
 
   // ---- drops and pickers ----
-  async function dropped(transfer) {
+  // Enter or a double-click on a sheet's row opens its file in the main window.
+  function openRow(event) {
+    const tr = event.target.closest('tr[data-row]');
+    if (tr) openFile(sheet.files[Number(tr.dataset.row)]);
+  }
+  $('lv-sheet').addEventListener('dblclick', openRow);
+  $('lv-sheet').addEventListener('keydown', (event) => { if (event.key === 'Enter') openRow(event); });
+  $('lv-sheet').addEventListener('click', (event) => { const tr = event.target.closest('tr'); if (tr) tr.focus(); });
+  async function dropped(transfer, target) {
     const entries = [...(transfer.items || [])].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
     if (entries.length === 1 && entries[0].isDirectory) {
       return openSheet(await walkEntry(entries[0]), entries[0].name);
     }
     const files = [...transfer.files];
     if (files.length === 0) return;
+    // A file dropped on the compare table is the other side, as on the window's.
+    if (target && target.closest('#compare') && !$('compare').hidden) return compareWith(files[0]);
     await openFile(files[0]);
     if (files.length === 2) await compareWith(files[1]);
   }
@@ -380,7 +397,7 @@
   $('about-ok').addEventListener('click', () => $('about').close());
   for (const target of [document.body]) {
     target.addEventListener('dragover', (event) => { event.preventDefault(); event.dataTransfer.dropEffect = 'copy'; });
-    target.addEventListener('drop', (event) => { event.preventDefault(); dropped(event.dataTransfer); });
+    target.addEventListener('drop', (event) => { event.preventDefault(); dropped(event.dataTransfer, event.target); });
   }
 
   // What the browser tests and the benchmark read.

@@ -15,6 +15,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -221,6 +222,38 @@ class UrlTest(unittest.TestCase):
                 self.assertEqual(diff.returncode, 2)
         # The file was never asked for.
         self.assertNotIn("/etc/passwd", json.dumps(self.server.requests()))
+
+    def test_an_answer_whose_head_is_not_http_is_named(self):
+        """A server that answers in another protocol, with a header line of
+        megabytes, or closes in the middle of its headers: each said as such."""
+        answers = {
+            "not HTTP": (b"SSH-2.0-OpenSSH_9.2\r\n" + b"x" * 100, "the server's answer is not HTTP"),
+            "a 10 MB header line": (b"HTTP/1.1 200 OK\r\nX-Big: " + b"a" * 10_000_000 + b"\r\n\r\n",
+                                    "header line too long"),
+            "headers cut": (b"HTTP/1.1 200 OK\r\nContent-Type: vid",
+                            "the connection closed before the headers ended"),
+        }
+        for name, (answer, message) in answers.items():
+            with self.subTest(name), socket.socket() as listener:
+                listener.bind(("127.0.0.1", 0))
+                listener.listen(4)
+
+                def serve():
+                    try:
+                        connection, _ = listener.accept()
+                        with connection:
+                            connection.recv(65536)
+                            connection.sendall(answer)
+                    except OSError:  # the client hung up first
+                        pass
+
+                server = threading.Thread(target=serve)
+                server.start()
+                url = f"http://127.0.0.1:{listener.getsockname()[1]}/x.mkv"
+                result = run("--timeout", "10", url)
+                server.join()
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), f"corvalin-cli: {url}: {message}\n")
 
     def test_redirects_are_followed_up_to_five(self):
         self.assertSameAsLocal([], [self.url("/redirect/4/files/x265-default.mkv")],

@@ -282,6 +282,16 @@ class WebPage(unittest.TestCase):
         bold = self.page.js("return [...document.querySelectorAll('#lv-compare tr.differs')].length")
         self.assertEqual(bold, sum(1 for row in expected if row[0]))
         self.assertTrue(any(row[0] == "*" for row in expected))
+        # A file dropped on the compare table takes the other side's place.
+        self.page.js("document.getElementById('test-files').value = ''")
+        self.driver.find_element(By.ID, "test-files").send_keys(os.path.join(FIXTURES, "x264-10bit.264"))
+        before = self.page.loads()
+        self.page.js("""const dt = new DataTransfer(); dt.items.add(document.getElementById('test-files').files[0]);
+                        document.getElementById('lv-compare').dispatchEvent(
+                          new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));""")
+        self.page.settle(before)
+        self.assertEqual(self.page.text("compare-caption"), "Compare - x264-medium.264 / x264-10bit.264")
+        self.page.drop(a, b)
         for only, options in ((False, ["--all"]), (True, [])):
             self.page.js("const c = document.getElementById('cb1'); if (c.checked !== arguments[0]) c.click()", only)
             _, out, _ = cli("--diff", *options, "--format", "excel", "x264-medium.264", "x264-slow.264", cwd=FIXTURES)
@@ -317,6 +327,14 @@ class WebPage(unittest.TestCase):
                      "e.dispatchEvent(new Event('input'))")
         kept = self.page.copied("Button1").split(b"\r\n")[1:-1]
         self.assertEqual(len(kept), sum(1 for row in rows if b"x265" in row.lower()))
+        # Enter on a row opens its file in the main window.
+        first = self.driver.find_element(By.CSS_SELECTOR, "#lv-sheet tr")
+        name = os.path.basename(first.find_elements(By.TAG_NAME, "td")[0].text)
+        before = self.page.loads()
+        first.click()
+        first.send_keys(Keys.ENTER)
+        self.page.settle(before)
+        self.assertEqual(self.page.js("return document.title"), "Corvalin 0.5 - " + name)
 
     def test_stop_ends_the_sheet_early(self):
         # Many files in memory, so that Stop comes while the sheet reads.
