@@ -57,6 +57,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   # A test program under Wine has, rarely, stopped at its exit after every
   # test in it passed (the process never ends); such a run is tried once more.
   ctest --preset win64 -j"$1" --timeout 120 --repeat until-pass:2
+  # The sheet window on a screen of 144 dpi, where its 96 dpi size of 900
+  # pixels is wider than the virtual screen: it opens within the work area.
+  echo "::: sheet window at 144 dpi"
+  wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  timeout 120 wine build/win64/tests/window/window_behaviour_test.exe --gtest_filter="SheetWindow.*"
+  wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   # The window fill time beside unit1_bench'"'"'s figures for the Qt window.
   echo "::: window fill benchmark"
   timeout 120 wine build/win64/tests/win32/win32_fill_bench.exe
