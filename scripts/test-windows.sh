@@ -21,17 +21,23 @@ cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j"$jobs"
 
 # Only the system's own DLLs: the runtime is linked in.
-echo "::: imports of Corvalin.exe"
+echo "::: imports of Corvalin.exe and corvalin-cli.exe"
 system_dlls='^(KERNEL32|USER32|GDI32|SHELL32|COMCTL32|comdlg32|ole32|WINHTTP|msvcrt)\.dll$'
-for target in i686:win32 x86_64:win64; do
-  exe="build/${target#*:}/ui/Corvalin.exe"
-  dlls=$("${target%%:*}-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+for target in i686:win32:ui/Corvalin x86_64:win64:ui/Corvalin i686:win32:cli/corvalin-cli \
+  x86_64:win64:cli/corvalin-cli; do
+  arch=${target%%:*}
+  rest=${target#*:}
+  exe="build/${rest%%:*}/${rest#*:}.exe"
+  dlls=$("$arch-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
   echo "$exe ($(stat -c %s "$exe") bytes): $(echo $dlls)"
   if echo "$dlls" | grep -Evi "$system_dlls" >/dev/null; then
     echo "test-windows: $exe imports more than the system's DLLs" >&2
     exit 1
   fi
 done
+
+scripts/check-windows-imports.sh build/win32/ui/Corvalin.exe build/win64/ui/Corvalin.exe \
+  build/win32/cli/corvalin-cli.exe build/win64/cli/corvalin-cli.exe
 
 echo "::: tests under Wine (win64)"
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-wine.XXXXXX")
