@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+
+#include "cli/console_win32.hpp"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,6 +77,9 @@ void StandardOutput::flush() {
 }
 
 void StandardOutput::write_through(std::string_view bytes) {
+#ifdef _WIN32
+  if (write_to_console(bytes)) return;
+#endif
   while (!bytes.empty()) {
     const long written = write_some(bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;

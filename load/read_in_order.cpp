@@ -49,9 +49,10 @@ bool stopped(const ReadOptions& options) {
 // claim the next) and once per run of finished jobs by the caller. Idle
 // workers and the caller sleep on condition variables.
 //
-// The caller reads the job at the head of the line itself when no worker
-// has taken it, and workers are woken only when files are slow: when a read
-// of its own took the caller long, or it has to wait for a worker's. Files
+// The caller, while the head of the line is not done, reads the first job no
+// worker has taken itself, and workers are woken only when files are slow:
+// when a read of its own took the caller long, or it has to wait for a
+// worker's. Files
 // from the page cache are read in microseconds, less than it takes to wake a
 // thread, so a pool that woke its workers for them cost several times the
 // CPU time of one thread (64 threads on 15 processors: 3.4 times) and was
@@ -95,19 +96,25 @@ class Pool {
   std::size_t wait(std::size_t seq) {
     std::unique_lock lock(mutex_);
     while (!ready_[seq % slots_.size()]) {
-      if (claimed_ == seq) {
-        // Nobody has taken it: read it here rather than wait for a worker.
-        ++claimed_;
+      if (claimed_ < submitted_) {
+        // The first job nobody has taken (the head itself, or one behind the
+        // head a worker reads): read here rather than wait.
+        const std::size_t next = claimed_++;
         lock.unlock();
         const auto start = std::chrono::steady_clock::now();
-        read_job(slots_[seq % slots_.size()], options_, prepare_, threads_.size());
-        const bool slow = std::chrono::steady_clock::now() - start > slow_read;
+        read_job(slots_[next % slots_.size()], options_, prepare_, threads_.size());
+        const auto now = std::chrono::steady_clock::now();
+        if (options_.tick && now - ticked_ >= std::chrono::milliseconds(200)) {
+          ticked_ = now;
+          options_.tick(false);
+        }
         lock.lock();
-        ready_[seq % slots_.size()] = 1;
-        if (slow) want_one_more();
+        ready_[next % slots_.size()] = 1;
+        if (now - start > slow_read) want_one_more();
         continue;
       }
-      // A worker reads it: when that is slow, one more for the jobs after it.
+      // Every job is taken and a worker reads the head: when that is slow,
+      // one more for the jobs to come.
       waiting_for_ = seq;
       const auto start = std::chrono::steady_clock::now();
       const bool timed_out =
@@ -184,6 +191,7 @@ class Pool {
   std::size_t claimed_ = 0;
   std::size_t idle_ = 0;
   std::size_t waking_ = 0;  // notified, not yet awake
+  std::chrono::steady_clock::time_point ticked_ = std::chrono::steady_clock::now();
   std::size_t wanted_ = 0;  // workers to keep awake while there are jobs
   std::size_t waiting_for_ = no_one;
   bool stopping_ = false;

@@ -21,17 +21,23 @@ cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j"$jobs"
 
 # Only the system's own DLLs: the runtime is linked in.
-echo "::: imports of Corvalin.exe"
+echo "::: imports of Corvalin.exe and corvalin-cli.exe"
 system_dlls='^(KERNEL32|USER32|GDI32|SHELL32|COMCTL32|comdlg32|ole32|WINHTTP|msvcrt)\.dll$'
-for target in i686:win32 x86_64:win64; do
-  exe="build/${target#*:}/ui/Corvalin.exe"
-  dlls=$("${target%%:*}-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+for target in i686:win32:ui/Corvalin x86_64:win64:ui/Corvalin i686:win32:cli/corvalin-cli \
+  x86_64:win64:cli/corvalin-cli; do
+  arch=${target%%:*}
+  rest=${target#*:}
+  exe="build/${rest%%:*}/${rest#*:}.exe"
+  dlls=$("$arch-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
   echo "$exe ($(stat -c %s "$exe") bytes): $(echo $dlls)"
   if echo "$dlls" | grep -Evi "$system_dlls" >/dev/null; then
     echo "test-windows: $exe imports more than the system's DLLs" >&2
     exit 1
   fi
 done
+
+scripts/check-windows-imports.sh build/win32/ui/Corvalin.exe build/win64/ui/Corvalin.exe \
+  build/win32/cli/corvalin-cli.exe build/win64/cli/corvalin-cli.exe
 
 echo "::: tests under Wine (win64)"
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-wine.XXXXXX")
@@ -57,6 +63,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   # A test program under Wine has, rarely, stopped at its exit after every
   # test in it passed (the process never ends); such a run is tried once more.
   ctest --preset win64 -j"$1" --timeout 120 --repeat until-pass:2
+  # The sheet window on a screen of 144 dpi, where its 96 dpi size of 900
+  # pixels is wider than the virtual screen: it opens within the work area.
+  echo "::: sheet window at 144 dpi"
+  wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  timeout 120 wine build/win64/tests/window/window_behaviour_test.exe --gtest_filter="SheetWindow.*"
+  wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   # The window fill time beside unit1_bench'"'"'s figures for the Qt window.
   echo "::: window fill benchmark"
   timeout 120 wine build/win64/tests/win32/win32_fill_bench.exe

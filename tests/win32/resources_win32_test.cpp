@@ -65,10 +65,10 @@ TEST_F(ProgramFile, IconHoldsTheFourSizes) {
   EXPECT_EQ(widths, (std::vector<int>{16, 32, 48, 256}));
 }
 
-TEST_F(ProgramFile, ManifestAsksForThemedControlsNoElevationAndDpiAwareness) {
+TEST_F(ProgramFile, ManifestAsksForThemedControlsNoElevationDpiAwarenessAndLongPaths) {
   const std::string_view manifest = resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
   for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
-                           "level=\"asInvoker\"", ">true</dpiAware>"}) {
+                           "level=\"asInvoker\"", ">true</dpiAware>", ">true</longPathAware>"}) {
     SCOPED_TRACE(part);
     EXPECT_NE(manifest.find(part), std::string_view::npos);
   }

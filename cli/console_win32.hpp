@@ -1,0 +1,15 @@
+// Standard output on a Windows console: the console shows UTF-16, whatever
+// its code page, so the UTF-8 text is written to it as that (WriteConsoleW);
+// bytes that are not UTF-8 show as their Latin-1 characters (core/utf16.hpp).
+// Files and pipes get the bytes as they are, as on Linux.
+#pragma once
+
+#include <string_view>
+
+namespace corvalin::cli {
+
+// False, having written nothing, when standard output is no console. A
+// character cut between two calls is held back until its end comes.
+bool write_to_console(std::string_view bytes);
+
+}  // namespace corvalin::cli
