@@ -28,6 +28,7 @@ std::optional<std::vector<std::string>> arguments(int argc, char** argv) {
   LPWSTR* const wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (!wide) return std::vector<std::string>(argv, argv + argc);
   std::vector<std::string> given;
+  given.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) given.push_back(from_wide(wide[i]));
   ::LocalFree(wide);
   return given;
