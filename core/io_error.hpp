@@ -27,6 +27,9 @@ inline constexpr int io_device = 1117;
 class IoError : public std::runtime_error {
  public:
   explicit IoError(int code) : std::runtime_error(io_error_message(code)), code_(code) {}
+  // The code, with a message that says what happened where the code's own
+  // would mislead ("is a FIFO" rather than "File access denied").
+  IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
   [[nodiscard]] int code() const noexcept { return code_; }
 
  private:

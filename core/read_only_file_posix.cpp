@@ -52,11 +52,17 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer. The file type is
   // checked on the open descriptor, so nothing can swap the file in between.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw IoError(code_for(errno, path));
+  if (fd < 0) {
+    if (errno == ELOOP) throw IoError(io_code::invalid_filename, "symbolic link loop");
+    throw IoError(code_for(errno, path));
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw IoError(io_code::access_denied);
+    // The window's code for each, and what the file is.
+    if (S_ISFIFO(info.st_mode)) throw IoError(io_code::access_denied, "is a FIFO");
+    if (S_ISDIR(info.st_mode)) throw IoError(io_code::access_denied, "is a folder (use -r)");
+    throw IoError(io_code::access_denied, "is not a regular file");
   }
   handle_ = fd;
   size_ = static_cast<std::uint64_t>(info.st_size);

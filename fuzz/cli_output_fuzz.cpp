@@ -219,7 +219,8 @@ void check_compare_formats(std::span<const std::string_view> entries, std::strin
   check_rows(corvalin::lined_up_as_table(corvalin::line_up(sources), names), 4);
 }
 
-// --explain's lines: the heading, one unescaping to each changed entry, the count.
+// --explain's lines: the heading, one unescaping to each changed entry, the
+// count, then the preset data's name when a table was matched.
 void check_explanation(std::string_view text, std::span<const std::string_view> entries) {
   const corvalin::Explanation explanation = corvalin::explain(text, entries);
   const std::string lines_text = corvalin::explanation_text(explanation, entries);
@@ -229,7 +230,14 @@ void check_explanation(std::string_view text, std::span<const std::string_view> 
     FUZZ_CHECK(lines.size() == 1);
     return;
   }
-  FUZZ_CHECK(lines.size() == explanation.changed.size() + 2);
+  const bool named = !explanation.data_name.empty();
+  FUZZ_CHECK(lines.size() == explanation.changed.size() + 2 + (named ? 1 : 0));
+  const std::size_t count_line = explanation.changed.size() + 1;
+  FUZZ_CHECK(lines[count_line] ==
+             std::to_string(explanation.context_count) +
+                 (explanation.context_count == 1 ? " context parameter" : " context parameters") +
+                 " left out");
+  if (named) FUZZ_CHECK(lines[count_line + 1] == "preset data: " + explanation.data_name);
   for (std::size_t i = 0; i < explanation.changed.size(); ++i) {
     const auto bytes = corvalin::unescaped(lines[i + 1]);
     FUZZ_CHECK(bytes.has_value());

@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string padded;
     check_walk(excel, entries, [&padded](std::string_view entry, std::string& out) {
       const Row row = row_of(entry, padded);
-      out.append(row.name);
+      out.append(corvalin::reference::guarded(std::string(row.name)));
       out.push_back('\t');
-      out.append(row.value.empty() ? " " : row.value);
+      out.append(corvalin::reference::guarded(std::string(row.value.empty() ? " " : row.value)));
       out.push_back('\r');
     });
     check_walk(param, entries, [&padded](std::string_view entry, std::string& out) {

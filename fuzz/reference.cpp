@@ -154,13 +154,75 @@ Row split(std::string item, bool as_excel) {
   return {left(item, e - 1), mid(item, e + 1, as_excel ? s : s - 1)};
 }
 
+// Whether the text, spaces at its end taken off, is a number: an optional
+// sign, then digits with at most one point among them (at least one digit),
+// then optionally E or e, an optional sign and at least one digit.
+bool is_number(std::string text) {
+  while (byte_at(text, length(text)) == ' ') text = left(text, length(text) - 1);
+  if (byte_at(text, 1) == '+' || byte_at(text, 1) == '-') erase(text, 1, 1);
+  Pos e = find("e", text);
+  if (e == 0) e = find("E", text);
+  const std::string mantissa = e == 0 ? text : left(text, e - 1);
+  std::string exponent = e == 0 ? "" : mid(text, e + 1, length(text));
+  Pos digits = 0;
+  Pos points = 0;
+  for (Pos p = 1; p <= length(mantissa); ++p) {
+    const char c = byte_at(mantissa, p);
+    if (c == '.') {
+      ++points;
+    } else if (c >= '0' && c <= '9') {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || points > 1) return false;
+  if (e == 0) return true;
+  if (byte_at(exponent, 1) == '+' || byte_at(exponent, 1) == '-') erase(exponent, 1, 1);
+  if (exponent.empty()) return false;
+  for (Pos p = 1; p <= length(exponent); ++p) {
+    if (byte_at(exponent, p) < '0' || byte_at(exponent, p) > '9') return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// A spreadsheet cell as written: each piece up to and with a TAB, CR or LF is
+// a cell of its own; one that starts with = @ TAB CR or an apostrophe gets an
+// apostrophe in front, and so does one that starts with + or - unless its
+// text before the break is a number or the sign alone with spaces behind it.
+std::string guarded(std::string cell) {
+  std::string result;
+  while (!cell.empty()) {
+    Pos end = 1;
+    while (end < length(cell) && byte_at(cell, end) != '\t' && byte_at(cell, end) != '\r' &&
+           byte_at(cell, end) != '\n') {
+      ++end;
+    }
+    const std::string piece = left(cell, end);
+    erase(cell, 1, end);
+    const char first = byte_at(piece, 1);
+    std::string text = piece;
+    const char last = byte_at(text, length(text));
+    if (last == '\t' || last == '\r' || last == '\n') text = left(text, length(text) - 1);
+    bool guard = first == '=' || first == '@' || first == '\t' || first == '\r' || first == '\'';
+    if (first == '+' || first == '-') {
+      std::string rest = mid(text, 2, length(text));
+      while (byte_at(rest, 1) == ' ') erase(rest, 1, 1);
+      guard = !rest.empty() && !is_number(text);
+    }
+    if (guard) result += "'";
+    result += piece;
+  }
+  return result;
+}
 
 std::string items_as_excel(const std::vector<std::string>& entries) {
   std::string result;
   for (const std::string& entry : entries) {
     const Row row = split(entry, true);
-    result += row.name + "\t" + row.value + "\r";
+    result += guarded(row.name) + "\t" + guarded(row.value) + "\r";
   }
   return result;
 }

@@ -34,6 +34,9 @@ std::string re_parse2(std::string text);
 // one that ends in a space.
 std::string items_as_text(const std::vector<std::string>& entries);
 std::string items_as_excel(const std::vector<std::string>& entries);
+// A cell of a spreadsheet text behind the apostrophe that keeps it from being
+// evaluated, where it needs one; each part behind a TAB, CR or LF is a cell too.
+std::string guarded(std::string cell);
 std::string items_as_param(const std::vector<std::string>& entries);
 
 }  // namespace corvalin::reference

@@ -46,11 +46,16 @@ if [[ "${1:-}" == --inside-x ]]; then
   [[ -n "$keys_before" ]] || fail "reg export gave no keys"
 
   echo "::: install silently"
-  wine "$setup" /S
-  for file in Corvalin.exe README.txt LICENSE.txt Uninstall.exe; do
+  path_before=$(registry_value 'HKCU\Environment' Path || true)
+  wine "$setup" /S /ADDTOPATH
+  for file in Corvalin.exe corvalin-cli.exe README.txt LICENSE.txt Uninstall.exe; do
     [[ -f "$dir/$file" ]] || fail "the installer put no $file in $windows_dir"
   done
   cmp "$dir/Corvalin.exe" "$built_exe" || fail "the installed Corvalin.exe is not the build's"
+  registry_value 'HKCU\Environment' Path | grep -qiF "$windows_dir" ||
+    fail "/ADDTOPATH left $windows_dir off the user's PATH"
+  wine "$windows_dir\\corvalin-cli.exe" --help >/dev/null ||
+    fail "the installed corvalin-cli.exe does not run"
   [[ -f "$shortcut" ]] || fail "no Start-menu entry"
   grep -q "To uninstall" "$dir/README.txt" || fail "the installed README.txt does not say how to uninstall"
   grep -q "^MIT License" "$dir/LICENSE.txt" || fail "the installed LICENSE.txt is not the MIT licence"
@@ -90,6 +95,8 @@ if [[ "${1:-}" == --inside-x ]]; then
   [[ ! -e "$dir" ]] || fail "$windows_dir is still there: $(ls "$dir")"
   [[ ! -e "$shortcut" ]] || fail "the Start-menu entry is still there"
   ! registry_value "$uninstall_key" DisplayVersion >/dev/null || fail "the Add/Remove Programs entry is still there"
+  [[ "$(registry_value 'HKCU\Environment' Path || true)" == "$path_before" ]] ||
+    fail "the user's PATH is not as before the install"
   ! registry_value 'HKLM\Software\Classes\.mkv\OpenWithProgids' Corvalin.VideoStream >/dev/null ||
     fail ".mkv still offers Corvalin"
   left=$(comm -13 <(echo "$keys_before") <(registry_keys))
@@ -113,12 +120,13 @@ SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH TZ=UTC
 
 for preset in win32 win64; do
-  echo "::: $preset: Corvalin.exe"
+  echo "::: $preset: Corvalin.exe and corvalin-cli.exe"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j"$(nproc)" --target corvalin
+  cmake --build --preset "$preset" -j"$(nproc)" --target corvalin corvalin-cli
 done
 echo "::: the Windows version each program file needs"
-scripts/check-windows-imports.sh build/win32/ui/Corvalin.exe build/win64/ui/Corvalin.exe
+scripts/check-windows-imports.sh build/win32/ui/Corvalin.exe build/win64/ui/Corvalin.exe \
+  build/win32/cli/corvalin-cli.exe build/win64/cli/corvalin-cli.exe
 
 # The README for the portable zip (KIND PORTABLE) or the installer (INSTALLED),
 # with Windows line ends.
@@ -137,18 +145,19 @@ make_packages() {
     local preset=${target%%:*} arch=${target#*:}
     local name="Corvalin-$version-$preset"
     mkdir -p "$stage/$name" "$stage/$name-installed"
-    cp "build/$preset/ui/Corvalin.exe" "$stage/$name/"
+    cp "build/$preset/ui/Corvalin.exe" "build/$preset/cli/corvalin-cli.exe" "$stage/$name/"
     readme PORTABLE >"$stage/$name/README.txt"
     readme INSTALLED >"$stage/$name-installed/README.txt"
     sed 's/$/\r/' LICENSE >"$stage/$name/LICENSE.txt"
     touch -d "@$SOURCE_DATE_EPOCH" "$stage/$name" "$stage/$name"/* "$stage/$name-installed"/*
     # -X: no owner or extra time fields; the files named in a fixed order.
     (cd "$stage" && zip -q -X "$OLDPWD/$to/$name.zip" "$name/" "$name/Corvalin.exe" \
-      "$name/README.txt" "$name/LICENSE.txt")
+      "$name/corvalin-cli.exe" "$name/README.txt" "$name/LICENSE.txt")
 
     local setup_name="Corvalin-$version-setup.exe"
     [[ $arch == x86 ]] || setup_name="Corvalin-$version-$arch-setup.exe"
     makensis -V2 -NOCD -DVERSION="$version" -DARCH="$arch" -DEXE="$stage/$name/Corvalin.exe" \
+      -DCLI_EXE="$stage/$name/corvalin-cli.exe" \
       -DREADME="$stage/$name-installed/README.txt" -DLICENSE="$stage/$name/LICENSE.txt" \
       -DICON=data/windows/corvalin.ico -DOUTFILE="$to/$setup_name" \
       -DWINDOWS_MINIMUM="$windows_minimum" -DWINDOWS_MINIMUM_NAME="$windows_minimum_name" \

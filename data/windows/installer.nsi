@@ -1,10 +1,12 @@
 ; The Windows installer of Corvalin, built by scripts/package-windows.sh:
-;   makensis -DVERSION=0.5 -DARCH=x86|x64 -DEXE=path -DREADME=path
+;   makensis -DVERSION=0.5 -DARCH=x86|x64 -DEXE=path -DCLI_EXE=path -DREADME=path
 ;            -DLICENSE=path -DICON=path -DOUTFILE=path -DWINDOWS_MINIMUM=6.0
 ;            "-DWINDOWS_MINIMUM_NAME=Windows Vista"
 ;            "-DCOPYRIGHT=Copyright (c) 2026 ..., MIT License" installer.nsi
-; Installs Corvalin.exe with its README and its licence (LICENSE.txt) under
-; Program Files, with a Start-menu entry and an uninstaller listed in
+; Installs Corvalin.exe and corvalin-cli.exe with its README and its licence
+; (LICENSE.txt) under Program Files, with a Start-menu entry, on request (the
+; components page, or /ADDTOPATH when silent) the folder on the user's PATH
+; for corvalin-cli, and an uninstaller listed in
 ; Add/Remove Programs, and offers the program under "Open with" for video
 ; streams without taking any default association.
 ; Everything it writes, the uninstaller removes: a registry key it made is
@@ -20,6 +22,7 @@ Unicode true
 !insertmacro Require VERSION
 !insertmacro Require ARCH
 !insertmacro Require EXE
+!insertmacro Require CLI_EXE
 !insertmacro Require README
 !insertmacro Require LICENSE
 !insertmacro Require ICON
@@ -60,6 +63,7 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${APP}.exe"
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -101,6 +105,10 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 !macroend
 
 !include "WinVer.nsh"
+!include "FileFunc.nsh"
+!include "StrFunc.nsh"
+${StrStr}
+${UnStrRep}
 !searchparse "${WINDOWS_MINIMUM}" "" MINIMUM_MAJOR "." MINIMUM_MINOR
 
 Function .onInit
@@ -117,6 +125,7 @@ Function .onInit
     MessageBox MB_ICONSTOP|MB_OK "${APP} ${VERSION} needs ${WINDOWS_MINIMUM_NAME} or later." /SD IDOK
     Abort
   ${EndIf}
+  Call SelectPathFromCommandLine
   SetShellVarContext all
 !if ${ARCH} == x64
   SetRegView 64
@@ -133,6 +142,7 @@ FunctionEnd
 Section "Corvalin"
   SetOutPath "$INSTDIR"
   File "/oname=${APP}.exe" "${EXE}"
+  File "/oname=corvalin-cli.exe" "${CLI_EXE}"
   File "/oname=README.txt" "${README}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -162,8 +172,50 @@ Section "Corvalin"
   !insertmacro NotifyShell
 SectionEnd
 
+; corvalin-cli from any console or script: the folder at the end of the
+; user's own PATH, once; the uninstaller takes it out again.
+Section /o "Add corvalin-cli to my PATH" SEC_PATH
+  ReadRegStr $0 HKCU "Environment" "Path"
+  ${StrStr} $1 ";$0;" ";$INSTDIR;"
+  ${If} $1 == ""
+    ${If} $0 == ""
+      StrCpy $0 "$INSTDIR"
+    ${Else}
+      StrCpy $0 "$0;$INSTDIR"
+    ${EndIf}
+    WriteRegExpandStr HKCU "Environment" "Path" "$0"
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "AddedToPath" 1
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  ${EndIf}
+SectionEnd
+
+; A silent install adds the folder to the PATH when asked with /ADDTOPATH.
+Function SelectPathFromCommandLine
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/ADDTOPATH" $1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${SEC_PATH} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "AddedToPath"
+  ${If} $0 = 1
+    ReadRegStr $0 HKCU "Environment" "Path"
+    ${UnStrRep} $0 ";$0;" ";$INSTDIR;" ";"
+    ; Without the separators put round it above.
+    StrCpy $0 $0 "" 1
+    StrCpy $0 $0 -1
+    ${If} $0 == ""
+      DeleteRegValue HKCU "Environment" "Path"
+    ${Else}
+      WriteRegExpandStr HKCU "Environment" "Path" "$0"
+    ${EndIf}
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  ${EndIf}
   Delete "$INSTDIR\${APP}.exe"
+  Delete "$INSTDIR\corvalin-cli.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"

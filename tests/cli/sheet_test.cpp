@@ -194,7 +194,7 @@ TEST(Walk, SettingsOfEveryFileUnderHeadersAndTheFolderArgumentWithoutR) {
 
   const CliRun folder = run(quoted(root));
   EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "corvalin-cli: " + root + ": File access denied\n");
+  EXPECT_EQ(folder.err, "corvalin-cli: " + root + ": is a folder (use -r)\n");
 }
 
 TEST(Sheet, EveryFormatOfTheFixturesParsesAndAgrees) {

@@ -110,22 +110,28 @@ TEST(Readf, FailuresCarryTheCodeAndItsMessage) {
   const std::string file = write_file(dir / "a.264", at_offset("a\x80"));
   const std::string fifo = (dir / "pipe.264").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string loop = (dir / "loop.264").string();
+  ASSERT_EQ(::symlink("loop.264", loop.c_str()), 0);
+  // The code is the system's, as the window reports it; the message says
+  // what happened where the code's own would send the user the wrong way.
   const struct {
     const char* name;
     std::string path;
     int code;
+    std::string message;
   } cases[] = {
-      {"missing file", (dir / "gone.264").string(), 2},
-      {"missing folder on the way", (dir / "gone" / "a.264").string(), 3},
-      {"file used as a folder", file + "/a.264", 3},
-      {"name too long", (dir / std::string(300, 'n')).string(), 3},
-      {"folder", (dir / "").string(), 5},
-      {"fifo fails instead of blocking", fifo, 5},
-      {"terminal-like device", "/dev/null", 5},
+      {"missing file", (dir / "gone.264").string(), 2, ""},
+      {"missing folder on the way", (dir / "gone" / "a.264").string(), 3, ""},
+      {"file used as a folder", file + "/a.264", 3, ""},
+      {"name too long", (dir / std::string(300, 'n')).string(), 3, ""},
+      {"symbolic link loop", loop, 3, "symbolic link loop"},
+      {"folder", (dir / "").string(), 5, "is a folder (use -r)"},
+      {"fifo fails instead of blocking", fifo, 5, "is a FIFO"},
+      {"terminal-like device", "/dev/null", 5, "is not a regular file"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(corvalin_test::readf_error_code(row.path), row.code);
+    EXPECT_EQ(corvalin_test::readf_error_code(row.path, row.message), row.code);
   }
   EXPECT_EQ(corvalin::io_error_message(5), "File access denied");
   EXPECT_EQ(corvalin::io_error_message(32), "I/O error 32");

@@ -184,21 +184,24 @@ TEST(ListBox, IndexesWithoutAnEntry) {
   EXPECT_EQ(window.list->Count(), 0);
 }
 
-// Text pixels of an entry's row: what the list drew there, darker than its
-// background.
-int text_pixels(::HWND list, int index) {
+// The ink of an entry's row: how much darker than white the list drew it,
+// summed over the row's pixels. Bold strokes carry more ink whatever the
+// font; a count of pixels past a darkness threshold does not hold for every
+// font (Liberation Sans, which Wine takes when it is installed, draws its
+// bold with fewer fully dark pixels than its regular).
+long text_pixels(::HWND list, int index) {
   RECT row;
   ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
   const ::HDC dc = ::GetDC(list);
-  int dark = 0;
+  long ink = 0;
   for (int y = row.top; y < row.bottom; ++y) {
     for (int x = row.left; x < row.right; ++x) {
       const COLORREF pixel = ::GetPixel(dc, x, y);
-      dark += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96;
+      ink += 3 * 255 - (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel));
     }
   }
   ::ReleaseDC(list, dc);
-  return dark;
+  return ink;
 }
 
 TEST(ListBox, MarkedEntriesAreDrawnBoldWithTheirTextUnchanged) {
@@ -216,7 +219,7 @@ TEST(ListBox, MarkedEntriesAreDrawnBoldWithTheirTextUnchanged) {
   window.form->Show();
   ::UpdateWindow(native(window.list->Handle()));
   corvalin_test::pump_messages();
-  const int plain = text_pixels(native(window.list->Handle()), 0);
+  const long plain = text_pixels(native(window.list->Handle()), 0);
   EXPECT_GT(plain, 0);
   EXPECT_GT(text_pixels(native(window.list->Handle()), 1), plain);
 
