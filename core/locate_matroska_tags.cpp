@@ -6,6 +6,7 @@
 // where.
 #include "core/locate_ebml.hpp"
 #include "core/settings_header.hpp"
+#include "core/settings_message.hpp"
 #include "core/tag_settings.hpp"
 
 namespace corvalin::detail {
@@ -79,7 +80,10 @@ void read_simple_tags(EbmlWalker& walker, const Element& parent, Target target, 
       std::optional<SettingsMessage>& slot =
           target == Target::file_or_video ? found.video : found.other;
       if (slot) continue;
-      const std::string_view bytes = walker.string_value(*value, settings_text_limit);
+      // Byte 0 ends a string value; the stop byte ends a settings text
+      // wherever it comes from.
+      const std::string_view bytes =
+          settings_text(walker.string_value(*value, settings_text_limit));
       SettingsMessage message;
       message.text = tag_settings_text(static_name, bytes.substr(0, bytes.find('\0')));
       message.place.encoder = encoder_from_text(message.text);

@@ -186,6 +186,9 @@ TEST(LocateMatroska, FindsTagsThroughTheSeekHeadAndPrefersTheVideos) {
       {"byte 0 ends a value",
        matroska_tags_far(10, false, settings_tag("", "ENCODER_OPTIONS", "--q 1\0--r"s)),
        "ENCODER_OPTIONS tag - options: q=1"},
+      {"the stop byte ends a value, as it ends every settings text",
+       matroska_tags_far(10, false, settings_tag("", "ENCODER_OPTIONS", "--q 1\x80--r")),
+       "ENCODER_OPTIONS tag - options: q=1"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
