@@ -34,6 +34,8 @@ windows=build/tidy-win64
 cmake --preset win64 -B "$windows" >/dev/null
 web=build/tidy-web
 mkdir -p build
+# As scripts/web.sh: Debian's emscripten finds acorn only in Debian's folder.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >build/tidy-web.log 2>&1 || { cat build/tidy-web.log >&2; exit 1; }
 
