@@ -3,6 +3,7 @@
 #include "core/cell_guard.hpp"
 #include "core/line_escape.hpp"
 #include "core/re_parse2.hpp"
+#include "core/stop_check.hpp"
 #include "core/version_forms.hpp"
 
 namespace corvalin {
@@ -12,12 +13,19 @@ enum class Kind { unknown, excel, plain };
 
 // Calls visit for every line that is neither empty nor a lone space, with
 // whether a line end follows it, until it answers false. Lines end at LF,
-// CR LF or CR.
+// CR LF or CR. Looks at `stop` every stop_check_bytes of the text.
 template <typename Visit>
-bool each_line(std::string_view text, Visit visit) {
+bool each_line(std::string_view text, const std::atomic<bool>* stop, Visit visit) {
+  std::size_t checked = 0;  // where `stop` was last looked at
+  const auto check = [&](std::size_t at) {
+    if (at - checked < stop_check_bytes) return;
+    throw_if_stopped(stop);
+    checked = at;
+  };
   for (std::size_t at = 0; at < text.size();) {
+    check(at);
     std::size_t end = at;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') check(++end);
     const std::string_view line = text.substr(at, end - at);
     if (!line.empty() && line != " " && !visit(line, end < text.size())) return false;
     at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
@@ -70,16 +78,32 @@ bool glued(std::string_view front, std::string_view line) {
   return entry_item(item).size() == front.size();
 }
 
+// Whether the text holds a line end, looked for in pieces of stop_check_bytes.
+bool holds_line_end(std::string_view text, const std::atomic<bool>* stop) {
+  for (std::size_t from = 0; from < text.size(); from += stop_check_bytes) {
+    throw_if_stopped(stop);
+    if (text.substr(from, stop_check_bytes).find_first_of("\r\n") != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> entry_lines_settings(std::string_view pasted) {
-  if (pasted.find_first_of("\r\n") == std::string_view::npos) return std::nullopt;
+  return entry_lines_settings(pasted, nullptr);
+}
+
+std::optional<std::string> entry_lines_settings(std::string_view pasted,
+                                                const std::atomic<bool>* stop) {
+  if (!holds_line_end(pasted, stop)) return std::nullopt;
 
   Kind kind = Kind::unknown;
   std::size_t count = 0;
   bool ended = false;  // the first line, by a line end
   bool unescapes = true;
-  const bool shape = each_line(pasted, [&](std::string_view line, bool line_end) {
+  const bool shape = each_line(pasted, stop, [&](std::string_view line, bool line_end) {
     if (count == 0) ended = line_end;
     if (kind == Kind::unknown) {
       kind = line.find('\t') != std::string_view::npos ? Kind::excel : Kind::plain;
@@ -100,7 +124,7 @@ std::optional<std::string> entry_lines_settings(std::string_view pasted) {
   text.reserve(paste_prefix.size() + pasted.size() + 1);
   std::size_t index = 0;
   std::string_view unspaced;  // the line before, when a raw one without its space
-  each_line(pasted, [&](std::string_view line, bool) {
+  each_line(pasted, stop, [&](std::string_view line, bool) {
     if (index++ != 0 && !glued(unspaced, line)) text.push_back(' ');
     unspaced = {};
     if (kind == Kind::excel) {

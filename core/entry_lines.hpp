@@ -22,6 +22,7 @@
 // of this shape, and nor is one line without a line end.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,5 +34,8 @@ namespace corvalin {
 // this shape. "cabac=1\nref=3\n" -> "start=1 cabac=1 ref=3";
 // "ref\t3 \rwpp\t \r" -> "start=1 ref=3 wpp". Linear in the text.
 [[nodiscard]] std::optional<std::string> entry_lines_settings(std::string_view pasted);
+// The same, throwing StopRequested (core/stop_check.hpp) once `stop` is set.
+[[nodiscard]] std::optional<std::string> entry_lines_settings(std::string_view pasted,
+                                                              const std::atomic<bool>* stop);
 
 }  // namespace corvalin

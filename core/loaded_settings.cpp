@@ -10,6 +10,7 @@
 #include "core/inspector_label.hpp"
 #include "core/pane_entry.hpp"
 #include "core/re_parse2.hpp"
+#include "core/stop_check.hpp"
 #include "core/version_forms.hpp"
 
 namespace corvalin {
@@ -79,10 +80,11 @@ void walk_in_order(std::string_view items, Batcher& out) {
 
 // The places of the entries, in parse order: 4 bytes each where the text allows.
 template <typename Place>
-std::vector<Place> item_places(std::string_view items) {
+std::vector<Place> item_places(std::string_view items, StopCheck* check) {
   std::vector<Place> places;
   places.reserve(static_cast<std::size_t>(std::count(items.begin(), items.end(), ' ')));
   for (std::size_t at = 0; at < items.size(); at += entry_item(items.substr(at)).size()) {
+    if (check) (*check)();
     places.push_back(static_cast<Place>(at));
   }
   return places;
@@ -91,7 +93,7 @@ std::vector<Place> item_places(std::string_view items) {
 template <typename Place>
 std::vector<Place> places_in_order(std::string_view items, bool sorted,
                                    StopCheck* check = nullptr) {
-  std::vector<Place> places = item_places<Place>(items);
+  std::vector<Place> places = item_places<Place>(items, check);
   if (sorted) {
     sort_places(std::span(places), [items, check](Place at) {
       if (check) (*check)();
@@ -257,11 +259,28 @@ LoadedSettings load_file(const std::string& path, bool sorted) {
   return load_file(read_settings(path), path, sorted);
 }
 
-LoadedSettings load_paste(std::string_view pasted, bool sorted) {
-  std::optional<std::string> lines = entry_lines_settings(pasted);
-  std::string text = lines ? std::move(*lines) : re_parse2(pasted);
+namespace {
+
+LoadedSettings load_paste(std::string_view pasted, bool sorted, const std::atomic<bool>* stop) {
+  std::optional<std::string> lines = entry_lines_settings(pasted, stop);
+  std::string text = lines ? std::move(*lines) : re_parse2(pasted, stop);
   strip_inspector_label(text);
   return {{LoadedSource::Kind::paste, {}, {}}, std::move(text), sorted};
+}
+
+}  // namespace
+
+LoadedSettings load_paste(std::string_view pasted, bool sorted) {
+  return load_paste(pasted, sorted, nullptr);
+}
+
+std::optional<LoadedSettings> load_paste(std::string_view pasted, bool sorted,
+                                         const std::atomic<bool>& stop) {
+  try {
+    return load_paste(pasted, sorted, &stop);
+  } catch (const StopRequested&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace corvalin

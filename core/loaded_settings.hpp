@@ -127,5 +127,9 @@ class LoadedSettings {
 // Pasted text in any accepted shape (entry_lines_settings, else re_parse2),
 // without a media inspector's label in front (strip_inspector_label).
 [[nodiscard]] LoadedSettings load_paste(std::string_view pasted, bool sorted = false);
+// The same, given up once `stop` is set (from another thread) within a few
+// milliseconds of work: nullopt then.
+[[nodiscard]] std::optional<LoadedSettings> load_paste(std::string_view pasted, bool sorted,
+                                                       const std::atomic<bool>& stop);
 
 }  // namespace corvalin

@@ -3,6 +3,7 @@
 // text for parse().
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,7 @@ static_assert(paste_prefix.size() == cut_without_marker);
 // text then holds "--" anywhere: " --" -> ":--", " " -> "=", ":--" -> " ".
 // re_parse2("--crf 18 --ref 3") == "start=1 crf=18 ref=3". Linear in its size.
 [[nodiscard]] std::string re_parse2(std::string_view pasted);
+// The same, throwing StopRequested (core/stop_check.hpp) once `stop` is set.
+[[nodiscard]] std::string re_parse2(std::string_view pasted, const std::atomic<bool>* stop);
 
 }  // namespace corvalin

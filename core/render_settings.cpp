@@ -43,10 +43,15 @@ std::string batch_text(Format format, std::span<const std::string_view> entries,
   return text;
 }
 
-// The form of all the entries: every entry is a piece of the settings text
-// cut at ASCII bytes, so text when that text is; else each is looked at.
-json::Form items_form(const LoadedSettings& settings) {
-  if (json::form_of(settings.settings_text()) == json::Form::text) return json::Form::text;
+// The form of all the entries: every entry is a piece of the parameter part
+// cut at ASCII bytes, so text when the settings text is and the part starts
+// at a character (without a marker it starts behind 8 bytes, which may cut
+// one: then shown() is not text); else each is looked at.
+json::Form items_form(const LoadedSettings& settings, json::Form display_form) {
+  if (display_form == json::Form::text &&
+      json::form_of(settings.settings_text()) == json::Form::text) {
+    return json::Form::text;
+  }
   json::Form form = json::Form::text;
   settings.for_each_batch([&](std::span<const std::string_view> batch) {
     for (const std::string_view entry : batch) {
@@ -77,7 +82,7 @@ void render_settings(ByteSink& out, const LoadedSettings& settings, Format forma
     // The display text may be most of a paste: out in pieces.
     json::write_chars(out, settings.shown(), display_form);
     head = " \"";
-    form = items_form(settings);
+    form = items_form(settings, display_form);
     object->key("items", form);
     head += '[';
     out.write(head);

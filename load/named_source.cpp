@@ -1,6 +1,7 @@
 #include "load/named_source.hpp"
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "core/dropped_file_name.hpp"
@@ -65,9 +66,11 @@ LoadedSettings load_named(const NamedSource& source, const LoadOptions& options)
 
 LoadedSettings load_pasted_text(std::string_view pasted, const LoadOptions& options) {
   check(options);
-  LoadedSettings loaded = load_paste(pasted, options.sorted);
+  if (!options.stop) return load_paste(pasted, options.sorted);
+  std::optional<LoadedSettings> loaded = load_paste(pasted, options.sorted, *options.stop);
+  if (!loaded) throw Stopped();
   check(options);
-  return loaded;
+  return std::move(*loaded);
 }
 
 LoadedSettings load_pasted(const LoadOptions& options) {

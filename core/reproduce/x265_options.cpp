@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/preset_table.hpp"
 #include "core/reproduce/encoder_options.hpp"
 
 namespace corvalin::reproduce_parts {
@@ -198,8 +199,24 @@ bool decoder_max_rate(Builder& build, const Entry& entry) {
 }
 
 // Read before the preset's value: the same value may still need an option.
-constexpr std::array<KeyRule, 15> derived{{
+// x265 before 3.1 adds 6 to both chroma offsets of a 4:4:4 encode with
+// psy-rd, whatever they were; 3.1 on sets 6 only where both are 0, which the
+// options then give as they are.
+bool chroma_offset(Builder& build, const Entry& entry) {
+  long offset = to_long(entry.value).value_or(0);
+  const auto version = version_number(Encoder::x265, build.out.data_build);
+  if (version && *version < 301 && entry.values["input-csp"] == "3" &&
+      to_double(entry.values["psy-rd"]).value_or(0) != 0) {
+    offset -= 6;
+  }
+  if (offset != 0) build.option(std::string(entry.key), std::to_string(offset));
+  return true;
+}
+
+constexpr std::array<KeyRule, 17> derived{{
     {"total-frames", total_frames},
+    {"cbqpoffs", chroma_offset},
+    {"crqpoffs", chroma_offset},
     {"wpp", wpp},
     {"repeat-headers", only_on},
     {"bitdepth", bitdepth},

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
+
+#include "core/stop_check.hpp"
 
 namespace {
 
@@ -56,3 +59,18 @@ TEST(EntryLines, EachLineIsOneEntry) {
 }
 
 }  // namespace
+
+// The search for line ends and the walk over the lines look at the stop flag
+// every stop_check_bytes; a line end behind the first piece is found all
+// the same.
+TEST(EntryLines, LooksAtItsStopFlagAsItGoes) {
+  const std::string long_line(corvalin::stop_check_bytes + 5, 'a');
+  std::atomic<bool> stop{false};
+  // Compared, not printed: a failure would print the long line.
+  EXPECT_TRUE(corvalin::entry_lines_settings(long_line + "\n", &stop) == "start=1 " + long_line);
+  EXPECT_TRUE(corvalin::entry_lines_settings(long_line, &stop) == std::nullopt);
+  stop = true;
+  EXPECT_THROW((void)corvalin::entry_lines_settings(long_line + "\n", &stop),
+               corvalin::StopRequested);
+  EXPECT_THROW((void)corvalin::entry_lines_settings("ref=3\n", &stop), corvalin::StopRequested);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,4 +99,27 @@ TEST(LoadedSettings, AListingIsGivenUpOnceItsStopIsSet) {
   EXPECT_TRUE(loaded.list_entries(stop));
   EXPECT_EQ(listed(loaded), expected(pasted, true));
   EXPECT_TRUE(loaded.set_sorted(true, stop));  // no change, nothing to do
+}
+
+TEST(LoadedSettings, APasteIsGivenUpOnceItsStopIsSet) {
+  const struct {
+    const char* name;
+    std::string pasted;
+  } cases[] = {
+      {"settings string", many(100'000)},
+      {"one entry per line", "cabac=1\nref=3\n"},
+      {"command line", "--preset slow --crf 18"},
+      {"a few bytes", "a"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(corvalin::load_paste(row.pasted, false, stop).has_value());
+    stop = false;
+    const std::optional<corvalin::LoadedSettings> loaded =
+        corvalin::load_paste(row.pasted, true, stop);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->settings_text(), corvalin::load_paste(row.pasted).settings_text());
+    EXPECT_TRUE(loaded->sorted());
+  }
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "core/loaded_settings.hpp"
 #include "core/parse.hpp"
+#include "core/stop_check.hpp"
 
 using Items = std::vector<std::string>;
 
@@ -84,6 +86,38 @@ TEST(ReParse2, NormalisesEveryPastedShape) {
     // None of them is one entry per line: the paste load gives the same.
     EXPECT_EQ(corvalin::load_paste(row.pasted).settings_text(), row.settings);
   }
+}
+
+// The scans look at the stop flag between pieces of stop_check_bytes: a
+// separator, a run of spaces or an option that straddles a border between two
+// pieces is rewritten as anywhere else.
+TEST(ReParse2, RewritesAcrossTheBordersOfItsPieces) {
+  constexpr std::size_t piece = corvalin::stop_check_bytes;
+  const auto a = [](std::size_t count) { return std::string(count, 'a'); };
+  const struct {
+    const char* name;
+    std::string pasted;
+    std::string settings;
+  } cases[] = {
+      {"separator on the border", a(piece - 1) + " / b", "start=1 " + a(piece - 1) + " b"},
+      {"run of spaces on the border", a(piece - 1) + "  b", "start=1 " + a(piece - 1) + " b"},
+      // The only "--" of the text begins at a piece's last byte.
+      {"double dash on the border", "x" + a(piece - 3) + " --y", "start=1=x" + a(piece - 3) + " y"},
+      // The option's start " --" at the prefixed text's piece border.
+      {"option start on the border", "--x " + a(piece - 13) + " --y z",
+       "start=1 x=" + a(piece - 13) + " y=z"},
+  };
+  std::atomic<bool> stop{false};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(corvalin::re_parse2(row.pasted), row.settings);
+    EXPECT_EQ(corvalin::re_parse2(row.pasted, &stop), row.settings);
+  }
+}
+
+TEST(ReParse2, ThrowsOnceItsStopIsSet) {
+  const std::atomic<bool> stop{true};
+  EXPECT_THROW((void)corvalin::re_parse2("cabac=1 ref=3", &stop), corvalin::StopRequested);
 }
 
 TEST(ReParse2, SqueezeSpacesTouchesOnlyRunsOfSpaces) {

@@ -78,6 +78,8 @@ TEST(RenderSettings, EveryFormatGivesTheBytesOfTheWholeList) {
     std::string text;
   } cases[] = {
       {"no marker", "start=1 a=1 b=2"},
+      // Well-formed UTF-8 whose parameter part starts inside a character.
+      {"no marker, the 8 bytes cut a character", "abcdefg\xe6\x8d\x9a=1 b=2"},
       {"lone 0x80 ends the items, not the display", "x options: a=1 \x80 b=2\0 c"s},
       {"lone 0x80 first: no items", "x options: \x80 a=1"},
       {"byte 0 inside an item", "x options: a=1\0x b=2"s},

@@ -141,6 +141,17 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
       {"ffmpeg: x264 bottom field first", replaced(x264_medium, "interlaced=0", "interlaced=bff"),
        nullptr, ReproduceForm::ffmpeg,
        "-c:v libx264 -preset medium -crf 23.0 -top 0 -x264-params bff=1"},
+      // Before 3.1 x265 adds 6 to the chroma offsets of 4:4:4 with psy-rd.
+      // (These few keys are nearest slower in 2.9's table.)
+      {"x265 2.9 4:4:4 chroma offsets",
+       replaced(x265_header, "3.5+1-f0c1022b6", "2.9") +
+           "input-csp=3 psy-rd=2.00 cbqpoffs=6 crqpoffs=7 rc=crf crf=28.0 weightp sao b-intra",
+       nullptr, ReproduceForm::encoder, "--preset slower --crf 28.0 --crqpoffs 1 --input-csp i444"},
+      {"x265 3.5 4:4:4 chroma offsets",
+       x265_header +
+           "input-csp=3 psy-rd=2.00 cbqpoffs=6 crqpoffs=7 rc=crf crf=28.0 weightp sao b-intra",
+       nullptr, ReproduceForm::encoder,
+       "--preset medium --crf 28.0 --cbqpoffs 6 --crqpoffs 7 --input-csp i444"},
       // x265 turns wavefront off itself below two CTU rows or three columns.
       {"x265 wavefront off where x265 keeps it",
        x265_header + "input-res=320x180 no-wpp rc=crf crf=28.0 weightp sao b-intra", nullptr,
