@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string_view>
 
 #include "corvalin/build_info.hpp"
@@ -97,7 +98,7 @@ class CurlTransport final : public RangeTransport {
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &response);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &response);
     error_[0] = '\0';
-    const CURLcode code = curl_easy_perform(easy_);
+    const CURLcode code = perform();
     if (code == CURLE_ABORTED_BY_CALLBACK || stopped()) throw FetchError(stopped_transfer);
     // What libcurl says of an answer whose head is broken names its own
     // limits ("Out of memory") or a redirect: said as what the server did.
@@ -121,6 +122,41 @@ class CurlTransport final : public RangeTransport {
  private:
   [[nodiscard]] bool stopped() const {
     return stop_ && stop_->load();
+  }
+
+  // With a stop flag, the transfer waits on its sockets 20 ms at a time and
+  // looks at the flag in between: while nothing arrives (a server that
+  // stalls) libcurl asks the progress function only every 200 ms or so, too
+  // seldom for a window that closes. The multi handle lives as long as the
+  // transport, so that its later ranges reuse the connection.
+  CURLcode perform() {
+    if (!stop_) return curl_easy_perform(easy_);
+    if (!multi_) multi_.reset(curl_multi_init());
+    if (!multi_ || curl_multi_add_handle(multi_.get(), easy_) != CURLM_OK) {
+      return CURLE_OUT_OF_MEMORY;
+    }
+    CURLcode code = CURLE_OK;
+    int running = 1;
+    for (;;) {
+      if (stopped()) {
+        code = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      if (curl_multi_perform(multi_.get(), &running) != CURLM_OK) {
+        code = CURLE_OUT_OF_MEMORY;
+        break;
+      }
+      if (running == 0) {
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+          if (message->msg == CURLMSG_DONE) code = message->data.result;
+        }
+        break;
+      }
+      curl_multi_poll(multi_.get(), nullptr, 0, 20, nullptr);
+    }
+    curl_multi_remove_handle(multi_.get(), easy_);
+    return code;
   }
 
   // The URL given is http or https: a protocol refused is a redirect's,
@@ -157,6 +193,10 @@ class CurlTransport final : public RangeTransport {
   Clock::time_point deadline_;
   const std::atomic<bool>* stop_;
   CURL* easy_;
+  struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  };
+  std::unique_ptr<CURLM, MultiCleanup> multi_;
   char error_[CURL_ERROR_SIZE] = {};
 };
 

@@ -373,7 +373,7 @@ TEST_F(ListBox, PlaceholderShowsOnlyWhileTheListIsEmptyAndIsNoEntry) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(pixels_below_first_row(view()), 0);
   // UTF-8, as file names are.
-  const std::string hint = "No x264 or x265 settings found in caf\xC3\xA9 \xE6\x97\xA5.265";
+  const std::string hint = "No encoder settings in caf\xC3\xA9 \xE6\x97\xA5.265";
   list->SetPlaceholder(hint);
   EXPECT_EQ(list->Placeholder(), hint);
   EXPECT_EQ(list->Count(), 0);

@@ -267,7 +267,7 @@ TEST(ListBox, PlaceholderShowsOnlyWhileTheListIsEmptyAndIsNoEntry) {
   corvalin_test::pump_messages();
   EXPECT_EQ(pixels_below_first_row(list), 0);
   // UTF-8, as file names are.
-  const std::string hint = "No x264 or x265 settings found in caf\xC3\xA9 \xE6\x97\xA5.265";
+  const std::string hint = "No encoder settings in caf\xC3\xA9 \xE6\x97\xA5.265";
   window.list->SetPlaceholder(hint);
   EXPECT_EQ(window.list->Placeholder(), hint);
   EXPECT_EQ(window.list->Count(), 0);
