@@ -6,7 +6,7 @@ set -euo pipefail
 
 declare -A groups=(
   [base]="cmake g++ make pkg-config libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev clang-format python3 strace"
-  [gui]="qt6-base-dev xvfb xauth"
+  [gui]="qt6-base-dev xvfb xauth openbox"
   [fuzz]="clang libclang-rt-14-dev"
   [tidy]="clang clang-tidy mingw-w64 emscripten"
   [windows]="mingw-w64 wine64 wine xvfb xauth libcli11-dev"
