@@ -1,5 +1,6 @@
 #include "cli/settings_mode.hpp"
 
+#include <cstdint>
 #include <exception>
 #include <new>
 
@@ -63,6 +64,8 @@ int print_settings(StandardOutput& out, const std::vector<std::string>& files,
       status = 1;
       return;
     }
+    if (const std::uint64_t cut = settings.source().place.cut_bytes; cut > 0)
+      report_file_error(out, progress, path, settings_cut_message(cut));
     if (many && options.format != Format::json) out.write(file_header(name, first_output));
     first_output = false;
     write_one(out, options.format, options.explain, settings);

@@ -31,4 +31,14 @@ std::string read_error_status(std::string_view name, std::string_view message) {
   return status;
 }
 
+std::string with_cut_status(std::string status, std::string_view name,
+                            const SettingsSource& source) {
+  if (source.cut_bytes == 0) return status;
+  std::string cut = settings_cut_message(source.cut_bytes);
+  // "settings text of NAME cut at ...".
+  cut.insert(std::string_view("settings text").size(), " of " + std::string(name));
+  if (!status.empty()) status += " - ";
+  return status + cut;
+}
+
 }  // namespace corvalin

@@ -18,4 +18,10 @@ namespace corvalin {
 // raised (the error box adds its dot).
 [[nodiscard]] std::string read_error_status(std::string_view name, std::string_view message);
 
+// status with what a cut of the file's settings text leaves out, when one
+// did: "... - settings text of clip.264 cut at 65536 bytes (1200 bytes not
+// shown)"; status itself when the text is whole.
+[[nodiscard]] std::string with_cut_status(std::string status, std::string_view name,
+                                          const SettingsSource& source);
+
 }  // namespace corvalin

@@ -1,5 +1,6 @@
 #include "core/render_settings.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,6 +76,11 @@ void render_settings(ByteSink& out, const LoadedSettings& settings, Format forma
   if (format == Format::json) {
     object.emplace(head);
     object->string("source", settings.source_name());
+    // Only a cut text has the field: a whole one's JSON stays as it was.
+    if (const std::uint64_t cut = settings.source().place.cut_bytes; cut > 0) {
+      object->key("cut_bytes");
+      head += std::to_string(cut);
+    }
     const json::Form display_form = json::form_of(settings.shown());
     object->key("display", display_form);
     head += '"';

@@ -29,10 +29,25 @@ bool has_preset_data(Encoder encoder) {
   return encoder == Encoder::x264 || encoder == Encoder::x265;
 }
 
+namespace {
+
+const ByteFinder& start_code() {
+  static const ByteFinder finder(std::string_view("\0\0\1", 3));
+  return finder;
+}
+
+// Where the message that begins bytes ends: its first stop byte or start
+// code, or the end of bytes.
+std::size_t message_end(std::string_view bytes) {
+  const std::size_t end = std::min(bytes.find(stop_byte), start_code().find(bytes));
+  return std::min(end, bytes.size());
+}
+
+}  // namespace
+
 std::string_view message_text(std::string_view bytes) {
   bytes = settings_text(bytes);
-  static const ByteFinder start_code(std::string_view("\0\0\1", 3));
-  const std::size_t end = start_code.find(bytes);
+  const std::size_t end = start_code().find(bytes);
   return end == ByteFinder::npos ? bytes : bytes.substr(0, end);
 }
 
@@ -76,6 +91,13 @@ std::optional<SettingsMessage> find_settings_message(std::string_view bytes) {
   message.place.encoder = message_encoder(encoder, text);
   message.place.offset = at;
   message.text = text;
+  // Only a text as long as the limit can have been cut; the rest of bytes
+  // says how much of the message lies behind it.
+  // (A start code across the limit ends the message at the limit.)
+  if (text.size() == settings_text_limit) {
+    const std::size_t end = message_end(bytes.substr(at + x264_message_id.size()));
+    message.cut_bytes = std::max(end, text.size()) - text.size();
+  }
   return message;
 }
 

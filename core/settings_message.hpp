@@ -77,6 +77,10 @@ struct MessagePlace {
 struct SettingsMessage {
   MessagePlace place;
   std::string text;
+  // Bytes of the message behind a text cut at settings_text_limit: up to its
+  // stop byte or start code when that lies within the bytes searched, else up
+  // to their end (then the message holds at least that many). 0 when whole.
+  std::uint64_t cut_bytes = 0;
 };
 
 // The encoder of a message with the identifier of `id_encoder` (x264's, x265's

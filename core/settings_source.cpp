@@ -1,5 +1,7 @@
 #include "core/settings_source.hpp"
 
+#include <algorithm>
+
 #include "core/byte_search.hpp"
 #include "core/locate_detail.hpp"
 #include "core/parse.hpp"
@@ -17,6 +19,7 @@ FileSettings read_settings(ByteSource& source) {
   if (located.message) {
     result.text = std::move(located.message->text);
     result.source.message = located.message->place;
+    result.source.cut_bytes = located.message->cut_bytes;
     return result;
   }
   // The head holds all that readf would read, so the fixed-place text costs
@@ -24,6 +27,11 @@ FileSettings read_settings(ByteSource& source) {
   result.text = settings_in_block(reader.read(settings_offset, settings_text_limit));
   static const ByteFinder marker(options_marker);
   result.source.marker_at_fixed_place = marker.find(result.text) != ByteFinder::npos;
+  if (result.source.marker_at_fixed_place && result.text.size() == settings_text_limit) {
+    const std::string_view rest =
+        reader.read(settings_offset + settings_text_limit, settings_text_limit);
+    result.source.cut_bytes = std::min(rest.find(stop_byte), rest.size());
+  }
   return result;
 }
 
@@ -46,6 +54,11 @@ std::string describe_message(const MessagePlace& place, Container container) {
   line += std::string(container_name(container)) + " at byte " + std::to_string(place.offset);
   if (place.scanned) line += ", found by scanning a damaged container";
   return line;
+}
+
+std::string settings_cut_message(std::uint64_t cut_bytes) {
+  return "settings text cut at " + std::to_string(settings_text_limit) + " bytes (" +
+         std::to_string(cut_bytes) + " bytes not shown)";
 }
 
 std::string describe_source(const SettingsSource& source) {

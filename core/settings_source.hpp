@@ -3,6 +3,7 @@
 // fixed place when its text holds the options marker.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ struct SettingsSource {
   // (LocatedSettings::made_by, ::codec); empty when it says nothing.
   std::string made_by;
   std::string codec;
+  // Bytes of the settings behind a text cut at settings_text_limit
+  // (SettingsMessage::cut_bytes; at the fixed place, up to the stop byte
+  // within the next settings_text_limit bytes, else all of those). 0 when the
+  // text is whole.
+  std::uint64_t cut_bytes = 0;
 
   [[nodiscard]] Place place() const {
     if (message) return Place::located;
@@ -71,5 +77,9 @@ struct FileSettings {
 // One line for a user: describe_message of a located message,
 // "fixed place, byte 107", or "none" for a file without settings.
 [[nodiscard]] std::string describe_source(const SettingsSource& source);
+
+// What corvalin-cli says after "PATH: " of settings cut_bytes > 0 cuts:
+// "settings text cut at 65536 bytes (1200 bytes not shown)".
+[[nodiscard]] std::string settings_cut_message(std::uint64_t cut_bytes);
 
 }  // namespace corvalin

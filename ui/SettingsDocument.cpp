@@ -166,7 +166,8 @@ void SettingsDocument::Show(corvalin::LoadedSettings loaded, std::string name, s
 
 std::string SettingsDocument::ShownStatus() const {
   if (no_settings_) return corvalin::no_settings_status(shown_name_, no_settings_source_);
-  return corvalin::explanation_status(loaded_->explanation());
+  return corvalin::with_cut_status(corvalin::explanation_status(loaded_->explanation()),
+                                   shown_name_, loaded_->source().place);
 }
 
 void SettingsDocument::SetStatus(std::string status) {

@@ -477,3 +477,47 @@ TEST(CorvalinCli, OtherEncodersAndFilesWithoutSettingsInEveryMode) {
       << sheet.out;
   EXPECT_NE(sheet.out.find(kvazaar + "\tkvazaar\t2.3.2\t\t"), std::string::npos) << sheet.out;
 }
+
+TEST(CorvalinCli, ASettingsTextCutAtItsLimitSaysHowManyBytesAreNotShown) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("corvalin-cli-cut-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string options = "x264 - options:";
+  while (options.size() < 65536 + 1200) options += " ref=3";
+  options.resize(65536 + 1200);
+  const struct {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    int cut_bytes;
+  } cases[] = {
+      {"raw stream", "long.264",
+       "\0\0\0\1\x06\x05\xff"s +
+           "\xdc\x45\xe9\xbd\xe6\xd9\x48\xb7\x96\x2c\xd8\x20\xd9\x23\xee\xef" + options + "\x80",
+       1200},
+      {"text at the fixed place", "long.txt",
+       std::string(107, '#') + options.substr(0, 65536 + 300) + "\x80", 300},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = (dir / row.file).string();
+    std::ofstream(path, std::ios::binary) << row.bytes;
+    const std::string said = "corvalin-cli: " + path + ": settings text cut at 65536 bytes (" +
+                             std::to_string(row.cut_bytes) + " bytes not shown)\n";
+
+    const CliRun lines = run(quoted(path));
+    EXPECT_EQ(lines.status, 0);
+    EXPECT_EQ(lines.err, said);
+    EXPECT_NE(lines.out.find("ref=3\n"), std::string::npos);
+
+    const CliRun json = run("--format json " + quoted(path));
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.err, said);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["cut_bytes"], row.cut_bytes);
+  }
+  // A whole text has no such field and no word on standard error.
+  const CliRun whole = run("--format json " + quoted(x264));
+  EXPECT_EQ(whole.err, "");
+  EXPECT_FALSE(nlohmann::json::parse(whole.out).contains("cut_bytes"));
+  fs::remove_all(dir);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "core/io_error.hpp"
+#include "core/load_status.hpp"
 #include "core/parse.hpp"
 
 using namespace std::string_literals;
@@ -183,4 +186,55 @@ TEST(DescribeSource, SaysWhereTheTextCameFrom) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(corvalin::describe_source(row.source), row.line);
   }
+}
+
+TEST(ReadSettings, SaysHowManyBytesALongTextLeavesOut) {
+  constexpr std::size_t limit = corvalin::settings_text_limit;
+  // Options without 0x80 or a start code, as long as asked.
+  const auto options = [](std::size_t size) {
+    std::string text = "x264 - options:";
+    while (text.size() < size) text += " ref=3";
+    text.resize(size, '4');
+    return text;
+  };
+  const auto message = [](const std::string& text) {
+    return "\0\0\0\1\x06\x05\xff"s + std::string(corvalin::x264_message_id) + text;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint64_t cut_bytes;
+  } cases[] = {
+      {"message a byte short of the limit", message(options(limit - 1) + "\x80"), 0},
+      {"message as long as the limit", message(options(limit) + "\x80"), 0},
+      {"message a byte longer", message(options(limit + 1) + "\x80"), 1},
+      {"message 1200 bytes longer", message(options(limit + 1200) + "\x80"), 1200},
+      {"message ended by the next start code", message(options(limit + 7) + "\0\0\1\x65"s), 7},
+      {"message cut by the end of the file", message(options(limit + 500)), 500},
+      {"fixed place 300 bytes longer", std::string(107, '\1') + options(limit + 300) + "\x80", 300},
+      {"fixed place up to the end of the file", std::string(107, '\1') + options(limit + 9), 9},
+      {"long fixed-place text without the marker",
+       std::string(107, '\1') + std::string(limit + 9, 'x'), 0},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    corvalin::MemorySource source(row.bytes);
+    const corvalin::FileSettings settings = corvalin::read_settings(source);
+    EXPECT_EQ(settings.source.cut_bytes, row.cut_bytes);
+    if (row.cut_bytes > 0) {
+      EXPECT_EQ(settings.text.size(), limit);
+    }
+  }
+}
+
+TEST(ReadSettings, ACutTextIsSaidOnTheCommandLineAndInTheStatusLine) {
+  SettingsSource source;
+  EXPECT_EQ(corvalin::with_cut_status("x264 preset medium, 0 changed", "a.264", source),
+            "x264 preset medium, 0 changed");
+  source.cut_bytes = 1200;
+  EXPECT_EQ(corvalin::settings_cut_message(1200),
+            "settings text cut at 65536 bytes (1200 bytes not shown)");
+  EXPECT_EQ(corvalin::with_cut_status("x264 preset medium, 0 changed", "a.264", source),
+            "x264 preset medium, 0 changed - settings text of a.264 cut at 65536 bytes (1200 bytes "
+            "not shown)");
 }

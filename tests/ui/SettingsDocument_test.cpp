@@ -207,6 +207,19 @@ TEST_F(SettingsDocumentTest, ReloadReadsTheFileAfreshAndSortListsAndReloads) {
   EXPECT_EQ(document.ShownName(), "corvalin-document-reload.264");
 }
 
+TEST_F(SettingsDocumentTest, TheStatusLineSaysHowMuchOfACutTextIsNotShown) {
+  std::string options = "x264 - options:";
+  while (options.size() < 65536 + 40) options += " a=1";
+  options.resize(65536 + 40);
+  const std::string path = scratch_stream("cut.264", options + "\x80");
+  document.Open(path);
+  // Behind what the status line says of any file.
+  const std::string said =
+      " - settings text of corvalin-document-cut.264 cut at 65536 bytes (40 bytes not shown)";
+  EXPECT_TRUE(document.Status().ends_with(said)) << document.Status();
+  std::filesystem::remove(path);
+}
+
 // What failed is said; what is shown, and under which name, stays.
 TEST_F(SettingsDocumentTest, AFailedLoadChangesNothingShown) {
   const struct {
