@@ -328,34 +328,9 @@
     About1: () => $('about').showModal(),
   };
   const shortcuts = { 'Ctrl+O': 'Open1', 'Ctrl+Shift+O': 'OpenFolder1', 'Ctrl+D': 'CompareWith1', 'F1': 'About1' };
-  function run(name) { closeMenus(); Promise.resolve(commands[name]()).catch((error) => fail(error.message)); }
-  document.querySelectorAll('[data-command]').forEach((item) => item.addEventListener('click', () => run(item.id)));
-  const menus = [...document.querySelectorAll('.menu')];
-  function closeMenus() { menus.forEach((menu) => { menu.querySelector('[role=menu]').hidden = true; }); }
-  function openMenu(menu) {
-    closeMenus();
-    const list = menu.querySelector('[role=menu]');
-    list.hidden = false;
-    list.querySelector('[role^=menuitem]').focus();
-  }
-  menus.forEach((menu) => menu.querySelector('.bar').addEventListener('click', () => openMenu(menu)));
-  document.addEventListener('keydown', (event) => {
-    const key = (event.ctrlKey ? 'Ctrl+' : '') + (event.shiftKey ? 'Shift+' : '') + (event.key.length === 1 ? event.key.toUpperCase() : event.key);
-    if (shortcuts[key]) { event.preventDefault(); run(shortcuts[key]); return; }
-    if (event.key === 'F10') { event.preventDefault(); openMenu(menus[0]); return; }
-    if (event.key === 'Escape') { closeMenus(); return; }
-    const open = menus.find((menu) => !menu.querySelector('[role=menu]').hidden);
-    const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
-    if (event.altKey && letter) {
-      const menu = menus.find((m) => m.dataset.key === letter);
-      if (menu) { event.preventDefault(); openMenu(menu); }
-      return;
-    }
-    if (open && letter && !event.ctrlKey) {
-      const item = [...open.querySelectorAll('[data-key]')].find((i) => i.dataset.key === letter);
-      if (item) { event.preventDefault(); run(item.id); }
-    }
-  });
+  corvalinMenus((name) => {
+    Promise.resolve(commands[name]()).catch((error) => fail(error.message));
+  }, shortcuts);
   lb1.addEventListener('click', (event) => {
     const item = event.target.closest('.entry');
     if (item) select(Number(item.dataset.index));
