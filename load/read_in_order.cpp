@@ -13,11 +13,24 @@
 #include <thread>
 #include <utility>
 
+#include "core/io_error.hpp"
 #include "core/sheet.hpp"
 #include "net/url_name.hpp"
 
 namespace corvalin::load {
 namespace {
+
+// A walked file's folder was listed a moment ago: a path that no longer
+// leads to the file because the folder has gone says so, rather than that
+// the name is wrong.
+std::string walked_read_error(const WalkItem& item, const IoError& error) {
+  if (item.named || error.code() != io_code::invalid_filename) return error.what();
+  const std::size_t slash = item.path.find_last_of("/\\");
+  if (slash == std::string::npos || file_identity(item.path.substr(0, slash + 1))) {
+    return error.what();
+  }
+  return "folder vanished while read";
+}
 
 void read_job(ReadJob& job, const ReadOptions& options, const Prepare& prepare,
               std::size_t worker) {
@@ -33,6 +46,9 @@ void read_job(ReadJob& job, const ReadOptions& options, const Prepare& prepare,
     } else {
       job.settings = read_settings(job.item.path);
     }
+  } catch (const IoError& error) {
+    job.error = walked_read_error(job.item, error);
+    return;
   } catch (const std::exception& error) {
     job.error = error.what();
     return;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,38 @@ TEST(ReadInOrder, AStopFlagEndsTheRunAndItSaysSo) {
     EXPECT_GE(consumed, 10u);
     EXPECT_LT(consumed, 300u);
   }
+}
+
+// A folder listed by the walk and taken away before its files are read: the
+// files that remain of the listing say what happened, whatever the threads.
+TEST(ReadInOrder, AFolderGoneAfterItsListingIsSaidToHaveVanished) {
+  for (const unsigned jobs : {1u, 8u}) {
+    SCOPED_TRACE(jobs);
+    const corvalin_test::ScratchTree tree("x264-medium.264", 5);
+    FolderWalk walk({tree.root()});
+    const std::optional<WalkItem> first = walk.next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->path, tree.path("a/0000.264"));
+    std::filesystem::remove_all(tree.path("a"));
+    ReadOptions options;
+    options.jobs = jobs;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(read_in_order(walk, options, nullptr, [&errors](ReadJob& job) {
+      EXPECT_FALSE(job.settings);
+      errors.push_back(job.error);
+    }));
+    EXPECT_EQ(errors, std::vector<std::string>(4, "folder vanished while read"));
+  }
+}
+
+// A file named by the user keeps the reader's own words.
+TEST(ReadInOrder, ANamedFileInAMissingFolderIsAnInvalidName) {
+  const corvalin_test::ScratchTree tree("x264-medium.264", 1);
+  FolderWalk walk({tree.path("gone/clip.264")});
+  std::vector<std::string> errors;
+  EXPECT_TRUE(read_in_order(walk, ReadOptions{}, nullptr,
+                            [&errors](ReadJob& job) { errors.push_back(job.error); }));
+  EXPECT_EQ(errors, std::vector<std::string>{"Invalid filename"});
 }
 
 }  // namespace
