@@ -4,6 +4,8 @@
 // that name the encoder of a file that holds no settings. mkvpropedit puts
 // the Tags element at the file's end, behind the clusters: the SeekHead says
 // where.
+#include <algorithm>
+
 #include "core/locate_ebml.hpp"
 #include "core/settings_header.hpp"
 #include "core/settings_message.hpp"
@@ -90,6 +92,13 @@ void read_simple_tags(EbmlWalker& walker, const Element& parent, Target target, 
       message.place.offset = value->begin;
       message.place.tag = static_name;
       message.place.audio_track = target == Target::audio;
+      // A value that fills the read without an end is cut: what follows,
+      // up to its end within as many bytes again, is counted.
+      if (bytes.size() == settings_text_limit && bytes.find('\0') == std::string_view::npos) {
+        const std::string_view more = walker.string_value(*value, 2 * settings_text_limit);
+        const std::string_view rest = more.substr(std::min(more.size(), settings_text_limit));
+        message.cut_bytes = std::min({rest.find(stop_byte), rest.find('\0'), rest.size()});
+      }
       slot = std::move(message);
     } else if (name == "ENCODER" && target == Target::file_or_video && found.encoder.empty()) {
       const std::string_view bytes = walker.string_value(*value, 256);

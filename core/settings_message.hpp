@@ -78,8 +78,9 @@ struct SettingsMessage {
   MessagePlace place;
   std::string text;
   // Bytes of the message behind a text cut at settings_text_limit: up to its
-  // stop byte or start code when that lies within the bytes searched, else up
-  // to their end (then the message holds at least that many). 0 when whole.
+  // end (stop byte, start code, a tag value's byte 0) when that lies within
+  // the bytes searched, else up to theirs (then the message holds at least
+  // that many). 0 when whole.
   std::uint64_t cut_bytes = 0;
 };
 

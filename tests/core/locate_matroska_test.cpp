@@ -161,10 +161,41 @@ std::string matroska_tags_far(std::size_t gap, bool second_seek_head, const std:
   } else {
     body = seek_head("\x12\x54\xc3\x67", behind) + tracks + void_element;
   }
-  return ebml + big_element("\x18\x53\x80\x67", body + element("\x12\x54\xc3\x67", tags));
+  return ebml + big_element("\x18\x53\x80\x67", body + big_element("\x12\x54\xc3\x67", tags));
 }
 
 }  // namespace
+
+TEST(LocateMatroska, ASettingsTagLongerThanTheLimitSaysHowMuchIsCut) {
+  const auto long_tag = [](const std::string& value) {
+    const std::string simple = big_element(
+        "\x67\xc8", element("\x45\xa3", "ENCODER_SETTINGS") + big_element("\x44\x87", value));
+    return big_element("\x73\x73", element("\x63\xc0", "") + simple);
+  };
+  std::string options;
+  while (options.size() < corvalin::settings_text_limit + 800) options += "--a 1 ";
+  const struct {
+    const char* name;
+    std::string value;
+    std::uint64_t cut_bytes;
+  } cases[] = {
+      {"as long as the limit", options.substr(0, corvalin::settings_text_limit), 0},
+      {"700 bytes longer", options.substr(0, corvalin::settings_text_limit + 700), 700},
+      {"byte 0 in front of the limit",
+       "--a 1\0"s + options.substr(0, corvalin::settings_text_limit), 0},
+      {"ended by byte 0 behind the limit",
+       options.substr(0, corvalin::settings_text_limit + 20) + "\0--b 2"s, 20},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string file = matroska_tags_far(10, false, long_tag(row.value));
+    corvalin::MemorySource source(file);
+    const corvalin::LocatedSettings located = corvalin::locate_settings(source);
+    ASSERT_TRUE(located.message);
+    EXPECT_EQ(located.message->place.tag, "ENCODER_SETTINGS");
+    EXPECT_EQ(located.message->cut_bytes, row.cut_bytes);
+  }
+}
 
 TEST(LocateMatroska, FindsTagsThroughTheSeekHeadAndPrefersTheVideos) {
   const std::string global = settings_tag("", "ENCODER_SETTINGS", "--preset 8 --crf 35");
