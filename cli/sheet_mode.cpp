@@ -45,15 +45,15 @@ int run_sheet(StandardOutput& out, const std::vector<std::string>& paths,
   scan.recursive = options.recursive;
   scan.read = options.read;
   const auto on_batch = [&](load::SheetBatch& batch) {
-    std::size_t row = 0;
-    for (const load::SheetFailure& failure : batch.failures) {
-      for (; row < failure.rows_before; ++row) {
-        if (options.rows) write_row(batch.rows[row]);
+    // A failure is told on standard error as before its row was in the
+    // sheet, for the scripts that read it there.
+    auto failure = batch.failures.begin();
+    for (std::size_t row = 0; row < batch.rows.size(); ++row) {
+      if (failure != batch.failures.end() && failure->row == row) {
+        report_file_error(out, progress, failure->path, failure->message);
+        status = 1;
+        ++failure;
       }
-      report_file_error(out, progress, failure.path, failure.message);
-      status = 1;
-    }
-    for (; row < batch.rows.size(); ++row) {
       if (options.rows) write_row(batch.rows[row]);
     }
   };

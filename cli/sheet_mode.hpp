@@ -26,8 +26,9 @@ struct SheetOptions {
 
 // The header row (TAB and CSV), the rows in walk order, then the summary:
 // on standard error behind rows, as the output itself without them. Files
-// that cannot be read and folders that cannot be listed are reported on
-// standard error. Returns the exit status: 1 when any failed.
+// that cannot be read and folders that cannot be listed have their failed
+// row and are also reported on standard error. Returns the exit status: 1
+// when any failed.
 [[nodiscard]] int run_sheet(StandardOutput& out, const std::vector<std::string>& paths,
                             const SheetOptions& options);
 

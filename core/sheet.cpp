@@ -58,6 +58,15 @@ std::vector<std::string> column_names(std::span<const SheetColumn> columns) {
   return names;
 }
 
+std::vector<std::string> sheet_failed_row(std::string_view path, std::string_view message,
+                                          std::span<const std::string> keys) {
+  std::vector<std::string> cells(sheet_column::fixed_count + keys.size());
+  cells[sheet_column::path] = std::string(path);
+  cells[sheet_column::encoder] = "failed";
+  cells[sheet_column::source] = std::string(message);
+  return cells;
+}
+
 std::vector<std::string> sheet_row(std::string_view path, const FileSettings& settings,
                                    const StreamFacts* facts, std::span<const std::string> keys) {
   std::vector<std::string> cells(sheet_column::fixed_count + keys.size());

@@ -48,18 +48,25 @@ inline constexpr std::size_t fixed_count = 13;
 
 // One cell per column of sheet_columns(keys), an empty cell where the file
 // does not tell. encoder: "x264", "x265", "unknown" (settings that name
-// neither), "none" (no settings). version: x264's core number, x265's
-// version. changed: the number of parameters explain() finds changed from
-// the preset. rate_control: "crf 18.0", "abr 5000", "2pass 5000", "cbr 5000",
-// "qp 20". bit_depth and resolution ("1920x1080") from the stream's
-// parameter sets when facts are given, else from the keys x265 writes
-// (output-depth, internal-bitdepth, bitdepth; input-res). source:
-// describe_source. A key cell holds the value of the first entry with that
-// key (a switch as written: "no-wpp"). Linear in the settings' size.
+// neither), "none" (no settings); "failed" only in sheet_failed_row. version: x264's core number,
+// x265's version. changed: the number of parameters explain() finds changed from the preset.
+// rate_control: "crf 18.0", "abr 5000", "2pass 5000", "cbr 5000", "qp 20". bit_depth and resolution
+// ("1920x1080") from the stream's parameter sets when facts are given, else from the keys x265
+// writes (output-depth, internal-bitdepth, bitdepth; input-res). source: describe_source. A key
+// cell holds the value of the first entry with that key (a switch as written: "no-wpp"). Linear in
+// the settings' size.
 [[nodiscard]] std::vector<std::string> sheet_row(std::string_view path,
                                                  const FileSettings& settings,
                                                  const StreamFacts* facts,
                                                  std::span<const std::string> keys);
+
+// The row of a file that could not be read, or of a folder that could not be
+// listed: its path, encoder "failed" and as source the message why (as
+// corvalin-cli gives it on standard error); the other cells empty. Every
+// front end shows a failure by this row.
+[[nodiscard]] std::vector<std::string> sheet_failed_row(std::string_view path,
+                                                        std::string_view message,
+                                                        std::span<const std::string> keys);
 
 // Whether a file found in a folder stays out of a sheet: its first bytes
 // show neither a stream nor a known container, and it holds no settings. A

@@ -58,7 +58,8 @@ SheetSummary scan_sheet(const std::vector<std::string>& roots, const SheetScanOp
     sent = now;
   };
   const auto fail = [&](std::string path, std::string message) {
-    batch.failures.push_back({std::move(path), std::move(message), batch.rows.size()});
+    batch.rows.push_back(sheet_failed_row(path, message, options.keys));
+    batch.failures.push_back({std::move(path), std::move(message), batch.rows.size() - 1});
     summary.add_failed();
   };
   const auto due = [&] { return Clock::now() - sent >= options.batch_time; };
@@ -67,24 +68,20 @@ SheetSummary scan_sheet(const std::vector<std::string>& roots, const SheetScanOp
   read.tick = [&](bool done) {
     if (options.read.tick) options.read.tick(done);
     // A slow file holds the line up: what came before it goes on meanwhile.
-    if (!done && (!batch.rows.empty() || !batch.failures.empty()) && due()) send(false, false);
+    if (!done && !batch.rows.empty() && due()) send(false, false);
   };
   std::vector<RecentRows> recent(options.read.jobs + 1);
   const auto prepare = [&](ReadJob& job, std::size_t worker) {
     make_row(job, options.keys, recent[worker]);
   };
   const auto consume = [&](ReadJob& job) {
-    switch (job.item.kind) {
-      case WalkItem::Kind::repeated:
-        summary.add_repeated();
-        return;
-      case WalkItem::Kind::folder_error:
-        fail(std::move(job.item.path), std::move(job.item.message));
-        return;
-      case WalkItem::Kind::file:
-        break;
+    if (job.item.kind == WalkItem::Kind::repeated) {
+      summary.add_repeated();
+      return;
     }
-    if (!job.settings) {
+    if (job.item.kind == WalkItem::Kind::folder_error) {
+      fail(std::move(job.item.path), std::move(job.item.message));
+    } else if (!job.settings) {
       fail(std::move(job.item.path), std::move(job.error));
     } else if (not_media(job)) {
       summary.add_skipped();

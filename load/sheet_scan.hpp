@@ -23,11 +23,12 @@ struct SheetScanOptions {
   std::chrono::milliseconds batch_time{100};
 };
 
-// A file that could not be read or a folder that could not be listed.
+// A file that could not be read or a folder that could not be listed. Its
+// row (sheet_failed_row) stands among the batch's rows.
 struct SheetFailure {
   std::string path;
   std::string message;
-  std::size_t rows_before = 0;  // rows of the same batch in front of it
+  std::size_t row = 0;  // the index of its row in the batch's rows
 };
 
 // What the scan hands on since the last batch, in walk order, and the counts
@@ -41,8 +42,9 @@ struct SheetBatch {
   bool stopped = false;   // the last batch, the stop flag having ended the scan
 };
 
-// Scans roots: one row per media file (sheet_row with options.keys), every
-// file counted once in the summary (repeated ones as such). Calls on_batch
+// Scans roots: one row per media file (sheet_row with options.keys) and per
+// failure (sheet_failed_row), every file counted once in the summary
+// (repeated ones as such). Calls on_batch
 // on the calling thread, at least once, the last time with finished set.
 // Exceptions from on_batch end the scan. Returns the summary.
 SheetSummary scan_sheet(const std::vector<std::string>& roots, const SheetScanOptions& options,

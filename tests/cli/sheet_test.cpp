@@ -1,6 +1,7 @@
 // corvalin-cli -r and --sheet end to end: a tree made here, and the repo's
 // fixtures in every sheet format.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -143,14 +144,10 @@ TEST(Walk, ATreeGivesOneRowPerFileInByteOrder) {
           ? root +
                 "/locked/hidden.264\tx264\t164\tmedium\t\t0\tcrf 23.0\t8\t64x64\t250\t3\t3\tx264 "
                 "settings message in raw stream at byte 46\r"
-          : "",
+          : root + "/locked\tfailed" + std::string(11, '\t') + "Permission denied\r",
       root + "/noinfo.265\tnone\t\t\t\t\t\t8\t64x64\t\t\t\tnone\r",
   };
-  std::vector<std::string> wanted;
-  for (const std::string& row : expected) {
-    if (!row.empty()) wanted.push_back(row);
-  }
-  EXPECT_EQ(rows, wanted);
+  EXPECT_EQ(rows, expected);
   const std::string files = locked_folder_is_readable() ? "5 files\n" : "4 files\n";
   const std::string medium = locked_folder_is_readable() ? "2" : "1";
   EXPECT_NE(result.err.find(files), std::string::npos) << result.err;
@@ -234,6 +231,69 @@ TEST(Sheet, EveryFormatOfTheFixturesParsesAndAgrees) {
     EXPECT_EQ(object["keys"]["me"].is_null() ? "" : object["keys"]["me"].get<std::string>(),
               records[i][13]);
   }
+}
+
+// Files that fail to read even for root: a link to nothing and a FIFO (which
+// the reader refuses rather than wait on). Each has its row where the walk
+// meets it, in every format, and its line on standard error as before.
+TEST(Sheet, AFileThatFailsHasItsRowInEveryFormat) {
+  const fs::path root =
+      fs::temp_directory_path() / ("corvalin-failed-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy_file(fixtures + "/x264-slow.264", root / "a.264");
+  fs::create_symlink("nowhere.264", root / "b, gone.264");
+  ASSERT_EQ(::mkfifo((root / "c.264").c_str(), 0600), 0);
+  fs::copy_file(fixtures + "/x265-noinfo.265", root / "d.265");
+  const std::string dir = root.string();
+  const std::string gone = dir + "/b, gone.264";
+  const std::string fifo = dir + "/c.264";
+  const std::string stderr_lines =
+      "corvalin-cli: " + gone + ": File not found\ncorvalin-cli: " + fifo + ": is a FIFO\n";
+  const std::string no_cells(11, '\t');
+  const std::string nulls =
+      R"("version":null,"preset":null,"tune":null,"changed":null,"rate_control":null,)"
+      R"("bit_depth":null,"resolution":null,"keyint":null,"bframes":null,"ref":null,)";
+  const struct {
+    const char* name;
+    std::string args;
+    std::vector<std::string> failed_rows;  // the lines of the two failed files
+  } cases[] = {
+      {"TAB rows",
+       "",
+       {gone + "\tfailed" + no_cells + "File not found\t\r",
+        fifo + "\tfailed" + no_cells + "is a FIFO\t\r"}},
+      {"CSV",
+       "--format csv",
+       {'"' + gone + "\",failed,,,,,,,,,,,File not found,\r",
+        fifo + ",failed,,,,,,,,,,,is a FIFO,\r"}},
+      {"JSON",
+       "--format json",
+       {R"({"path":")" + gone + R"(","encoder":"failed",)" + nulls +
+            R"("source":"File not found","keys":{"me":null}})",
+        R"({"path":")" + fifo + R"(","encoder":"failed",)" + nulls +
+            R"("source":"is a FIFO","keys":{"me":null}})"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CliRun result = run("-r --sheet --keys me " + row.args + " " + quoted(dir));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, stderr_lines);
+    std::vector<std::string> lines = lines_of(result.out);
+    if (row.args.empty() || row.args == "--format csv") lines.erase(lines.begin());  // header
+    ASSERT_EQ(lines.size(), 4u) << result.out;
+    EXPECT_NE(lines[0].find("a.264"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], row.failed_rows[0]);
+    EXPECT_EQ(lines[2], row.failed_rows[1]);
+    EXPECT_NE(lines[3].find("d.265"), std::string::npos) << lines[3];
+  }
+  // The summary counts them as failed and shows no row.
+  const CliRun summary = run("-r --summary " + quoted(dir));
+  EXPECT_EQ(summary.out,
+            "2 files\n1\tno settings\n1\tx264 preset slow\n0\tskipped (not media)\n2\tfailed\n");
+  EXPECT_EQ(summary.err, stderr_lines);
+  EXPECT_EQ(summary.status, 1);
+  fs::remove_all(root);
 }
 
 TEST(Sheet, TheOrderIsTheWalksWhateverTheThreads) {

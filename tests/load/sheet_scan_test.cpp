@@ -40,7 +40,11 @@ TEST(SheetScan, CountsEveryFileOnceAndHandsRowsOnInWalkOrder) {
           EXPECT_FALSE(finished);
           EXPECT_LE(batch.rows.size(), 7u);
           for (const auto& row : batch.rows) paths.push_back(row[sheet_column::path]);
-          for (const SheetFailure& failure : batch.failures) failures.push_back(failure);
+          for (const SheetFailure& failure : batch.failures) {
+            failures.push_back(failure);
+            ASSERT_LT(failure.row, batch.rows.size());
+            EXPECT_EQ(batch.rows[failure.row][sheet_column::encoder], "failed");
+          }
           finished = batch.finished;
           EXPECT_FALSE(batch.stopped);
         });
@@ -50,11 +54,63 @@ TEST(SheetScan, CountsEveryFileOnceAndHandsRowsOnInWalkOrder) {
     EXPECT_EQ(summary.repeated(), links);
     EXPECT_EQ(summary.skipped(), 1u);
     EXPECT_EQ(summary.failed(), 1u);
-    ASSERT_EQ(paths.size(), 40u);
+    // The files read, then the failed one's row.
+    ASSERT_EQ(paths.size(), 41u);
     EXPECT_EQ(paths.front(), tree.path("a/0000.264"));
-    EXPECT_EQ(paths.back(), tree.path("a/0039.264"));
+    EXPECT_EQ(paths[39], tree.path("a/0039.264"));
+    EXPECT_EQ(paths.back(), tree.path("missing.264"));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path, tree.path("missing.264"));
+  }
+}
+
+// A failure's row stands where the file stands in the walk, whichever batch
+// it falls in and however many threads read: the front ends show the rows as
+// they come.
+TEST(SheetScan, AFailedFileHasItsRowInWalkOrder) {
+  const corvalin_test::ScratchTree tree("x264-medium.264", 3);
+  std::vector<std::string> expected = {tree.path("missing-first.264"), tree.path("a/0000.264"),
+                                       tree.path("a/0001.264")};
+#ifndef _WIN32
+  // A link to nothing is found by the walk and fails to read, root or not.
+  std::filesystem::create_symlink("nowhere.264", tree.path("a/0001gone.264"));
+  expected.push_back(tree.path("a/0001gone.264"));
+#endif
+  expected.push_back(tree.path("a/0002.264"));
+  expected.push_back(tree.path("missing.264"));
+  const std::vector<std::string> keys = {"me", "ref"};
+  for (const unsigned jobs : {1u, 8u}) {
+    SCOPED_TRACE(jobs);
+    SheetScanOptions options;
+    options.read.jobs = jobs;
+    options.keys = keys;
+    options.batch_rows = 2;
+    std::vector<std::vector<std::string>> rows;
+    std::size_t failures = 0;
+    const SheetSummary summary =
+        scan_sheet({tree.path("missing-first.264"), tree.root(), tree.path("missing.264")}, options,
+                   [&](SheetBatch& batch) {
+                     for (const SheetFailure& failure : batch.failures) {
+                       ++failures;
+                       EXPECT_FALSE(failure.message.empty()) << failure.path;
+                       ASSERT_LT(failure.row, batch.rows.size());
+                       EXPECT_EQ(batch.rows[failure.row],
+                                 sheet_failed_row(failure.path, failure.message, keys));
+                     }
+                     for (auto& row : batch.rows) rows.push_back(std::move(row));
+                   });
+    std::vector<std::string> paths;
+    for (const auto& row : rows) {
+      EXPECT_EQ(row.size(), sheet_column::fixed_count + keys.size());
+      paths.push_back(row[sheet_column::path]);
+    }
+    EXPECT_EQ(paths, expected);
+    EXPECT_EQ(failures, expected.size() - 3);
+    // The summary counts files read; the failures apart, as before.
+    EXPECT_EQ(summary.rows(), 3u);
+    EXPECT_EQ(summary.failed(), failures);
+    EXPECT_EQ(rows.front()[sheet_column::encoder], "failed");
+    EXPECT_EQ(rows[1][sheet_column::encoder], "x264");
   }
 }
 

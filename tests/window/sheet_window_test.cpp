@@ -198,6 +198,52 @@ TEST_F(SheetWindow, CopyGivesTheSheetsTabRowsOfTheRowsShown) {
   EXPECT_EQ(window::clipboard(), header + row);
 }
 
+// A file that cannot be read has its row where the scan meets it, which sorts,
+// filters and copies as the other rows; the progress line still counts it.
+TEST_F(SheetWindow, AFileThatFailsHasItsRowAmongTheOthers) {
+  TSheetForm& sheet = scan();
+  const std::string missing = path("gone.264");
+  std::string message;
+  try {
+    (void)corvalin::read_settings(missing);
+  } catch (const std::exception& error) {
+    message = error.what();
+  }
+  ASSERT_FALSE(message.empty());
+  sheet.Scan({missing, root});
+  ASSERT_TRUE(window::run_until([&] { return !sheet.Scanning() && sheet.lv1->RowCount() == 4; }));
+  const std::vector<std::string> failed = corvalin::sheet_failed_row(missing, message, {});
+  for (std::size_t c = 0; c < failed.size(); ++c) {
+    EXPECT_EQ(sheet.lv1->Cell(0, static_cast<int>(c)), failed[c]) << c;
+  }
+  EXPECT_EQ(
+      column(sheet, corvalin::sheet_column::path),
+      (std::vector<std::string>{missing, path("a.264"), path(deep + "/c.264"), path("d.265")}));
+  window::run_until([&] { return sheet.StatusBar1->SimpleText().rfind("Done", 0) == 0; });
+  EXPECT_EQ(sheet.StatusBar1->SimpleText().rfind("Done: 3 files, 1 skipped, 1 failed", 0), 0u)
+      << sheet.StatusBar1->SimpleText();
+
+  // Its empty cells go last whichever way a column sorts.
+  const int ref = static_cast<int>(corvalin::sheet_column::ref);
+  sheet.lv1->ClickColumn(ref);
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::ref),
+            (std::vector<std::string>{"3", "3", "5", ""}));
+  sheet.lv1->ClickColumn(ref);
+  EXPECT_EQ(column(sheet, corvalin::sheet_column::ref),
+            (std::vector<std::string>{"5", "3", "3", ""}));
+
+  sheet.Edit1->SetText("FAILED");
+  window::run_until([&] { return sheet.lv1->RowCount() == 1; });
+  ASSERT_EQ(sheet.lv1->RowCount(), 1);
+  EXPECT_EQ(sheet.lv1->Cell(0, corvalin::sheet_column::path), missing);
+  window::set_clipboard("");
+  sheet.Button1->Click();
+  window::run_until([] { return !window::clipboard().empty(); });
+  EXPECT_EQ(window::clipboard(),
+            corvalin::sheet_tab_row(corvalin::column_names(corvalin::sheet_columns({}))) +
+                corvalin::sheet_tab_row(failed));
+}
+
 TEST_F(SheetWindow, AFolderDroppedOnTheSheetIsScannedInstead) {
   TSheetForm& sheet = scan();
   window::drop_on(sheet, {path(deep)});
