@@ -46,6 +46,7 @@ struct Entry {
   std::string_view value;
   std::optional<std::string_view> preset_value;  // nullopt: the preset does not write it
   const Values& values;
+  const PresetValues& preset;  // every key's preset value, for rules that read others
 };
 
 // A key's rule: true when it read the value (giving options or not), false

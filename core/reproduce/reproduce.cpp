@@ -111,7 +111,7 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
   Builder build{out};
   X265Groups groups;
   for (const PresetParameter& parameter : parameters) {
-    const Entry entry{parameter.key, parameter.value, preset(parameter.key), values};
+    const Entry entry{parameter.key, parameter.value, preset(parameter.key), values, preset};
     const bool known =
         *out.encoder == Encoder::x264 ? x264_entry(build, entry) : x265_entry(build, entry, groups);
     if (known) continue;

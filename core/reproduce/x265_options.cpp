@@ -213,7 +213,42 @@ bool chroma_offset(Builder& build, const Entry& entry) {
   return true;
 }
 
-constexpr std::array<KeyRule, 17> derived{{
+// x265 keeps --qg-size only where adaptive quantisation or a VBV (buffer
+// and maxrate) is on as it opens; otherwise the group is the CTU. A
+// --level-idc gives a crf encode its level's VBV only after that, so such an
+// encode writes the CTU and a VBV: given that VBV as options, x265 keeps the
+// option's qg-size, which must then be the written one.
+bool written_on(std::string_view key, std::string_view value) {
+  return !value.empty() && switched_on(key, value);
+}
+
+bool keeps_qg_size(std::string_view aq_mode, std::string_view aq_motion, bool vbv) {
+  return (!aq_mode.empty() && aq_mode != "0") || written_on("aq-motion", aq_motion) || vbv;
+}
+
+bool qg_size(Builder& build, const Entry& entry) {
+  // A key the text leaves out (a paste) is the preset's.
+  const auto value = [&](std::string_view key) {
+    return entry.values.find(key).value_or(entry.preset(key).value_or(""));
+  };
+  const bool vbv = to_long(value("vbv-bufsize")).value_or(0) > 0 &&
+                   to_long(value("vbv-maxrate")).value_or(0) > 0;
+  if (written_on("lossless", value("lossless")) ||
+      !keeps_qg_size(value("aq-mode"), value("aq-motion"), vbv)) {
+    return true;
+  }
+  // The preset data's encodes have no VBV: where the preset's adaptive
+  // quantisation is off, its written qg-size is the CTU, not its option.
+  const bool preset_keeps = keeps_qg_size(entry.preset("aq-mode").value_or(""),
+                                          entry.preset("aq-motion").value_or(""), false);
+  if (entry.value != entry.preset_value || !preset_keeps) {
+    build.option("qg-size", std::string(entry.value));
+  }
+  return true;
+}
+
+constexpr std::array<KeyRule, 18> derived{{
+    {"qg-size", qg_size},
     {"total-frames", total_frames},
     {"cbqpoffs", chroma_offset},
     {"crqpoffs", chroma_offset},

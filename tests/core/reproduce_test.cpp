@@ -228,6 +228,40 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
   }
 }
 
+// x265 makes the quantisation group the CTU where neither aq nor a VBV is on
+// as it opens; a --level-idc gives a crf encode its VBV only after that.
+TEST(Reproduce, X265QuantisationGroupIsGivenWhereX265KeepsTheOption) {
+  const std::string grain = x265_header +
+                            "psy-rd=4.00 psy-rdoq=10.00 qpstep=1 ipratio=1.10 pbratio=1.00 "
+                            "aq-mode=0 no-cutree rc-grain rc=crf crf=28.0 qg-size=64";
+  const std::string medium = x265_header + "rc=crf crf=28.0 weightp sao b-intra";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } rows[] = {
+      {"grain without a VBV: the CTU, as x265 makes it", grain,
+       "--preset slow --tune grain --crf 28.0"},
+      {"grain with a level's VBV: the option keeps the CTU's size",
+       grain + " vbv-maxrate=500 vbv-bufsize=500",
+       "--preset slow --tune grain --crf 28.0 --qg-size 64 --vbv-maxrate 500 --vbv-bufsize 500"},
+      {"a maxrate without a buffer is no VBV", grain + " vbv-maxrate=500",
+       "--preset slow --tune grain --crf 28.0 --vbv-maxrate 500"},
+      {"aq-motion keeps the option too", grain + " aq-motion",
+       "--preset slow --tune grain --crf 28.0 --qg-size 64 --aq-motion"},
+      {"lossless: the CTU whatever the VBV", grain + " vbv-maxrate=500 vbv-bufsize=500 lossless",
+       "--preset slow --tune grain --crf 28.0 --vbv-maxrate 500 --vbv-bufsize 500 --lossless"},
+      {"the preset's group with aq on", medium + " qg-size=32 vbv-maxrate=500 vbv-bufsize=500",
+       "--preset medium --crf 28.0 --vbv-maxrate 500 --vbv-bufsize 500"},
+      {"another group with aq on, aq-mode left out", medium + " qg-size=16",
+       "--preset medium --crf 28.0 --qg-size 16"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(encoder_line(row.text), row.expected);
+  }
+}
+
 // The label comes off where the paste is loaded (core/inspector_label.hpp).
 // The plain output says beside the line what its form cannot give.
 TEST(Reproduce, ShortfallsAreThoseOfEveryFormAndOfTheFormAsked) {
