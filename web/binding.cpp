@@ -311,6 +311,15 @@ EMSCRIPTEN_KEEPALIVE int cw_sheet_row(std::size_t name_size, double file_size) {
   return answer == done && skipped ? 3 : answer;
 }
 
+// Adds the row of a file the page could not read: the input's name_size
+// bytes of name, then message_size bytes of the reason; the row's cells as
+// joined() writes them.
+EMSCRIPTEN_KEEPALIVE void cw_sheet_failed(std::size_t name_size, std::size_t message_size) {
+  sheet_rows.push_back(corvalin::sheet_failed_row(
+      in(name_size), in(name_size + message_size).substr(name_size), {}));
+  result = joined(sheet_rows.back());
+}
+
 // The rows shown for the input's filter_size bytes of filter, sorted by
 // column (-1: the rows' own order): their indexes, one 32-bit number each.
 EMSCRIPTEN_KEEPALIVE void cw_sheet_view(std::size_t filter_size, int column, int ascending) {

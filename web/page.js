@@ -247,7 +247,14 @@
           sheet.rows.push(cells(result()));
           sheet.files.push(file);
           showSheet();
-        } catch (error) { failed++; }
+        } catch (error) {
+          // Its row says why, as the window's sheet and --sheet give it.
+          failed++;
+          core._cw_sheet_failed(...put(path, error.message));
+          sheet.rows.push(cells(result()));
+          sheet.files.push(file);
+          showSheet();
+        }
         say('Reading: ');
       }
       $('Button2').disabled = true;

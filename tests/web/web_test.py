@@ -336,6 +336,28 @@ class WebPage(unittest.TestCase):
         self.page.settle(before)
         self.assertEqual(self.page.js("return document.title"), "Corvalin 0.5 - " + name)
 
+    def test_a_file_that_fails_in_the_sheet_has_the_row_the_cli_gives(self):
+        folder = os.path.join(self.temp, "Failing")
+        os.makedirs(folder)
+        for name in ("a.264", "b.264"):
+            shutil.copy(os.path.join(FIXTURES, "x264-slow.264"), os.path.join(folder, name))
+        chooser = self.driver.find_element(By.ID, "test-files")
+        chooser.send_keys("\n".join(os.path.join(folder, name) for name in ("a.264", "b.264")))
+        # Gone once chosen and looked at (the browser takes a file's size when first asked).
+        self.assertTrue(all(self.page.js("return [...document.getElementById('test-files').files].map(f => f.size)")))
+        os.remove(os.path.join(folder, "b.264"))
+        self.page.js("""const [a, b] = document.getElementById('test-files').files;
+                        window.corvalin.openSheet([{file: b, path: 'Failing/b.264'},
+                                                   {file: a, path: 'Failing/a.264'}], 'Failing');""")
+        self.page.wait(lambda: self.page.text("sheet-status").startswith("Done:"), "the sheet to end")
+        self.assertEqual(self.page.text("sheet-status"), "Done: 1 file, 0 skipped, 1 failed")
+        # corvalin-cli's walk meets a link to nothing under its name.
+        os.symlink("nowhere.264", os.path.join(folder, "b.264"))
+        code, out, _ = cli("-r", "--sheet", "Failing", cwd=self.temp)
+        self.assertEqual(code, 1)
+        self.assertIn(b"Failing/b.264\tfailed\t", out)
+        self.assertEqual(self.page.copied("Button1"), out)
+
     def test_stop_ends_the_sheet_early(self):
         # Many files in memory, so that Stop comes while the sheet reads.
         self.page.js("""const files = [];
