@@ -10,6 +10,7 @@
 #include "core/entry_order.hpp"
 #include "core/explain.hpp"
 #include "core/large_buffer.hpp"
+#include "core/load_status.hpp"
 #include "core/render_reproduce.hpp"
 #include "core/text_ops.hpp"
 #include "net/url_name.hpp"
@@ -275,8 +276,11 @@ void TForm1::lb1Click(platform::TObject*) {
   m1->SetSelStart(static_cast<int>(found - 1));
   m1->SetSelLength(static_cast<int>(entry.size()));
   lb1->SetFocus();
-  StatusBar1->SetSimpleText(corvalin::explanation_status(
-      document_->Loaded().explanation(), static_cast<std::size_t>(lb1->ItemIndex()), entry));
+  // What a cut settings text leaves out stays said whichever entry is chosen.
+  StatusBar1->SetSimpleText(corvalin::with_cut_status(
+      corvalin::explanation_status(document_->Loaded().explanation(),
+                                   static_cast<std::size_t>(lb1->ItemIndex()), entry),
+      document_->ShownName(), document_->Loaded().source().place));
 }
 
 // The check mark and the list's sorted style change first, and stay should

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "compare_driver.hpp"
 #include "core/sheet.hpp"
 #include "platform/application.hpp"
+#include "platform/open_dialog.hpp"
 #include "ui/CompareForm.hpp"
 #include "ui/SheetForm.hpp"
 #include "ui/Unit1.hpp"
@@ -47,6 +51,7 @@ class FileNames : public ::testing::Test {
   }
   void TearDown() override {
     window::close();
+    platform::SetDialogHook({});
     platform::Application().OnException = nullptr;
     clear_scratch();
   }
@@ -107,12 +112,33 @@ TEST_F(FileNames, FailingDropNamesTheMissingFile) {
   EXPECT_EQ(window::caption(), "Corvalin 0.5");
 }
 
-// The status line names a file without settings as it is written.
+// The status line names the file as it is written: one without settings,
+// and one whose settings text is cut, after its own status.
 TEST_F(FileNames, StatusLineNamesAFileWithoutSettings) {
   for (const auto& row : named_files) {
     SCOPED_TRACE(row.name);
     window::drop({copy_of_fixture(row.folder, row.file, "x265-noinfo.265")});
-    EXPECT_NE(window::status().find(" " + row.file), std::string::npos) << window::status();
+    EXPECT_EQ(window::status(), "No encoder settings in " + row.file +
+                                    " (HEVC video; nothing in it names the encoder)");
+    EXPECT_EQ(window::shown_text(*Form1->StatusBar1), window::status());
+  }
+}
+
+TEST_F(FileNames, StatusLineNamesAFileWhoseSettingsAreCut) {
+  std::string options = "x264 - options:";
+  while (options.size() < 65536 + 40) options += " a=1";
+  options.resize(65536 + 40);
+  for (const auto& row : named_files) {
+    SCOPED_TRACE(row.name);
+    const fs::path dir = row.folder.empty() ? scratch : scratch / from_utf8(row.folder);
+    fs::create_directories(dir);
+    std::ofstream(dir / from_utf8(row.file), std::ios::binary)
+        << std::string(107, 'x') << options << '\x80';
+    window::drop({window::system_path(utf8_of(dir / from_utf8(row.file)))});
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_TRUE(window::status().ends_with(" - settings text of " + row.file +
+                                           " cut at 65536 bytes (40 bytes not shown)"))
+        << window::status();
   }
 }
 
@@ -154,6 +180,120 @@ TEST_F(FileNames, SheetShowsFiltersAndCopiesTheNames) {
   EXPECT_EQ(copied, sheet.ShownText());
   for (const auto& row : named_files) {
     EXPECT_NE(copied.find(row.file), std::string::npos) << row.name;
+  }
+}
+
+// The lines of a copied sheet: its headings, then one row per line.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::string line = text.substr(at, end - at);
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// File > Open Folder of a folder named in any script (the system's dialog
+// answered through the platform's hook): the sheet's caption and status line
+// name it, the cells give its files' paths, the headings are the sheet's, a
+// filter typed in any script keeps the rows it is part of, and Copy gives
+// those rows' whole paths as Unicode text.
+TEST_F(FileNames, OpenFolderOfAFolderNamedInAnyScript) {
+  // "Пример.264", "Пример 🎬.264", "動画.264", "clip.264".
+  const std::string example = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80";
+  const std::string clapper = "\xF0\x9F\x8E\xAC";
+  const std::string video = "\xE5\x8B\x95\xE7\x94\xBB";
+  const std::vector<std::string> files = {example + ".264", example + " " + clapper + ".264",
+                                          video + ".264", "clip.264"};
+  const struct {
+    const char* name;
+    std::string folder;
+  } folders[] = {
+      // "Папка видео"
+      {"cyrillic",
+       "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 "
+       "\xD0\xB2\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE"},
+      // "映像フォルダ"
+      {"japanese", "\xE6\x98\xA0\xE5\x83\x8F\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80"},
+      // "🎞 clips"
+      {"emoji outside the basic plane", "\xF0\x9F\x8E\x9E clips"},
+  };
+  const struct {
+    const char* name;
+    std::string typed;
+    std::vector<std::string> kept;
+  } filters[] = {
+      {"cyrillic", example, {files[0], files[1]}},
+      {"japanese", video, {files[2]}},
+      {"emoji outside the basic plane", clapper, {files[1]}},
+  };
+  for (const auto& folder : folders) {
+    SCOPED_TRACE(folder.name);
+    for (const std::string& file : files) (void)copy_of_fixture(folder.folder, file);
+    const std::string chosen = window::system_path(utf8_of(scratch / from_utf8(folder.folder)));
+    std::vector<std::string> asked;
+    platform::SetDialogHook([&](const std::string& title) -> std::optional<std::string> {
+      asked.push_back(title);
+      return chosen;
+    });
+    window::choose("File", "Open Folder...");
+    EXPECT_EQ(asked, std::vector<std::string>{"Open Folder"});
+    ASSERT_NE(Form1->SheetForm1, nullptr);
+    TSheetForm& sheet = *Form1->SheetForm1;
+    ASSERT_TRUE(window::run_until([&] {
+      return !sheet.Scanning() && sheet.lv1->RowCount() == static_cast<int>(files.size());
+    })) << window::shown_text(*sheet.StatusBar1);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(window::shown_text(sheet), "Sheet - " + chosen);
+    EXPECT_TRUE(
+        window::shown_text(*sheet.StatusBar1).starts_with("Done: 4 files, 0 skipped, 0 failed"))
+        << window::shown_text(*sheet.StatusBar1);
+    EXPECT_EQ(window::headings(*sheet.lv1), corvalin::column_names(corvalin::sheet_columns({})));
+    std::multiset<std::string> names;
+    for (int r = 0; r < sheet.lv1->RowCount(); ++r) {
+      const std::string cell = window::shown_cell(*sheet.lv1, r, corvalin::sheet_column::path);
+      for (const std::string& file : files) {
+        if (cell.ends_with(file)) names.insert(file);
+      }
+    }
+    EXPECT_EQ(names, std::multiset<std::string>(files.begin(), files.end()));
+
+    for (const auto& filter : filters) {
+      SCOPED_TRACE(filter.name);
+      sheet.Edit1->SetText("");
+      window::run_until([&] { return sheet.lv1->RowCount() == static_cast<int>(files.size()); });
+      window::type_text(*sheet.Edit1, filter.typed);
+      EXPECT_EQ(window::shown_text(*sheet.Edit1), filter.typed);
+      window::run_until(
+          [&] { return sheet.lv1->RowCount() == static_cast<int>(filter.kept.size()); });
+      EXPECT_EQ(sheet.lv1->RowCount(), static_cast<int>(filter.kept.size()));
+      window::set_clipboard("");
+      sheet.Button1->Click();
+      window::run_until([] { return !window::unicode_clipboard().empty(); });
+      const std::vector<std::string> copied = lines_of(window::unicode_clipboard());
+      ASSERT_EQ(copied.size(), filter.kept.size() + 1) << window::unicode_clipboard();
+      EXPECT_TRUE(copied[0].starts_with("path\t")) << copied[0];
+      std::set<std::string> paths;
+      for (std::size_t i = 1; i < copied.size(); ++i) {
+        paths.insert(copied[i].substr(0, copied[i].find('\t')));
+      }
+      // A cell of the tab rows writes a backslash as two.
+      std::set<std::string> wanted;
+      for (const std::string& file : filter.kept) {
+        std::string cell;
+        for (const char c :
+             window::system_path(utf8_of(scratch / from_utf8(folder.folder) / from_utf8(file)))) {
+          cell += c == '\\' ? "\\\\" : std::string(1, c);
+        }
+        wanted.insert(cell);
+      }
+      EXPECT_EQ(paths, wanted);
+    }
+    // The next folder opens in the same window, which keeps its filter.
+    sheet.Edit1->SetText("");
   }
 }
 

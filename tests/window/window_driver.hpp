@@ -171,10 +171,17 @@ inline bool wait_for_load() {
 }
 // Enter pressed in the control, as the keyboard gives it.
 void press_enter(platform::TWinControl& control);
+// Text typed into the control one character after the other, as a keyboard
+// of any script gives it (an emoji as one character of two UTF-16 units).
+void type_text(platform::TWinControl& control, const std::string& text);
+// The text a control shows: an edit box's, a status line's, a form's caption.
+[[nodiscard]] std::string shown_text(platform::TWinControl& control);
 
 // A list view's cell as the control is given it to draw, cut to its column
 // where the list cuts it (on Qt as UTF-8).
 [[nodiscard]] std::string shown_cell(platform::TListView& list, int row, int column);
+// A list view's column headings as the control shows them.
+[[nodiscard]] std::vector<std::string> headings(platform::TListView& list);
 // The heading the control marks as sorted, -1 for none, and which way.
 struct SortMark {
   int column;

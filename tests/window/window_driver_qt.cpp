@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -40,7 +42,13 @@ namespace corvalin_test::window {
 
 namespace {
 
+// Form1's window, also while another of the program's windows (the sheet, a
+// QMainWindow too) is shown.
 QMainWindow* main_window() {
+  if (Form1) {
+    auto* main = qobject_cast<QMainWindow*>(Form1->impl().widget.data());
+    if (main && main->isVisible()) return main;
+  }
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (auto* main = qobject_cast<QMainWindow*>(top); main && main->isVisible()) return main;
   }
@@ -341,6 +349,26 @@ void press_enter(platform::TWinControl& control) {
   QApplication::processEvents();
 }
 
+// One key event per character, carrying the character as its text, as an
+// input method delivers a character no key of the layout has.
+void type_text(platform::TWinControl& control, const std::string& text) {
+  QWidget* widget = control.impl().widget.data();
+  widget->setFocus();
+  for (const char32_t character : QString::fromStdString(text).toUcs4()) {
+    const QString typed = QString::fromUcs4(&character, 1);
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, typed, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, typed, Qt::NoModifier);
+  }
+  QApplication::processEvents();
+}
+
+std::string shown_text(platform::TWinControl& control) {
+  const QWidget* widget = control.impl().widget.data();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text().toStdString();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text().toStdString();
+  return widget->windowTitle().toStdString();
+}
+
 namespace {
 
 Box seen_box;
@@ -474,6 +502,15 @@ QTreeView& table_of(platform::TListView& list) {
 std::string shown_cell(platform::TListView& list, int row, int column) {
   const QAbstractItemModel& model = *table_of(list).model();
   return model.index(row, column).data(Qt::DisplayRole).toString().toStdString();
+}
+
+std::vector<std::string> headings(platform::TListView& list) {
+  const QAbstractItemModel& model = *table_of(list).model();
+  std::vector<std::string> all;
+  for (int c = 0; c < model.columnCount(); ++c) {
+    all.push_back(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  }
+  return all;
 }
 
 SortMark sort_mark(platform::TListView& list) {

@@ -413,6 +413,24 @@ void press_enter(platform::TWinControl& control) {
   corvalin_test::pump_messages();
 }
 
+// What a keyboard of another script sends ends as WM_CHAR in UTF-16 at the
+// focused control, as TranslateMessage makes it from VK_PACKET.
+void type_text(platform::TWinControl& control, const std::string& text) {
+  const ::HWND window = platform::win32::native(control.Handle());
+  ::SetFocus(window);
+  for (const wchar_t unit : system_wide(text)) ::SendMessageW(window, WM_CHAR, unit, 1);
+  corvalin_test::pump_messages();
+}
+
+// As a program that reads Unicode gets it from the control.
+std::string shown_text(platform::TWinControl& control) {
+  const ::HWND window = platform::win32::native(control.Handle());
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return system_utf8(text);
+}
+
 namespace {
 
 Box seen_box;
@@ -638,6 +656,24 @@ std::string shown_cell(platform::TListView& list, int row, int column) {
   ::SendMessageW(native(list.Handle()), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
                  reinterpret_cast<LPARAM>(&item));
   return system_utf8(text);
+}
+
+std::vector<std::string> headings(platform::TListView& list) {
+  const ::HWND window = native(list.Handle());
+  const auto header = reinterpret_cast<::HWND>(::SendMessageW(window, LVM_GETHEADER, 0, 0));
+  std::vector<std::string> all;
+  const int count = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int c = 0; c < count; ++c) {
+    wchar_t text[256] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = 256;
+    ::SendMessageW(window, LVM_GETCOLUMNW, static_cast<WPARAM>(c),
+                   reinterpret_cast<LPARAM>(&column));
+    all.push_back(system_utf8(text));
+  }
+  return all;
 }
 
 SortMark sort_mark(platform::TListView& list) {
