@@ -1,7 +1,7 @@
 // Files named in any script, and a path past 260 characters, through the
 // roads only Windows has: the system's Open dialog (main and compare
-// windows), and `Corvalin.exe NAME` started as Explorer's "Open with" starts
-// it. Drops of such names are in tests/window/file_names_behaviour_test.cpp.
+// windows), its folder dialog (File > Open Folder), and `Corvalin.exe NAME` started as Explorer's
+// "Open with" starts it. Drops of such names are in tests/window/file_names_behaviour_test.cpp.
 // Names are made and read back with the system's own UTF-8 conversion, not
 // the program's.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "platform/application.hpp"
 #include "platform/win32/native.hpp"
 #include "ui/CompareForm.hpp"
+#include "ui/SheetForm.hpp"
 #include "ui/Unit1.hpp"
 
 #include "../named_files.hpp"
@@ -196,6 +197,48 @@ TEST_F(FileNamesWin32, CompareWithDialogNamesTheOtherFile) {
   EXPECT_NE(title_of(native(Form1->CompareForm1->Handle())).find(" / " + row.file),
             std::string::npos)
       << title_of(native(Form1->CompareForm1->Handle()));
+}
+
+// The folder dialog (the Vista one, which Wine has too) answered with a
+// folder named in any script: the sheet reads that folder, not one whose name
+// lost its characters on the way.
+TEST_F(FileNamesWin32, OpenFolderDialogScansTheFolder) {
+  Form1 = new TForm1();
+  Form1->Show();
+  corvalin_test::pump_messages();
+  const struct {
+    const char* name;
+    std::string folder;
+  } rows[] = {
+      // "Папка видео"
+      {"cyrillic",
+       "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 \xD0\xB2\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE"},
+      // "映像フォルダ"
+      {"japanese", "\xE6\x98\xA0\xE5\x83\x8F\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80"},
+      // "🎬 clips"
+      {"emoji outside the basic plane", "\xF0\x9F\x8E\xAC clips"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string file = copy_of_fixture(row.folder, "clip.264");
+    const std::string folder = file.substr(0, file.rfind('\\'));
+    choose_with_dialog("Open Folder...", folder);
+    EXPECT_EQ(dialog_title, "Open Folder");
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    ASSERT_TRUE(Form1->SheetForm1);
+    TSheetForm& sheet = *Form1->SheetForm1;
+    const ULONGLONG start = ::GetTickCount64();
+    while ((sheet.Scanning() || sheet.lv1->RowCount() != 1) && ::GetTickCount64() - start < 10000) {
+      corvalin_test::pump_messages();
+      ::Sleep(2);
+    }
+    EXPECT_EQ(title_of(native(sheet.Handle())), "Sheet - " + folder);
+    EXPECT_EQ(sheet.lv1->RowCount(), 1);
+    EXPECT_TRUE(sheet.StatusBar1->SimpleText().starts_with("Done: 1 file, 0 skipped, 0 failed"))
+        << sheet.StatusBar1->SimpleText();
+    ::DeleteFileW(long_form(file).c_str());
+    ::RemoveDirectoryW(long_form(folder).c_str());
+  }
 }
 
 // The program started with the name on its command line, as "Open with"
