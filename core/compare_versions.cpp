@@ -1,5 +1,6 @@
 #include "core/compare_versions.hpp"
 
+#include "core/line_escape.hpp"
 #include "core/preset_table.hpp"
 #include "core/version_forms.hpp"
 
@@ -30,11 +31,22 @@ std::vector<std::string> version_notes(std::span<const CompareRow> rows, const E
     const bool in_a = row.status == CompareStatus::only_a;
     const PresetTable& lacking = in_a ? *b.table : *a.table;
     const PresetTable& holding = in_a ? *a.table : *b.table;
-    if (writes(lacking, row.key) || writes(lacking, matching_key(row.key))) continue;
+    const std::string_view key = matching_key(row.key);
+    if (!writes(holding, row.key) && !writes(holding, key)) continue;
+    if (writes(lacking, row.key) || writes(lacking, key)) continue;
     notes.push_back(std::string(row.key) + ": " + version_name(holding) + " writes it, " +
                     version_name(lacking) + " does not");
   }
   return notes;
+}
+
+std::string version_notes_line(std::span<const std::string> notes) {
+  std::string line;
+  for (const std::string& note : notes) {
+    if (!line.empty()) line += "; ";
+    append_escaped(line, note);
+  }
+  return line;
 }
 
 }  // namespace corvalin

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/compare_exports.hpp"
+#include "core/compare_versions.hpp"
 #include "core/loaded_settings.hpp"
 #include "net/url_name.hpp"
 #include "platform/clipboard.hpp"
@@ -38,6 +39,7 @@ TCompareForm::TCompareForm(SettingsDocument& document) : document_(document) {
   Panel1 = new TPanel(this, this);
   cb1 = new TCheckBox(this, Panel1, "Only differences");
   Button1 = new TButton(this, Panel1, "Copy");
+  StatusBar1 = new TStatusBar(this, this);
   lv1 = new TListView(this, this);
   fd1 = new TFileDrop(this);
 
@@ -98,6 +100,7 @@ void TCompareForm::LoadOther(const std::string& path) {
 void TCompareForm::ShowOther(corvalin::LoadedSettings other, const std::string& path) {
   other.list_entries();
   other_entries_ = other.entry_strings();
+  other_explanation_ = other.explanation();
   other_name_ = ShownName(path);
   ShowRows();
 }
@@ -123,12 +126,16 @@ void TCompareForm::ShowRows() {
   SetCaption("Compare - " + this_name + " / " + other_name_);
   lv1->SetRedraw(false);
   lv1->SetColumns({{"", 18}, {"Parameter", 150}, {this_name, 170}, {other_name_, 170}});
-  for (const corvalin::CompareRow& row : Rows()) {
+  const std::vector<corvalin::CompareRow> rows = Rows();
+  for (const corvalin::CompareRow& row : rows) {
     if (!corvalin::shown_row(row, Shown())) continue;
     const bool differs = row.status != corvalin::CompareStatus::same;
     lv1->AddRow({marker(row.status), std::string(row.key), cell(row.a), cell(row.b)}, differs);
   }
   lv1->SetRedraw(true);
+  // Every row counts, shown or not: the notes are of the versions.
+  StatusBar1->SetSimpleText(corvalin::version_notes_line(
+      corvalin::version_notes(rows, document_.Loaded().explanation(), other_explanation_)));
 }
 
 void TCompareForm::cb1Click(platform::TObject*) {

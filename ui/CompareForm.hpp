@@ -7,11 +7,13 @@
 
 #include "core/compare.hpp"
 #include "core/compare_exports.hpp"
+#include "core/explain.hpp"
 #include "platform/button.hpp"
 #include "platform/check_box.hpp"
 #include "platform/form.hpp"
 #include "platform/list_view.hpp"
 #include "platform/panel.hpp"
+#include "platform/status_bar.hpp"
 #include "ui/FileDrop.hpp"
 #include "ui/JobRunner.hpp"
 #include "ui/SettingsDocument.hpp"
@@ -30,6 +32,9 @@ class TCompareForm : public platform::TForm {
   platform::TCheckBox* cb1;    // "Only differences"
   platform::TButton* Button1;  // "Copy"
   platform::TListView* lv1;    // marker, parameter, this file, other file
+  // The keys that only one of the two encoder versions writes, as --diff
+  // says them on standard error (version_notes_line); empty without.
+  platform::TStatusBar* StatusBar1;
   TFileDrop* fd1;
 
   // Reads the file as the main window's drop reads it and makes it the other
@@ -63,6 +68,8 @@ class TCompareForm : public platform::TForm {
   int document_observer_ = -1;
   std::string other_name_ = "other file";
   std::vector<std::string> other_entries_;
+  // What the other side's entries were explained as: its encoder version.
+  corvalin::Explanation other_explanation_;
   // Last, so that its worker is joined before the rest goes.
   JobRunner jobs_;
 };

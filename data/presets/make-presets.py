@@ -18,6 +18,9 @@ reads each settings string back with corvalin-cli and writes:
                                     every encode of the x264 and x265 on PATH
                                     (Debian's), and a few with extra options
   tests/fixtures/explain/ffmpeg-*   small streams from ffmpeg's libx264/libx265
+  tests/fixtures/explain/x265-3.5-medium.265, x265-3.6-medium.265
+                                    medium from those builds, for comparisons
+                                    across versions' forms
 
 Parameters listed in context.txt are left out of the data files. Each build's
 every combination is explained again from the new data, and any that is not
@@ -66,6 +69,9 @@ EXTRAS = {
              ("medium", None, ["--aq-mode", "3"]),
              ("medium", None, ["--crf", "18", "--frame-threads", "1"])],
 }
+# Builds whose medium encode is kept as a stream: 3.6 writes hist-scenecut and
+# temporal-layers in the other form and adds keys.
+STREAMS = {"x265": ["3.5", "3.6"]}
 # (file, ffmpeg encoder options)
 FFMPEG = [
     ("ffmpeg-x264-slow-film.mkv", ["-c:v", "libx264", "-preset", "slow", "-tune", "film"]),
@@ -289,6 +295,10 @@ def main():
                 tunes, combos, header = encode_build(args.cli, encoder, binary, clip, out)
                 made[encoder].append((span, version, build, header, tunes, combos))
                 write_version_fixture(encoder, version, header, tunes, combos)
+                if version in STREAMS.get(encoder, []):
+                    run([str(binary), "--preset", "medium", *STABLE[encoder], "-o",
+                         str(FIXTURES / f"{encoder}-{version}-medium.265"),
+                         *input_args(encoder, clip)])
             if made[encoder]:
                 write_versions_data(encoder, made[encoder], context[encoder])
         debian_fixtures(args.cli, clip, tmp, context)

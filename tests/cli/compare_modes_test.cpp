@@ -112,6 +112,43 @@ TEST(CompareModes, JsonAndExcelForms) {
                            "rc_lookahead\t40\t50\r\n");
 }
 
+// x265 3.5 and 3.6 write two keys in different forms (hist-scenecut=0 and
+// no-hist-scenecut, no-temporal-layers and temporal-layers=0): the same
+// preset's encodes differ only in the keys one version writes, and standard
+// error says so; the output stays a diff of the settings.
+TEST(CompareModes, TwoX265VersionsOfOnePresetShowNoFormOnlyDifference) {
+  const std::string old_one = fixtures + "/explain/x265-3.5-medium.265";
+  const std::string new_one = fixtures + "/explain/x265-3.6-medium.265";
+  const std::string notes =
+      "corvalin-cli: hist-threshold: x265 3.5 writes it, x265 3.6 does not\n"
+      "corvalin-cli: eob: x265 3.6 writes it, x265 3.5 does not\n"
+      "corvalin-cli: eos: x265 3.6 writes it, x265 3.5 does not\n"
+      "corvalin-cli: mcstf: x265 3.6 writes it, x265 3.5 does not\n"
+      "corvalin-cli: sbrc: x265 3.6 writes it, x265 3.5 does not\n";
+  const cli_run::CliRun result = run("--diff " + quoted(old_one) + " " + quoted(new_one));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "-hist-threshold=0.03\n+no-eob\n+no-eos\n+no-mcstf\n+no-sbrc\n");
+  EXPECT_EQ(result.err, notes);
+
+  // Every row: the keys of the two forms are context lines in A's form.
+  const cli_run::CliRun all = run("--diff --all " + quoted(old_one) + " " + quoted(new_one));
+  EXPECT_EQ(all.err, notes);
+  EXPECT_NE(all.out.find("\n hist-scenecut=0\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("\n no-temporal-layers\n"), std::string::npos);
+  EXPECT_EQ(keys_of_lines(all.out, '-'), std::set<std::string>{"hist-threshold"});
+  EXPECT_EQ(keys_of_lines(all.out, '+'),
+            (std::set<std::string>{"no-eob", "no-eos", "no-mcstf", "no-sbrc"}));
+
+  // Each against itself: nothing differs and nothing is said.
+  for (const std::string& file : {old_one, new_one}) {
+    SCOPED_TRACE(file);
+    const cli_run::CliRun same = run("--diff " + quoted(file) + " " + quoted(file));
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.out, "");
+    EXPECT_EQ(same.err, "");
+  }
+}
+
 TEST(CompareModes, TroubleExitsWith2AndPrintsNothing) {
   const std::string missing = fixtures + "/no-such-file.264";
   const struct {

@@ -11,10 +11,13 @@
 #include <QUrl>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/application.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/sound.hpp"
+#include "ui/CompareForm.hpp"
 #include "ui/Unit1.hpp"
 
 #include "../platform/qt_drop.hpp"
@@ -31,6 +34,17 @@ QByteArray cli(const QStringList& arguments, const QByteArray& input = {}) {
   process.closeWriteChannel();
   if (!process.waitForFinished(30000)) return "corvalin-cli did not finish";
   return process.readAllStandardOutput();
+}
+
+// --diff of two files named as given, run in their folder: its standard
+// output and its standard error.
+std::pair<QByteArray, QByteArray> diff(const QString& folder, const QStringList& arguments) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  process.start(QStringLiteral(CORVALIN_CLI), QStringList{QStringLiteral("--diff")} + arguments);
+  process.closeWriteChannel();
+  if (!process.waitForFinished(30000)) return {"corvalin-cli did not finish", {}};
+  return {process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 // The window's copy commands and the command line's format of the same bytes.
@@ -82,6 +96,8 @@ class WindowCliTest : public QObject {
   void pasteGivesTheCommandLinesBytes();
   void fileGivesTheCommandLinesBytes_data();
   void fileGivesTheCommandLinesBytes();
+  void compareWindowGivesTheDiffsBytes_data();
+  void compareWindowGivesTheDiffsBytes();
 
  private:
   void compareCopies(const QStringList& source, const QByteArray& input);
@@ -192,6 +208,48 @@ void WindowCliTest::fileGivesTheCommandLinesBytes() {
   // nothing on standard output for it.
   compareCopies({path}, {});
   compareReproductions({path}, {});
+}
+
+void WindowCliTest::compareWindowGivesTheDiffsBytes_data() {
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<QString>("a");
+  QTest::addColumn<QString>("b");
+  const QString fixtures = QStringLiteral(CORVALIN_FIXTURES);
+  QTest::newRow("two x265 versions")
+      << fixtures + QStringLiteral("/explain") << QStringLiteral("x265-3.5-medium.265")
+      << QStringLiteral("x265-3.6-medium.265");
+  QTest::newRow("x264 presets") << fixtures << QStringLiteral("x264-medium.264")
+                                << QStringLiteral("x264-slow.264");
+}
+
+// The compare window's Copy is --diff --format excel's rows (of the names the
+// window shows), with "Only differences" and without; its status line is
+// what --diff says on standard error, the notes joined by "; ".
+void WindowCliTest::compareWindowGivesTheDiffsBytes() {
+  QFETCH(QString, folder);
+  QFETCH(QString, a);
+  QFETCH(QString, b);
+  Form1->OpenFile((folder + '/' + a).toStdString());
+  Form1->CompareWith((folder + '/' + b).toStdString());
+  TCompareForm& compare = *Form1->CompareForm1;
+  QByteArray notes;
+  for (const bool all : {false, true}) {
+    if (all) compare.cb1->Click();
+    compare.Button1->Click();
+    const QByteArray window = bytes(platform::Clipboard().AsText());
+    QStringList arguments{QStringLiteral("--format"), QStringLiteral("excel"), a, b};
+    if (all) arguments.prepend(QStringLiteral("--all"));
+    const auto [out, err] = diff(folder, arguments);
+    QCOMPARE(window, out);
+    notes = err;
+  }
+  QByteArray line;
+  for (const QByteArray& note : notes.split('\n')) {
+    if (note.isEmpty()) continue;
+    if (!line.isEmpty()) line += "; ";
+    line += note.mid(static_cast<qsizetype>(std::string_view("corvalin-cli: ").size()));
+  }
+  QCOMPARE(bytes(compare.StatusBar1->SimpleText()), line);
 }
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 // boxes go through the application's exception hook, so nothing blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,51 @@ TEST_F(CompareBehaviour, TwoFixturesShowTheDifferingKeysMarked) {
   EXPECT_TRUE(errors.empty());
 }
 
+// x265 3.6 writes hist-scenecut and temporal-layers in the other form
+// (no-hist-scenecut against 3.5's hist-scenecut=0, temporal-layers=0 against
+// no-temporal-layers): no row of them, and a line along the bottom says which
+// keys only one version writes, as corvalin-cli --diff says them. The copy
+// stays --diff --format excel's rows.
+TEST_F(CompareBehaviour, TwoX265VersionsOfOnePresetShowOnlyTheKeysOneVersionWrites) {
+  Form1->OpenFile(fixture("explain/x265-3.5-medium.265"));
+  Form1->CompareWith(fixture("explain/x265-3.6-medium.265"));
+  EXPECT_EQ(compare::rows(), (Texts{"-|hist-threshold|0.03|", "+|eob||no", "+|eos||no",
+                                    "+|mcstf||no", "+|sbrc||no"}));
+  EXPECT_EQ(compare::status(),
+            "hist-threshold: x265 3.5 writes it, x265 3.6 does not; "
+            "eob: x265 3.6 writes it, x265 3.5 does not; "
+            "eos: x265 3.6 writes it, x265 3.5 does not; "
+            "mcstf: x265 3.6 writes it, x265 3.5 does not; "
+            "sbrc: x265 3.6 writes it, x265 3.5 does not");
+  compare::click_copy();
+  EXPECT_EQ(window::clipboard(),
+            "parameter\tx265-3.5-medium.265\tx265-3.6-medium.265\r\nhist-threshold\t0.03\t\r\n"
+            "eob\t\tno\r\neos\t\tno\r\nmcstf\t\tno\r\nsbrc\t\tno\r\n");
+  // All rows shown, the notes stay the same.
+  compare::click_only_differences();
+  const Texts all = compare::rows();
+  EXPECT_NE(std::find(all.begin(), all.end(), "|hist-scenecut|0|no"), all.end());
+  EXPECT_NE(std::find(all.begin(), all.end(), "|temporal-layers|no|0"), all.end());
+  EXPECT_EQ(compare::status().substr(0, 15), "hist-threshold:");
+
+  // One version on both sides, and x264 against x265: nothing to say of versions.
+  const struct {
+    const char* name;
+    std::string this_side;
+    std::string other_side;
+  } same_version[] = {
+      {"x265 3.6 against itself", "explain/x265-3.6-medium.265", "explain/x265-3.6-medium.265"},
+      {"x264 against x265 3.6", "x264-medium.264", "explain/x265-3.6-medium.265"},
+  };
+  for (const auto& row : same_version) {
+    SCOPED_TRACE(row.name);
+    Form1->OpenFile(fixture(row.this_side));
+    Form1->CompareWith(fixture(row.other_side));
+    EXPECT_EQ(compare::status(), "");
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 // Shrunk as far as it goes, the window shows the check box's caption whole
 // beside the button, over the list with room for its headings and rows.
 TEST_F(CompareBehaviour, WindowKeepsAMinimumAtWhichNothingOverlaps) {
@@ -92,8 +138,10 @@ TEST_F(CompareBehaviour, WindowKeepsAMinimumAtWhichNothingOverlaps) {
   EXPECT_LT(least.height, start.height);
   window::resize(shown, {least.width - 1, least.height - 1});
   EXPECT_EQ(window::size_of(shown), least);
-  window::expect_apart(
-      shown, {{"Only differences", shown.cb1}, {"Copy", shown.Button1}, {"list", shown.lv1}});
+  window::expect_apart(shown, {{"Only differences", shown.cb1},
+                               {"Copy", shown.Button1},
+                               {"list", shown.lv1},
+                               {"status line", shown.StatusBar1}});
   EXPECT_TRUE(window::caption_whole(*shown.cb1));
   EXPECT_TRUE(window::caption_whole(*shown.Button1));
   EXPECT_GE(window::rect_of(*shown.lv1).height(), 80);

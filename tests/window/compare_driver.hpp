@@ -26,6 +26,8 @@ void show_main();
 [[nodiscard]] std::vector<std::string> rows();
 // Which rows stand out (bold, in the marking colour).
 [[nodiscard]] std::vector<bool> marked();
+// The line along the window's bottom.
+[[nodiscard]] std::string status();
 // "Only differences": its mark, and a click as the user makes it.
 [[nodiscard]] bool only_differences();
 void click_only_differences();

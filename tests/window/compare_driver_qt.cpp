@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -116,6 +117,10 @@ std::vector<bool> marked() {
     all.push_back(font.isValid() && font.value<QFont>().bold());
   }
   return all;
+}
+
+std::string status() {
+  return child<QLabel>()->text().toStdString();
 }
 
 bool only_differences() {

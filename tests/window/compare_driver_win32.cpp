@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "compare_driver.hpp"
 #include "platform/win32/native.hpp"
@@ -174,6 +175,14 @@ std::vector<bool> marked() {
   }
   ::ReleaseDC(list, dc);
   return all;
+}
+
+// The status bar is the window's one static control.
+std::string status() {
+  const ::HWND bar = child("Static");
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(bar)) + 1, L'\0');
+  ::GetWindowTextW(bar, text.data(), static_cast<int>(text.size()));
+  return corvalin_test::system_utf8(text.c_str());
 }
 
 bool only_differences() {
