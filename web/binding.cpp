@@ -19,6 +19,7 @@
 #include "core/byte_sink.hpp"
 #include "core/compare.hpp"
 #include "core/compare_exports.hpp"
+#include "core/compare_versions.hpp"
 #include "core/explain.hpp"
 #include "core/io_error.hpp"
 #include "core/load_status.hpp"
@@ -277,6 +278,16 @@ EMSCRIPTEN_KEEPALIVE void cw_compare(int rows, int differences, std::size_t a_si
     result += joined(
         {statuses[static_cast<int>(row.status)], std::string(row.key), value(row.a), value(row.b)});
   }
+}
+
+// The compare window's status line for the slots' entries: the keys only one
+// of the two encoder versions writes, as --diff says them on standard error
+// (version_notes_line); empty without.
+EMSCRIPTEN_KEEPALIVE void cw_compare_notes() {
+  const std::vector<std::string_view> a = loaded[0].entries();
+  const std::vector<std::string_view> b = loaded[1].entries();
+  result = corvalin::version_notes_line(corvalin::version_notes(
+      corvalin::compare_entries(a, b), loaded[0].explanation(), loaded[1].explanation()));
 }
 
 // The sheet's column kinds, one letter per column: n numeric, s size, t text.

@@ -198,6 +198,8 @@
       body.push(tr);
     }
     $('lv-compare').replaceChildren(head, ...body);
+    core._cw_compare_notes();
+    $('compare-status').textContent = resultText();
     $('compare').hidden = false;
   }
   function row(kind, values) {

@@ -297,6 +297,26 @@ class WebPage(unittest.TestCase):
             _, out, _ = cli("--diff", *options, "--format", "excel", "x264-medium.264", "x264-slow.264", cwd=FIXTURES)
             self.assertEqual(self.page.copied("compare-copy"), out, "only differences" if only else "all rows")
 
+    def test_two_x265_versions_compared_say_which_keys_one_version_writes(self):
+        """x265 3.5 and 3.6 write two keys in other forms: no row of them, and the
+        line under the table says what --diff says on standard error."""
+        folder = os.path.join(FIXTURES, "explain")
+        names = ("x265-3.5-medium.265", "x265-3.6-medium.265")
+        self.page.drop(*(os.path.join(folder, name) for name in names))
+        _, out, err = cli("--diff", "--all", "--format", "json", *names, cwd=folder)
+        rows = {r["key"]: r["status"] for r in json.loads(out)["rows"]}
+        self.assertEqual(rows["hist-scenecut"], "same")
+        self.assertEqual(rows["temporal-layers"], "same")
+        notes = [line.removeprefix("corvalin-cli: ") for line in err.decode().splitlines()]
+        self.assertTrue(notes)
+        self.assertEqual(self.page.text("compare-status"), "; ".join(notes))
+        self.page.js("const c = document.getElementById('cb1'); if (!c.checked) c.click()")
+        _, out, _ = cli("--diff", "--format", "excel", *names, cwd=folder)
+        self.assertEqual(self.page.copied("compare-copy"), out)
+        # One version on both sides: nothing to say.
+        self.page.drop(*(os.path.join(folder, names[1]),) * 2)
+        self.assertEqual(self.page.text("compare-status"), "")
+
     def sheet_folder(self):
         folder = os.path.join(self.temp, "Season 1")
         if not os.path.isdir(folder):
