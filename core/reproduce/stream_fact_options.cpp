@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/reproduce/x265_level.hpp"
+
 namespace corvalin::reproduce_parts {
 namespace {
 
@@ -84,6 +86,9 @@ void apply_facts(Reproduction& out, const Values& values, const StreamFacts* fac
     out.colormatrix = colour_name(matrix_coefficients, facts->matrix_coefficients);
     out.full_range = facts->full_range;
   } else {
+    if (const auto maxrate = x265_level_maxrate(values, facts->level, facts->high_tier)) {
+      out.options.push_back({"vbv-maxrate", *maxrate});
+    }
     if (!facts->profile.empty() &&
         facts->profile != x265_own_profile(out.bit_depth, out.chroma_format, out.one_picture)) {
       out.profile = facts->profile;

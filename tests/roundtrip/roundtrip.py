@@ -193,6 +193,9 @@ ROWS += [
     ("x265 level", "x265", ["--level-idc", "4.1"]),
     # The level's VBV comes after x265 made the quantisation group the CTU
     # (grain has no aq); given as options, the VBV keeps qg-size's option.
+    # x265 names the level from a maxrate it then ignores without a buffer.
+    ("x265 maxrate without a buffer", "x265", ["--vbv-maxrate", "2500"]),
+    ("x265 maxrate without a buffer, high tier", "x265", ["--vbv-maxrate", "25000"]),
     ("x265 level grain qg-size", "x265", ["--preset", "slow", "--tune", "grain", "--level-idc",
                                           "4", "--crf", "24"]),
     ("x265 hrd", "x265", ["--hrd", "--vbv-maxrate", "500", "--vbv-bufsize", "500"]),
@@ -252,7 +255,7 @@ QUICK_ROWS = {
     # copy-pic, the rate control and passes, one picture
     "x265 zones", "x265 display window", "x265 repeat headers", "x265 12-bit",
     "x265 4:2:2 10-bit", "x265 4:2:2 8-bit", "x265 4:4:4", "x265 4:0:0", "x265 interlace",
-    "x265 level", "x265 level grain qg-size", "x265 keyint", "x265 keyint infinite", "x265 hme", "x265 sar",
+    "x265 level", "x265 level grain qg-size", "x265 maxrate without a buffer, high tier", "x265 keyint", "x265 keyint infinite", "x265 hme", "x265 sar",
     "x265 sar extended", "x265 chromaloc", "x265 overscan", "x265 rskip edge", "x265 no rskip",
     "x265 HDR10", "x265 full range colour", "x265 scenecut-bias", "x265 hrd-concat",
     "x265 hist-scenecut", "x265 uhd-bd", "x265 deblock offsets", "x265 no deblock",
