@@ -287,6 +287,15 @@ TEST(CorvalinCli, ReproducePrintsOneShellLinePerSourceAndFailsAsTheSettingsDo) {
       {"control bytes in values are shell escapes, one line", "--reproduce --paste",
        "x264 - core 164 - options: cabac=1 ref=3 zz=a\x1b[31mb\a yy=c\nd", 0,
        "--preset medium --zz 'a'$'\\033''[31mb'$'\\a' --yy 'c'$'\\n''d'\n", ""},
+      // HandBrake gives no constant quantiser: the line has the nearest.
+      {"HandBrake form of an x264 qp", "--reproduce=handbrake --paste",
+       "x264 - core 164 - options: cabac=1 ref=3 rc=cqp mbtree=0 qp=20", 0,
+       "--encoder x264 --encoder-preset medium --encoder-tune zerolatency --quality 20\n",
+       "-: rc: HandBrake sets the rate control after the options, crf from --quality or a "
+       "bitrate from --vb; no option gives a constant quantiser: --quality 20 is the nearest"},
+      {"HandBrake form of an x265 qp", "--reproduce=handbrake --paste",
+       "x265 (build 199) - 3.5+1:[Linux] - H.265/HEVC codec - options: rc=cqp qp=25", 0,
+       "--encoder x265 --encoder-preset medium --quality 25\n", "--quality 25 is the nearest"},
       {"paste of another encoder's settings", "--reproduce --paste", "a=1 b=2", 1, "",
        "-: neither x264 nor x265 settings"},
       {"an unknown form", "--reproduce=mencoder --paste", "", 2, "",
