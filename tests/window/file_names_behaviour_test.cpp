@@ -183,6 +183,36 @@ TEST_F(FileNames, SheetShowsFiltersAndCopiesTheNames) {
   }
 }
 
+// A path too wide for its column loses its start where the list cuts it,
+// never half of a character beyond U+FFFF: the cell is the path or an
+// ellipsis and an end of it. The names' ends differ, so the cut falls at both halves of a
+// character's two UTF-16 units.
+TEST_F(FileNames, ACutPathCellKeepsWholeCharacters) {
+  std::string clappers;
+  for (int i = 0; i < 50; ++i) clappers += "\xF0\x9F\x8E\xAC";  // "🎬"
+  std::vector<std::string> paths;
+  for (const char* end : {".264", "x.264", "xx.264", "xxx.264"}) {
+    paths.push_back(copy_of_fixture("", clappers + end));
+  }
+  Form1->OpenFolder(window::system_path(utf8_of(scratch)));
+  ASSERT_NE(Form1->SheetForm1, nullptr);
+  TSheetForm& sheet = *Form1->SheetForm1;
+  ASSERT_TRUE(window::run_until([&] {
+    return !sheet.Scanning() && sheet.lv1->RowCount() == static_cast<int>(paths.size());
+  })) << sheet.lv1->RowCount();
+  for (int r = 0; r < sheet.lv1->RowCount(); ++r) {
+    const std::string cell = window::shown_cell(*sheet.lv1, r, corvalin::sheet_column::path);
+    std::string end = cell;
+    for (const std::string ellipsis : {"...", "\xE2\x80\xA6"}) {
+      if (end.starts_with(ellipsis)) end.erase(0, ellipsis.size());
+    }
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(),
+                            [&](const std::string& path) { return path.ends_with(end); }),
+              1)
+        << cell;
+  }
+}
+
 // The lines of a copied sheet: its headings, then one row per line.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -299,21 +329,34 @@ TEST_F(FileNames, OpenFolderOfAFolderNamedInAnyScript) {
 
 // The compare window's headings name both files, and its Copy too.
 TEST_F(FileNames, CompareWindowNamesBothFiles) {
-  const auto& cyrillic = named_files[0];
-  const auto& japanese = named_files[2];
-  Form1->OpenFile(copy_of_fixture(cyrillic.folder, cyrillic.file));
-  Form1->CompareWith(copy_of_fixture(japanese.folder, japanese.file, "x264-slow.264"));
-  ASSERT_NE(Form1->CompareForm1, nullptr);
-  window::run_until([] { return !Form1->CompareForm1->Loading(); });
-  EXPECT_EQ(compare::headings(),
-            (std::vector<std::string>{"", "Parameter", cyrillic.file, japanese.file}));
-  EXPECT_EQ(compare::caption(), "Compare - " + cyrillic.file + " / " + japanese.file);
-  window::set_clipboard("");
-  compare::click_copy();
-  window::run_until([] { return !window::unicode_clipboard().empty(); });
-  const std::string copied = window::unicode_clipboard();
-  EXPECT_NE(copied.find(cyrillic.file), std::string::npos) << copied;
-  EXPECT_NE(copied.find(japanese.file), std::string::npos) << copied;
+  const struct {
+    const char* name;
+    std::size_t a;
+    std::size_t b;
+  } pairs[] = {
+      {"cyrillic and japanese", 0, 2},
+      {"emoji and a path past 260 characters", 3, 4},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    const auto& a = named_files[pair.a];
+    const auto& b = named_files[pair.b];
+    Form1->OpenFile(copy_of_fixture(a.folder, a.file));
+    Form1->CompareWith(copy_of_fixture(b.folder, b.file, "x264-slow.264"));
+    ASSERT_NE(Form1->CompareForm1, nullptr);
+    window::run_until([] { return !Form1->CompareForm1->Loading(); });
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(compare::headings(), (std::vector<std::string>{"", "Parameter", a.file, b.file}));
+    EXPECT_EQ(compare::caption(), "Compare - " + a.file + " / " + b.file);
+    window::set_clipboard("");
+    compare::click_copy();
+    window::run_until([] { return !window::unicode_clipboard().empty(); });
+    const std::string copied = window::unicode_clipboard();
+    EXPECT_NE(copied.find(a.file), std::string::npos) << copied;
+    EXPECT_NE(copied.find(b.file), std::string::npos) << copied;
+    EXPECT_EQ(copied.substr(0, copied.find('\n') + 1),
+              "parameter\t" + a.file + "\t" + b.file + "\r\n");
+  }
 }
 
 }  // namespace
