@@ -20,10 +20,9 @@ struct HttpOptions {
   // together, so that a server that stalls ends the read in this time.
   std::chrono::milliseconds connect_timeout{10'000};
   std::chrono::milliseconds timeout{60'000};
-  // Set from another thread, ends the transfer: the read throws
-  // FetchError(stopped_transfer). libcurl looks at it several times a second,
-  // also while a server sends nothing; WinHTTP before each request and
-  // between the blocks of an answer only. Outlives every read.
+  // Set from another thread, ends the transfer within some 20 ms, at every
+  // step (connecting, waiting for the headers, for each block of the body):
+  // the read throws FetchError(stopped_transfer). Outlives every read.
   const std::atomic<bool>* stop = nullptr;
 };
 

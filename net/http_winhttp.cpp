@@ -20,6 +20,7 @@
 #include "net/http_response.hpp"
 #include "net/http_transport.hpp"
 #include "net/url_name.hpp"
+#include "net/winhttp_request.hpp"
 
 namespace corvalin::net {
 namespace {
@@ -41,37 +42,8 @@ class Handle {
   HINTERNET handle_;
 };
 
-// What a failing WinHTTP call means, in the words libcurl uses where it has
-// the same failure.
-std::string error_message(DWORD error) {
-  switch (error) {
-    case ERROR_WINHTTP_TIMEOUT:
-    case 10060:  // WSAETIMEDOUT: what Wine's WinHTTP gives for the same
-      return "Operation timed out";
-    case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-      return "Could not resolve host";
-    case ERROR_WINHTTP_CANNOT_CONNECT:
-    case 10061:  // WSAECONNREFUSED
-      return "Failed to connect to the server";
-    case ERROR_WINHTTP_CONNECTION_ERROR:
-      return "Connection reset or closed";
-    case ERROR_WINHTTP_SECURE_FAILURE:
-    case ERROR_WINHTTP_SECURE_INVALID_CA:
-    case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
-    case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
-      return "SSL certificate problem: the server's certificate is not trusted";
-    case ERROR_WINHTTP_INVALID_URL:
-    case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
-      return "URL rejected: malformed URL";
-    case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
-      return "Weird server reply";
-    default:
-      return "WinHTTP error " + std::to_string(error);
-  }
-}
-
 [[noreturn]] void fail(DWORD error = ::GetLastError()) {
-  throw FetchError(error_message(error));
+  throw FetchError(winhttp_error_message(error));
 }
 
 std::string base64(std::string_view bytes) {
@@ -191,9 +163,9 @@ class WinHttpTransport final : public RangeTransport {
         options_(options),
         deadline_(Clock::now() + options.timeout) {
     const std::wstring agent = corvalin::to_wide(std::string("Corvalin/") + build_info::version);
-    session_ =
-        std::make_unique<Handle>(::WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                               WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    session_ = std::make_unique<Handle>(
+        ::WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                      WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     if (!*session_) fail();
   }
 
@@ -243,10 +215,8 @@ class WinHttpTransport final : public RangeTransport {
         ::WinHttpConnect(session_->get(), corvalin::to_wide(parts.host).c_str(), parts.port, 0));
     if (!connection) fail();
     const bool secure = parts.scheme == "https";
-    const Handle request(::WinHttpOpenRequest(
-        connection.get(), L"GET", corvalin::to_wide(parts.target).c_str(), nullptr,
-        WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
-    if (!request) fail();
+    WinHttpRequest request(connection.get(), corvalin::to_wide(parts.target).c_str(),
+                           secure ? WINHTTP_FLAG_SECURE : 0, [this] { (void)left_ms(); });
     DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
     ::WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects,
                        sizeof no_redirects);
@@ -261,13 +231,7 @@ class WinHttpTransport final : public RangeTransport {
         parts.port == given_.port) {
       headers += "Authorization: Basic " + base64(percent_decoded(given_.credentials)) + "\r\n";
     }
-    const std::wstring wide_headers = corvalin::to_wide(headers);
-    if (!::WinHttpSendRequest(request.get(), wide_headers.c_str(),
-                              static_cast<DWORD>(wide_headers.size()), WINHTTP_NO_REQUEST_DATA, 0,
-                              0, 0) ||
-        !::WinHttpReceiveResponse(request.get(), nullptr)) {
-      fail();
-    }
+    request.send(corvalin::to_wide(headers));
     const std::string raw =
         corvalin::from_wide(header_text(request.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF));
     for (std::size_t at = 0; at < raw.size();) {
@@ -283,14 +247,9 @@ class WinHttpTransport final : public RangeTransport {
       location = corvalin::from_wide(header_text(request.get(), WINHTTP_QUERY_LOCATION));
       if (!location.empty()) return;
     }
-    std::string buffer(std::size_t{64} * 1024, '\0');
     while (true) {
-      DWORD got = 0;
-      if (!::WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
-                             &got)) {
-        fail();
-      }
-      if (got == 0 || !response.take(std::string_view(buffer.data(), got))) return;
+      const std::string_view block = request.read();
+      if (block.empty() || !response.take(block)) return;
       (void)left_ms();
     }
   }

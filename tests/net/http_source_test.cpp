@@ -143,30 +143,67 @@ TEST_F(HttpSource, KeepsTheCredentialsOfEachUrlApart) {
   EXPECT_EQ(failure(server.url("/auth/x264-medium.264")), "HTTP 401 Unauthorized");
 }
 
+// At whatever step a transfer waits for the server, setting its flag ends it
+// at once, and frees the reader long before the time-out would.
 TEST_F(HttpSource, EndsATransferWhenItsStopFlagIsSet) {
-  std::atomic<bool> stop{false};
-  HttpOptions options;
-  // Far beyond the stop: a transfer that ignored the flag would end in "timed out".
-  options.timeout = std::chrono::seconds(20);
-  options.stop = &stop;
-  std::jthread stopper([&stop] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    stop = true;
-  });
-#ifndef _WIN32  // WinHTTP waits for a block of the answer until its time-out
-  EXPECT_EQ(failure(server.url("/stall/x264-medium.264"), options), stopped_transfer);
-#endif
-  stopper.join();
+  const struct {
+    const char* name;
+    std::string path;  // empty: a server that takes no connection
+  } cases[] = {
+      {"connecting", ""},
+      {"waiting for the headers", "/silent/x264-medium.264"},
+      {"waiting for the body", "/stall/x264-medium.264"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    // Its own server: the one before may still hold the last row's request.
+    LocalHttpServer holding{{{"x264-medium.264", fixture("x264-medium.264")}}};
+    const std::string url =
+        row.path.empty() ? holding.unanswered_url("/files/x264-medium.264") : holding.url(row.path);
+    std::atomic<bool> stop{false};
+    HttpOptions options;
+    // Far beyond the stop: a transfer that ignored the flag would end in "timed out".
+    options.connect_timeout = std::chrono::seconds(20);
+    options.timeout = std::chrono::seconds(20);
+    options.stop = &stop;
+    std::chrono::steady_clock::time_point stopped;
+    std::jthread stopper([&] {
+      // Once the request is held; a connection is given 100 ms.
+      const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      while (!row.path.empty() && !holding.stalled() &&
+             std::chrono::steady_clock::now() < given_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      stopped = std::chrono::steady_clock::now();
+      stop = true;
+    });
+    EXPECT_EQ(failure(url, options), stopped_transfer);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+  }
+  std::atomic<bool> stop{true};
   HttpOptions stopped_before;
   stopped_before.stop = &stop;
   EXPECT_EQ(failure(server.url("/files/x264-medium.264"), stopped_before), stopped_transfer);
 }
 
 TEST_F(HttpSource, GivesUpAStalledServerInItsTime) {
-  HttpOptions options;
-  options.timeout = std::chrono::milliseconds(300);
-  const std::string message = failure(server.url("/stall/x264-medium.264"), options);
-  EXPECT_NE(message.find("timed out"), std::string::npos) << message;
+  const struct {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"no headers", "/silent/x264-medium.264"},
+      {"headers, then no body", "/stall/x264-medium.264"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    LocalHttpServer holding{{{"x264-medium.264", fixture("x264-medium.264")}}};
+    HttpOptions options;
+    options.timeout = std::chrono::milliseconds(300);
+    const std::string message = failure(holding.url(row.path), options);
+    EXPECT_NE(message.find("timed out"), std::string::npos) << message;
+  }
 }
 
 }  // namespace

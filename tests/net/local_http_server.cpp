@@ -109,6 +109,23 @@ LocalHttpServer::LocalHttpServer(std::map<std::string, std::string> files)
   ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
   port_ = ntohs(address.sin_port);
   listener_ = static_cast<std::uintptr_t>(listener);
+  // A queue of no connections but the one made here, which no one accepts:
+  // Linux drops the handshakes beyond it.
+  const Socket full = ::socket(AF_INET, SOCK_STREAM, 0);
+  address.sin_port = 0;
+  if (::bind(full, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(full, 0) != 0) {
+    throw std::runtime_error("the test server cannot listen");
+  }
+  size = sizeof address;
+  ::getsockname(full, reinterpret_cast<sockaddr*>(&address), &size);
+  full_port_ = ntohs(address.sin_port);
+  const Socket filler = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    throw std::runtime_error("the test server cannot fill its queue");
+  }
+  full_listener_ = static_cast<std::uintptr_t>(full);
+  filler_ = static_cast<std::uintptr_t>(filler);
   thread_ = std::thread([this] { serve(); });
 }
 
@@ -116,6 +133,8 @@ LocalHttpServer::~LocalHttpServer() {
   stopping_ = true;
   thread_.join();
   close_socket(static_cast<Socket>(listener_));
+  close_socket(static_cast<Socket>(filler_));
+  close_socket(static_cast<Socket>(full_listener_));
 #ifdef _WIN32
   ::WSACleanup();
 #endif
@@ -123,6 +142,10 @@ LocalHttpServer::~LocalHttpServer() {
 
 std::string LocalHttpServer::url(const std::string& path, const std::string& credentials) const {
   return "http://" + credentials + "127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::string LocalHttpServer::unanswered_url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(full_port_) + path;
 }
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::requests() {
@@ -138,6 +161,17 @@ void LocalHttpServer::serve() {
     answer(static_cast<std::uintptr_t>(client));
     close_socket(client);
   }
+}
+
+void LocalHttpServer::hold(std::uintptr_t handle) {
+  // Nothing more until the client gives up, or the test or the server ends it.
+  const auto client = static_cast<Socket>(handle);
+  stalled_ = true;
+  char byte;
+  while (!stopping_ && !stalls_end_) {
+    if (readable(client, std::chrono::milliseconds(20)) && ::recv(client, &byte, 1, 0) <= 0) break;
+  }
+  stalled_ = false;
 }
 
 void LocalHttpServer::answer(std::uintptr_t handle) {
@@ -190,6 +224,10 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
     send_all(client, status_line(401, 0, "WWW-Authenticate: Basic realm=\"test\"\r\n"));
     return;
   }
+  if (kind == "silent") {
+    hold(handle);
+    return record(0, 0);
+  }
   const auto file = files_.find(rest);
   if (file == files_.end() || (kind != "files" && kind != "norange" && kind != "more" &&
                                kind != "auth" && kind != "stall")) {
@@ -222,14 +260,7 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
   send_all(client,
            ranged ? status_line(206, body.size(), range_header) : status_line(200, body.size()));
   if (kind == "stall") {
-    // Nothing more until the client gives up, or the test or the server ends it.
-    stalled_ = true;
-    while (!stopping_ && !stalls_end_) {
-      if (readable(client, std::chrono::milliseconds(20)) && ::recv(client, buffer, 1, 0) <= 0) {
-        break;
-      }
-    }
-    stalled_ = false;
+    hold(handle);
     return record(ranged ? 206 : 200, 0);
   }
   // Recorded before the body goes: a client that has its answer finds its

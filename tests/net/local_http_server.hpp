@@ -7,6 +7,7 @@
 //   /more/NAME       206 from the asked offset to the end: more than asked
 //   /auth/NAME       /files/NAME for user "user", password "secret"; 401 otherwise
 //   /stall/NAME      the headers of a 206, then nothing until the client goes
+//   /silent/NAME     no answer at all until the client goes (this server's own)
 //   /status/CODE     that status
 //   /redirect/N/REST 302 to /redirect/N-1/REST; /redirect/0/REST to /REST
 //   /to-file         302 to file:///etc/passwd
@@ -34,6 +35,11 @@ class LocalHttpServer {
   // "http://127.0.0.1:PORT" + path, credentials ("user:secret@") in front of the host.
   [[nodiscard]] std::string url(const std::string& path, const std::string& credentials = {}) const;
 
+  // A URL whose connections are never made: the port listens, but its queue
+  // is full and no one accepts (on Linux, which then drops the handshakes;
+  // Windows refuses them).
+  [[nodiscard]] std::string unanswered_url(const std::string& path) const;
+
   struct Request {
     std::string path;
     std::string range;  // the Range header, empty without one
@@ -42,7 +48,7 @@ class LocalHttpServer {
   };
   // The requests answered since the last call.
   [[nodiscard]] std::vector<Request> requests();
-  // Whether a /stall/ request is being held; end_stalls closes every held
+  // Whether a /stall/ or /silent/ request is being held; end_stalls closes every held
   // one and the ones to come.
   [[nodiscard]] bool stalled() const { return stalled_; }
   void end_stalls() { stalls_end_ = true; }
@@ -50,10 +56,14 @@ class LocalHttpServer {
  private:
   void serve();
   void answer(std::uintptr_t handle);
+  void hold(std::uintptr_t handle);
 
   std::map<std::string, std::string> files_;
   std::uintptr_t listener_;
   int port_ = 0;
+  std::uintptr_t full_listener_;
+  std::uintptr_t filler_;
+  int full_port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> stalled_{false};
   std::atomic<bool> stalls_end_{false};

@@ -227,12 +227,6 @@ TEST_F(UrlBehaviour, ClosingDuringALoadStopsIt) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-#ifdef _WIN32
-    // WinHTTP's transfer looks at the stop flag between the blocks of an
-    // answer; an answer that stalls before its first block holds it until
-    // the time-out.
-    if (std::string(row.name).find("stalled") != std::string::npos) continue;
-#endif
     row.start();
     EXPECT_TRUE(Form1->Loading() || (Form1->CompareForm1 && Form1->CompareForm1->Loading()));
     if (std::string(row.name).find("URL") != std::string::npos) {
