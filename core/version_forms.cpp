@@ -14,10 +14,12 @@ constexpr std::array<std::string_view, 2> window_values = {"right=", "bottom="};
 constexpr std::array<std::string_view, 2> glued_keys = {"cll", "scc"};
 constexpr std::size_t glued_key_size = 3;
 
+// A key of its own ends a longer one behind a "-": x265 before 3.1 writes
+// "max-cll=0,0", which is one parameter.
 bool is_glued_key(std::string_view word, std::size_t equals) {
   if (equals <= glued_key_size) return false;
   const std::string_view key = word.substr(equals - glued_key_size, glued_key_size);
-  return key == glued_keys[0] || key == glued_keys[1];
+  return (key == glued_keys[0] || key == glued_keys[1]) && word[equals - glued_key_size - 1] != '-';
 }
 
 // Where, inside word, a parameter glued to the one in front starts; 0 when

@@ -14,7 +14,8 @@ namespace corvalin {
 // to the parameter in front ("scenecut-aware-qp=0conformance-window-offsets
 // right=0 bottom=0"), 3.1 glues "cll=" ("master-display=...cll=1000,400"),
 // 4.0 on with the SCC extension "scc=" ("format=0scc=0"): the front one ends
-// where the glued one starts, and "conformance-window-offsets" takes its
+// where the glued one starts (a key such as "max-cll=", written before 3.1,
+// stays whole), and "conformance-window-offsets" takes its
 // "right=" and "bottom=" items, spaces included, as one entry.
 // Linear in the entry's size; the view refers to item_bytes.
 [[nodiscard]] std::string_view entry_item(std::string_view item_bytes);
