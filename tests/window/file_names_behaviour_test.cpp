@@ -185,8 +185,8 @@ TEST_F(FileNames, SheetShowsFiltersAndCopiesTheNames) {
 
 // A path too wide for its column loses its start where the list cuts it,
 // never half of a character beyond U+FFFF: the cell is the path or an
-// ellipsis and an end of it. The names' ends differ, so the cut falls at both halves of a
-// character's two UTF-16 units.
+// ellipsis and an end of it, and the tip of a cut cell is the whole path. The names' ends differ,
+// so the cut falls at both halves of a character's two UTF-16 units.
 TEST_F(FileNames, ACutPathCellKeepsWholeCharacters) {
   std::string clappers;
   for (int i = 0; i < 50; ++i) clappers += "\xF0\x9F\x8E\xAC";  // "🎬"
@@ -206,10 +206,13 @@ TEST_F(FileNames, ACutPathCellKeepsWholeCharacters) {
     for (const std::string ellipsis : {"...", "\xE2\x80\xA6"}) {
       if (end.starts_with(ellipsis)) end.erase(0, ellipsis.size());
     }
-    EXPECT_EQ(std::count_if(paths.begin(), paths.end(),
-                            [&](const std::string& path) { return path.ends_with(end); }),
-              1)
-        << cell;
+    const auto ends_so = [&end](const std::string& path) { return path.ends_with(end); };
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(), ends_so), 1) << cell;
+    // The tip of a cut cell gives the whole path.
+    const auto whole = std::find_if(paths.begin(), paths.end(), ends_so);
+    if (whole != paths.end()) {
+      EXPECT_EQ(window::cell_tip(*sheet.lv1, r), cell == *whole ? "" : *whole);
+    }
   }
 }
 

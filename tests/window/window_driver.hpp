@@ -180,6 +180,8 @@ void type_text(platform::TWinControl& control, const std::string& text);
 // A list view's cell as the control is given it to draw, cut to its column
 // where the list cuts it (on Qt as UTF-8).
 [[nodiscard]] std::string shown_cell(platform::TListView& list, int row, int column);
+// The tip the list shows over a row's first cell, "" for none.
+[[nodiscard]] std::string cell_tip(platform::TListView& list, int row);
 // A list view's column headings as the control shows them.
 [[nodiscard]] std::vector<std::string> headings(platform::TListView& list);
 // The heading the control marks as sorted, -1 for none, and which way.

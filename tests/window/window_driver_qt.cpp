@@ -504,6 +504,10 @@ std::string shown_cell(platform::TListView& list, int row, int column) {
   return model.index(row, column).data(Qt::DisplayRole).toString().toStdString();
 }
 
+std::string cell_tip(platform::TListView& list, int row) {
+  return table_of(list).model()->index(row, 0).data(Qt::ToolTipRole).toString().toStdString();
+}
+
 std::vector<std::string> headings(platform::TListView& list) {
   const QAbstractItemModel& model = *table_of(list).model();
   std::vector<std::string> all;

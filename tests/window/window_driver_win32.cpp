@@ -658,6 +658,22 @@ std::string shown_cell(platform::TListView& list, int row, int column) {
   return system_utf8(text);
 }
 
+// Asked of the list's parent as the control asks it, with the room the
+// control gives.
+std::string cell_tip(platform::TListView& list, int row) {
+  const ::HWND window = native(list.Handle());
+  wchar_t text[1024] = {};
+  NMLVGETINFOTIPW tip{};
+  tip.hdr.hwndFrom = window;
+  tip.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(window));
+  tip.hdr.code = LVN_GETINFOTIPW;
+  tip.pszText = text;
+  tip.cchTextMax = 1024;
+  tip.iItem = row;
+  ::SendMessageW(::GetParent(window), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+  return system_utf8(text);
+}
+
 std::vector<std::string> headings(platform::TListView& list) {
   const ::HWND window = native(list.Handle());
   const auto header = reinterpret_cast<::HWND>(::SendMessageW(window, LVM_GETHEADER, 0, 0));
