@@ -233,7 +233,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 // answered through the platform's hook): the sheet's caption and status line
 // name it, the cells give its files' paths, the headings are the sheet's, a
 // filter typed in any script keeps the rows it is part of, and Copy gives
-// those rows' whole paths as Unicode text.
+// those rows' whole paths as Unicode text; Enter opens a row's file in the
+// main window.
 TEST_F(FileNames, OpenFolderOfAFolderNamedInAnyScript) {
   // "Пример.264", "Пример 🎬.264", "動画.264", "clip.264".
   const std::string example = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80";
@@ -325,6 +326,14 @@ TEST_F(FileNames, OpenFolderOfAFolderNamedInAnyScript) {
       }
       EXPECT_EQ(paths, wanted);
     }
+    // Enter on the row the last filter kept opens that file in the main window.
+    const unsigned before = Form1->Document().Generation();
+    sheet.lv1->SetSelected(0);
+    sheet.lv1->SetFocus();
+    window::press_enter(*sheet.lv1);
+    EXPECT_TRUE(window::run_until([&] { return Form1->Document().Generation() != before; }));
+    EXPECT_EQ(window::caption(), "Corvalin 0.5 - " + filters[std::size(filters) - 1].kept[0]);
+    EXPECT_EQ(window::entries().size(), 47u);
     // The next folder opens in the same window, which keeps its filter.
     sheet.Edit1->SetText("");
   }
