@@ -22,6 +22,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+
+#include "cli/console_win32.hpp"
 #endif
 
 namespace {
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+  // After the line above, which gives std::cerr a buffer of its own.
+  corvalin::cli::send_standard_error_as_text();
+#endif
   corvalin::cli::StandardOutput::keep_descriptor_taken();
   corvalin::cli::StandardOutput out;
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #ifdef _WIN32
-#include <io.h>
+#include "cli/console_win32.hpp"
 #else
 #include <unistd.h>
 #endif
@@ -58,7 +58,7 @@ int run_mode(StandardOutput& out, const Options& options) {
   read.jobs = options.jobs;
   read.load = load;
 #ifdef _WIN32
-  const bool output_on_terminal = _isatty(1) != 0;
+  const bool output_on_terminal = output_is_console();
 #else
   const bool output_on_terminal = ::isatty(1) == 1;
 #endif

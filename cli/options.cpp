@@ -5,6 +5,10 @@
 namespace corvalin::cli {
 
 void declare_options(CLI::App& app, Options& options) {
+  // CLI11 takes "/name" for an option on Windows by default; there it is a
+  // path from the current drive's root, and the options are the same
+  // everywhere.
+  app.allow_windows_style_options(false);
   std::string format_list;
   for (const auto& [name, value] : format_names) {
     format_list += (format_list.empty() ? "" : ", ") + name;

@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include "cli/console_win32.hpp"
 #else
@@ -27,7 +28,21 @@ constexpr std::size_t block = std::size_t{1} << 18;
 long write_some(const char* data, std::size_t size) {
   const std::size_t count = size < block ? size : block;
 #ifdef _WIN32
-  return ::_write(standard_output, data, static_cast<unsigned>(count));
+  const int written = ::_write(standard_output, data, static_cast<unsigned>(count));
+  // A pipe whose reader went away: the runtime says EBADF or EINVAL, but it
+  // is what EPIPE is on the other systems, and ends as quietly. Windows says
+  // ERROR_NO_DATA; Wine, over a pipe of its host, ERROR_INVALID_HANDLE on a
+  // handle that still is a pipe.
+  if (written < 0) {
+    const DWORD error = ::GetLastError();
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(standard_output));
+    if ((error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ||
+         error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_INVALID_HANDLE) &&
+        ::GetFileType(handle) == FILE_TYPE_PIPE) {
+      errno = EPIPE;
+    }
+  }
+  return written;
 #else
   return static_cast<long>(::write(standard_output, data, count));
 #endif

@@ -24,7 +24,17 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   HANDLE file =
       ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) fail();
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // Windows refuses a folder as a file it may not open; said as the
+    // other systems say it.
+    const DWORD attributes = ::GetFileAttributesW(system_path(path).c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw IoError(io_code::access_denied, "is a folder (use -r)");
+    }
+    throw IoError(static_cast<int>(error));
+  }
   // A pipe or console would block the window's thread on the read.
   if (::GetFileType(file) != FILE_TYPE_DISK) {
     ::CloseHandle(file);

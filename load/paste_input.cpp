@@ -12,6 +12,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -48,8 +49,7 @@ std::size_t read_block(int fd, char* buffer, std::size_t size) {
 // the paste's end need not be read.
 bool is_regular_file(int fd) {
 #ifdef _WIN32
-  (void)fd;
-  return false;
+  return ::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))) == FILE_TYPE_DISK;
 #else
   struct stat status {};
   return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);

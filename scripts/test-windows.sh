@@ -39,6 +39,18 @@ done
 scripts/check-windows-imports.sh build/win32/ui/Corvalin.exe build/win64/ui/Corvalin.exe \
   build/win32/cli/corvalin-cli.exe build/win64/cli/corvalin-cli.exe
 
+# The Linux build's command-line test programs, run below against
+# corvalin-cli.exe; CI has made that build already (scripts/test.sh).
+cli_tests=(corvalin_cli_test compare_modes_test escaped_output_test standard_input_test sheet_test)
+if [ -f build/dev/CMakeCache.txt ]; then
+  echo "::: build the command-line tests (dev)"
+  cmake --build --preset dev -j"$jobs" --target "${cli_tests[@]}"
+  run_cli_tests=1
+else
+  echo "::: no Linux build (build/dev): the command-line tests will not run against corvalin-cli.exe"
+  run_cli_tests=0
+fi
+
 echo "::: tests under Wine (win64)"
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/corvalin-wine.XXXXXX")
 # No menu builder: it would write launcher files into the home folder.
@@ -63,6 +75,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   # A test program under Wine has, rarely, stopped at its exit after every
   # test in it passed (the process never ends); such a run is tried once more.
   ctest --preset win64 -j"$1" --timeout 120 --repeat until-pass:2
+  # The Linux command-line tables, pointed at corvalin-cli.exe (tests/cli/cli_run.hpp).
+  if [ "$2" = 1 ]; then
+    echo "::: command-line tests against corvalin-cli.exe"
+    CORVALIN_CLI="$PWD/scripts/wine-cli" CORVALIN_CLI_WINE=1 \
+      ctest --test-dir build/dev -L windows_cli -j"$1" --timeout 300 --repeat until-pass:2
+  fi
   # The sheet window on a screen of 144 dpi, where its 96 dpi size of 900
   # pixels is wider than the virtual screen: it opens within the work area.
   echo "::: sheet window at 144 dpi"
@@ -77,4 +95,4 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   echo "::: window answer benchmark"
   for case in 1 16 64 100k 100k-sorted toggle close; do
     timeout 120 wine build/win64/tests/win32/window_answer_bench.exe "$case"
-  done' _ "$jobs"
+  done' _ "$jobs" "$run_cli_tests"

@@ -29,8 +29,8 @@ const std::string x265 = fixtures + "/x265-default.265";
 CliRun run_shell(const std::string& command_line) {
   const fs::path err =
       fs::temp_directory_path() / ("corvalin-cli-" + std::to_string(::getpid()) + "-shell-err");
-  const std::string command =
-      "CLI=" + quoted(CORVALIN_CLI) + "; { " + command_line + "; } 2> " + quoted(err.string());
+  const std::string command = "CLI=" + quoted(cli_run::program()) + "; { " + command_line +
+                              "; } 2> " + quoted(err.string());
   const int raw = std::system(command.c_str());
   CliRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", slurp(err)};
   fs::remove(err);
@@ -420,6 +420,7 @@ TEST(CorvalinCli, AReaderThatLeavesEndsTheProgramQuietly) {
 }
 
 TEST(CorvalinCli, PathsWithALineFeedStayOnOneLine) {
+  if (cli_run::under_wine()) GTEST_SKIP() << "no Windows name holds a line feed";
   const fs::path dir =
       fs::temp_directory_path() / ("corvalin-cli-lf-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -529,4 +530,11 @@ TEST(CorvalinCli, ASettingsTextCutAtItsLimitSaysHowManyBytesAreNotShown) {
   EXPECT_EQ(whole.err, "");
   EXPECT_FALSE(nlohmann::json::parse(whole.out).contains("cut_bytes"));
   fs::remove_all(dir);
+}
+
+TEST(CorvalinCli, ASheetSentToADeviceThatIsNoTerminalGetsNoSummary) {
+  // Windows' runtime takes NUL (where Wine puts /dev/null) for a terminal.
+  const CliRun result = run_shell("\"$CLI\" --sheet " + quoted(x264) + " > /dev/null");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
 }

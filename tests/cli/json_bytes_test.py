@@ -78,6 +78,10 @@ class JsonBytes(unittest.TestCase):
             "sheet": (["--sheet", "--format", "json"], "path"),
         }
         for label, path in self.paths.items():
+            if label == "invalid UTF-8" and os.environ.get("CORVALIN_CLI_WINE"):
+                # Windows names are UTF-16: Wine hands such bytes over as U+FFFD.
+                print("skipped under Wine: a name that is not UTF-8")
+                continue
             for mode, (args, field) in modes.items():
                 with self.subTest(name=label, mode=mode):
                     status, output = run(*args, path)
@@ -111,5 +115,5 @@ class JsonBytes(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    CLI, FIXTURES = sys.argv[1], sys.argv[2]
+    CLI, FIXTURES = os.environ.get("CORVALIN_CLI") or sys.argv[1], sys.argv[2]
     unittest.main(argv=sys.argv[:1])

@@ -14,7 +14,8 @@ import os
 import subprocess
 import sys
 
-CLI, FIXTURES = sys.argv[1], sys.argv[2]
+# The environment's CORVALIN_CLI names another program to run (tests/cli/cli_run.hpp).
+CLI, FIXTURES = os.environ.get("CORVALIN_CLI") or sys.argv[1], sys.argv[2]
 FORMATS = ["lines", "text", "excel", "param", "display"]
 
 

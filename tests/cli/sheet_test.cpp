@@ -119,6 +119,10 @@ const std::string header =
 }  // namespace
 
 TEST(Walk, ATreeGivesOneRowPerFileInByteOrder) {
+  if (cli_run::under_wine()) {
+    GTEST_SKIP() << "the tree holds a name with a control byte, which Windows refuses, and "
+                    "symbolic links, which Wine shows as plain files; tests/win32 walks on Windows";
+  }
   const Tree tree;
   const std::string root = tree.path();
   const CliRun result = run("-r --sheet --summary " + quoted(root));
@@ -166,6 +170,10 @@ TEST(Walk, ATreeGivesOneRowPerFileInByteOrder) {
 }
 
 TEST(Walk, SettingsOfEveryFileUnderHeadersAndTheFolderArgumentWithoutR) {
+  if (cli_run::under_wine()) {
+    GTEST_SKIP() << "the tree holds a name with a control byte, which Windows refuses, and "
+                    "symbolic links, which Wine shows as plain files; tests/win32 walks on Windows";
+  }
   const Tree tree;
   const std::string root = tree.path();
   const CliRun walked = run("-r --source " + quoted(root));
@@ -218,7 +226,12 @@ TEST(Sheet, EveryFormatOfTheFixturesParsesAndAgrees) {
     for (const std::string& cell : records[i]) joined += (joined.empty() ? "" : "\t") + cell;
     EXPECT_EQ(joined + "\r", tab_rows[i]);
     const nlohmann::json object = nlohmann::json::parse(json_rows[i - 1]);
-    EXPECT_EQ(object["path"], records[i][0]);
+    // A cell shows a backslash as two, as it does every control byte as an
+    // escape; the walk on Windows joins names with it.
+    std::string path = object["path"];
+    for (std::size_t at = 0; (at = path.find('\\', at)) != std::string::npos; at += 2)
+      path.insert(at, 1, '\\');
+    EXPECT_EQ(path, records[i][0]);
     EXPECT_EQ(object["encoder"], records[i][1]);
     const std::string ref = records[i][11];
     if (ref.empty()) {

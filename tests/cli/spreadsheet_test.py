@@ -21,7 +21,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-CLI, FIXTURES = sys.argv[1], sys.argv[2]
+# The environment's CORVALIN_CLI names another program to run (tests/cli/cli_run.hpp).
+CLI, FIXTURES = os.environ.get("CORVALIN_CLI") or sys.argv[1], sys.argv[2]
 SOFFICE = shutil.which("soffice") or shutil.which("libreoffice")
 if SOFFICE is None:
     print("soffice is missing: install libreoffice-calc-nogui (scripts/install-deps.sh spreadsheet)")

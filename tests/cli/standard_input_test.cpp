@@ -50,10 +50,10 @@ Measured run_measured(const std::vector<std::string>& args, const fs::path& inpu
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(error, 2);
-    std::vector<char*> argv{const_cast<char*>(CORVALIN_CLI)};
+    std::vector<char*> argv{const_cast<char*>(cli_run::program().c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    ::execv(CORVALIN_CLI, argv.data());
+    ::execv(cli_run::program().c_str(), argv.data());
     ::_exit(127);
   }
   int raw = 0;
@@ -64,8 +64,8 @@ Measured run_measured(const std::vector<std::string>& args, const fs::path& inpu
 
 // A shell command line; `$CLI` names the program. Its status and standard error.
 CliRun run_shell(const std::string& command_line, const fs::path& err) {
-  const std::string command =
-      "CLI=" + quoted(CORVALIN_CLI) + "; { " + command_line + "; } 2> " + quoted(err.string());
+  const std::string command = "CLI=" + quoted(cli_run::program()) + "; { " + command_line +
+                              "; } 2> " + quoted(err.string());
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", slurp(err)};
 }
@@ -184,6 +184,7 @@ TEST_F(StandardInput, APasteLargerThanMemoryEndsInOneLine) {
   if (under_address_sanitizer) {
     GTEST_SKIP() << "needs a build without the address sanitizer";
   }
+  if (cli_run::under_wine()) GTEST_SKIP() << "Wine does not start within a small ulimit -v";
   const std::string text = "yes 'cabac=1 ref=3' | head -c 1G | ";
   const struct {
     const char* name;

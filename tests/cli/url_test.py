@@ -404,6 +404,8 @@ class UrlTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    CLI, FIXTURES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    # The environment's CORVALIN_CLI names another program to run (tests/cli/cli_run.hpp).
+    CLI = os.path.abspath(os.environ.get("CORVALIN_CLI") or sys.argv[1])
+    FIXTURES = os.path.abspath(sys.argv[2])
     del sys.argv[1:3]
     unittest.main(verbosity=1)

@@ -74,15 +74,16 @@ TEST_F(ReadfWin32, FailuresCarryTheSystemCode) {
     const char* name;
     std::string path;
     int code;
+    std::string message;
   } rows[] = {
-      {"missing file", (folder_ / "none.264").string(), 2},
-      {"missing folder on the way", (folder_ / "none" / "a.264").string(), 3},
-      {"a folder", folder_.string(), 5},
-      {"held without sharing", held, ERROR_SHARING_VIOLATION},
+      {"missing file", (folder_ / "none.264").string(), 2, ""},
+      {"missing folder on the way", (folder_ / "none" / "a.264").string(), 3, ""},
+      {"a folder", folder_.string(), 5, "is a folder (use -r)"},
+      {"held without sharing", held, ERROR_SHARING_VIOLATION, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(corvalin_test::readf_error_code(row.path), row.code);
+    EXPECT_EQ(corvalin_test::readf_error_code(row.path, row.message), row.code);
   }
   ::CloseHandle(holder);
 }
