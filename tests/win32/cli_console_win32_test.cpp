@@ -43,16 +43,16 @@ class CliConsole : public ::testing::Test {
     ::RemoveDirectoryW(system_wide(scratch()).c_str());
   }
 
-  // Runs corvalin-cli.exe ARGUMENTS with its standard output on `output`;
-  // its exit status.
-  static DWORD run(const std::string& arguments, HANDLE output) {
+  // Runs corvalin-cli.exe ARGUMENTS with its standard output on `output` and
+  // its standard error on `error`; its exit status.
+  static DWORD run(const std::string& arguments, HANDLE output, HANDLE error = nullptr) {
     std::wstring line = system_wide("\"" + system_path(CORVALIN_CLI_EXE) + "\" " + arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = output;
-    startup.hStdError = output;
+    startup.hStdError = error != nullptr ? error : output;
     PROCESS_INFORMATION process{};
     EXPECT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                  &startup, &process));
@@ -88,34 +88,79 @@ TEST_F(CliConsole, NamesReachAPipeAsUtf8Bytes) {
   }
 }
 
+// A new console with its screen buffer, which run() can hand to the program.
+class ConsoleScreen {
+ public:
+  ConsoleScreen() {
+    ::FreeConsole();
+    EXPECT_TRUE(::AllocConsole());
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    handle = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(handle, INVALID_HANDLE_VALUE);
+    ::SetConsoleOutputCP(1252);
+  }
+  ~ConsoleScreen() {
+    ::CloseHandle(handle);
+    ::FreeConsole();
+  }
+  ConsoleScreen(const ConsoleScreen&) = delete;
+  ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+
+  // A clean screen, the cursor at its start.
+  void clear() {
+    DWORD filled = 0;
+    ::FillConsoleOutputCharacterW(handle, L' ', cells(), {0, 0}, &filled);
+    ::SetConsoleCursorPosition(handle, {0, 0});
+  }
+  [[nodiscard]] std::wstring shown() const {
+    std::wstring text(cells(), L'\0');
+    DWORD read = 0;
+    ::ReadConsoleOutputCharacterW(handle, text.data(), cells(), {0, 0}, &read);
+    text.resize(read);
+    return text;
+  }
+
+  HANDLE handle = INVALID_HANDLE_VALUE;
+
+ private:
+  [[nodiscard]] DWORD cells() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ::GetConsoleScreenBufferInfo(handle, &info);
+    return static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  }
+};
+
 TEST_F(CliConsole, NamesShowOnAConsoleWhateverItsCodePage) {
-  ::FreeConsole();
-  ASSERT_TRUE(::AllocConsole());
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const HANDLE screen =
-      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inherit, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(screen, INVALID_HANDLE_VALUE);
-  ::SetConsoleOutputCP(1252);
+  ConsoleScreen screen;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
-    // A clean screen, the cursor at its start.
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    ::GetConsoleScreenBufferInfo(screen, &info);
-    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-    DWORD filled = 0;
-    ::FillConsoleOutputCharacterW(screen, L' ', cells, {0, 0}, &filled);
-    ::SetConsoleCursorPosition(screen, {0, 0});
-    EXPECT_EQ(run("--sheet \"" + path + "\"", screen), 0u);
-    std::wstring shown(cells, L'\0');
-    DWORD read = 0;
-    ::ReadConsoleOutputCharacterW(screen, shown.data(), cells, {0, 0}, &read);
-    shown.resize(read);
+    screen.clear();
+    EXPECT_EQ(run("--sheet \"" + path + "\"", screen.handle), 0u);
+    const std::wstring shown = screen.shown();
     const std::wstring name = system_wide(path.substr(path.rfind('\\') + 1));
     EXPECT_NE(shown.find(name), std::wstring::npos) << system_utf8(shown.substr(0, 400));
   }
-  ::CloseHandle(screen);
-  ::FreeConsole();
+}
+
+// Messages name files as the output does: characters on a console, with
+// standard output elsewhere; the bytes as on Linux into a pipe.
+TEST_F(CliConsole, MessagesNameFilesOnAConsoleToo) {
+  ConsoleScreen screen;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE nowhere = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       &inherit, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(nowhere, INVALID_HANDLE_VALUE);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    const std::string missing = path + ".gone";
+    screen.clear();
+    EXPECT_EQ(run("\"" + missing + "\"", nowhere, screen.handle), 1u);
+    const std::wstring shown = screen.shown();
+    const std::wstring said = system_wide("corvalin-cli: " + missing + ": File not found");
+    EXPECT_NE(shown.find(said), std::wstring::npos) << system_utf8(shown.substr(0, 400));
+  }
+  ::CloseHandle(nowhere);
 }
 
 }  // namespace
