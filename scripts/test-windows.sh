@@ -79,7 +79,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   if [ "$2" = 1 ]; then
     echo "::: command-line tests against corvalin-cli.exe"
     CORVALIN_CLI="$PWD/scripts/wine-cli" CORVALIN_CLI_WINE=1 \
-      ctest --test-dir build/dev -L windows_cli -j"$1" --timeout 300 --repeat until-pass:2
+      ctest --test-dir build/dev -L windows_cli -j"$1" --timeout 300 --repeat until-pass:2 \
+      --output-on-failure
   fi
   # The sheet window on a screen of 144 dpi, where its 96 dpi size of 900
   # pixels is wider than the virtual screen: it opens within the work area.

@@ -250,6 +250,10 @@ TEST(Sheet, EveryFormatOfTheFixturesParsesAndAgrees) {
 // the reader refuses rather than wait on). Each has its row where the walk
 // meets it, in every format, and its line on standard error as before.
 TEST(Sheet, AFileThatFailsHasItsRowInEveryFormat) {
+  if (cli_run::under_wine()) {
+    GTEST_SKIP() << "the files fail as a dangling symbolic link and a FIFO, which Wine shows as "
+                    "a missing file and one it may not open";
+  }
   const fs::path root =
       fs::temp_directory_path() / ("corvalin-failed-" + std::to_string(::getpid()));
   fs::remove_all(root);
