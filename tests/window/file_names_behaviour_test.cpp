@@ -185,8 +185,9 @@ TEST_F(FileNames, SheetShowsFiltersAndCopiesTheNames) {
 
 // A path too wide for its column loses its start where the list cuts it,
 // never half of a character beyond U+FFFF: the cell is the path or an
-// ellipsis and an end of it, and the tip of a cut cell is the whole path. The names' ends differ,
-// so the cut falls at both halves of a character's two UTF-16 units.
+// ellipsis and an end of it, and the tip of a cut cell is the whole path.
+// The names' ends differ, so the cut falls at both halves of a character's
+// two UTF-16 units.
 TEST_F(FileNames, ACutPathCellKeepsWholeCharacters) {
   std::string clappers;
   for (int i = 0; i < 50; ++i) clappers += "\xF0\x9F\x8E\xAC";  // "🎬"
