@@ -54,7 +54,7 @@ struct Line {
 struct Block {
   bool defaults = false;
   std::string_view range, cores, build, made_with, version;
-  std::vector<std::string_view> presets, tunes;
+  std::vector<std::string_view> presets, tunes, lacks;
   std::vector<Line> rows;  // medium and the combinations
 };
 
@@ -103,6 +103,7 @@ PresetTable table_of(Encoder encoder, const Block& block, const Block& medium) {
   table.version = medium.version;
   table.build = medium.build;
   table.made_with = medium.made_with;
+  table.lacks = medium.lacks;
   table.range = block.range;
   table.cores = block.cores;
   if (&block != &medium) table.table_build = block.build;
@@ -224,6 +225,8 @@ std::vector<PresetTable> read_preset_tables(std::string_view data, std::string_v
       block.presets = line.fields;
     } else if (line.head == "tunes") {
       block.tunes = line.fields;
+    } else if (line.head == "lacks") {
+      block.lacks = line.fields;
     } else {
       block.rows.push_back(line);
     }

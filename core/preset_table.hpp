@@ -45,6 +45,10 @@ struct PresetTable {
   // "0.164.3095 baee400" (x264), "3.5+1-f0c1022b6" (x265); empty when the
   // data does not say.
   std::string_view made_with;
+  // The options --reproduce adds itself (not from the keys) that the build's
+  // program does not take: "output-depth", "fullrange"; none where the data
+  // does not say.
+  std::vector<std::string_view> lacks;
 };
 
 // A parameter as the presets are matched: keyed_entry's key, and as value

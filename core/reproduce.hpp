@@ -70,6 +70,10 @@ struct Reproduction {
   // x265's string says the stream has no chroma location: ffmpeg would give
   // it its input's unless told there is none.
   bool no_chroma_location = false;
+  // Options the encoder form would add that the version's own program does
+  // not take ("output-depth" before x264 r2868), from the preset data: that
+  // form leaves them out and not_reproducible says so.
+  std::vector<std::string> encoder_lacks;
   std::vector<ReproduceNote> unverified;
   std::vector<ReproduceNote> not_reproducible;
 };

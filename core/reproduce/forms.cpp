@@ -1,12 +1,15 @@
 // The three command lines of a Reproduction: the encoder's own program,
 // ffmpeg's libx264/libx265 and HandBrakeCLI.
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/preset_table.hpp"
 #include "core/reproduce.hpp"
+#include "core/reproduce/forms.hpp"
 
 namespace corvalin {
 namespace {
@@ -86,55 +89,65 @@ std::string parameter_list(const Reproduction& reproduction, ReproduceForm form)
   return list;
 }
 
-std::vector<std::string> encoder_form(const Reproduction& reproduction) {
+// The encoder program's options; those the version's program lacks are left
+// out and, with skipped, named there.
+std::vector<std::string> encoder_form(const Reproduction& reproduction,
+                                      std::vector<std::string>* skipped = nullptr) {
   std::vector<std::string> arguments;
-  add(arguments, "--preset", reproduction.preset);
-  if (!reproduction.tune.empty()) add(arguments, "--tune", reproduction.tune);
-  if (reproduction.pass != 0) add(arguments, "--pass", std::to_string(reproduction.pass));
+  const auto takes = [&](std::string_view name) {
+    return std::find(reproduction.encoder_lacks.begin(), reproduction.encoder_lacks.end(), name) ==
+           reproduction.encoder_lacks.end();
+  };
+  const auto option = [&](std::string_view name, const std::optional<std::string>& value) {
+    if (!takes(name)) {
+      if (skipped) skipped->emplace_back(name);
+      return;
+    }
+    arguments.push_back("--" + std::string(name));
+    if (value) arguments.push_back(*value);
+  };
+  option("preset", reproduction.preset);
+  if (!reproduction.tune.empty()) option("tune", reproduction.tune);
+  if (reproduction.pass != 0) option("pass", std::to_string(reproduction.pass));
   switch (reproduction.rate) {
     case RateMode::crf:
-      add(arguments, "--crf", reproduction.rate_value);
+      option("crf", reproduction.rate_value);
       break;
     case RateMode::bitrate:
-      add(arguments, "--bitrate", reproduction.rate_value);
+      option("bitrate", reproduction.rate_value);
       break;
     case RateMode::qp:
-      add(arguments, "--qp", reproduction.rate_value);
+      option("qp", reproduction.rate_value);
       break;
     case RateMode::none:
       break;
   }
-  for (const EncoderOption& option : reproduction.options) {
-    arguments.push_back("--" + option.name);
-    if (option.value) arguments.push_back(*option.value);
-  }
-  if (!reproduction.profile.empty()) add(arguments, "--profile", reproduction.profile);
+  for (const EncoderOption& each : reproduction.options) option(each.name, each.value);
+  if (!reproduction.profile.empty()) option("profile", reproduction.profile);
+  const auto depth = [&] {
+    if (reproduction.bit_depth != 8) option("output-depth", std::to_string(reproduction.bit_depth));
+  };
   if (is_x264(reproduction)) {
-    if (!reproduction.level.empty()) add(arguments, "--level", reproduction.level);
-    if (reproduction.bit_depth != 8) {
-      add(arguments, "--output-depth", std::to_string(reproduction.bit_depth));
-    }
+    if (!reproduction.level.empty()) option("level", reproduction.level);
+    depth();
     if (reproduction.chroma_format != 1) {
-      add(arguments, "--output-csp", x264_csp(reproduction.chroma_format));
+      option("output-csp", x264_csp(reproduction.chroma_format));
     }
-    if (reproduction.colorprim) add(arguments, "--colorprim", *reproduction.colorprim);
-    if (reproduction.transfer) add(arguments, "--transfer", *reproduction.transfer);
-    if (reproduction.colormatrix) add(arguments, "--colormatrix", *reproduction.colormatrix);
+    if (reproduction.colorprim) option("colorprim", reproduction.colorprim);
+    if (reproduction.transfer) option("transfer", reproduction.transfer);
+    if (reproduction.colormatrix) option("colormatrix", reproduction.colormatrix);
     // x264 took --range from r2117 on; before, --fullrange on (off by default).
-    const auto revision = version_number(Encoder::x264, reproduction.data_build);
-    if (revision && *revision < 2117) {
-      if (reproduction.full_range == true) add(arguments, "--fullrange", "on");
+    if (!takes("range") && takes("fullrange")) {
+      if (reproduction.full_range == true) option("fullrange", "on");
     } else if (reproduction.full_range) {
-      add(arguments, "--range", *reproduction.full_range ? "pc" : "tv");
+      option("range", *reproduction.full_range ? "pc" : "tv");
     }
   } else {
-    if (reproduction.bit_depth != 8) {
-      add(arguments, "--output-depth", std::to_string(reproduction.bit_depth));
-    }
+    depth();
     if (reproduction.chroma_format != 1) {
-      add(arguments, "--input-csp", x264_csp(reproduction.chroma_format));
+      option("input-csp", x264_csp(reproduction.chroma_format));
     }
-    if (reproduction.one_picture) add(arguments, "--frames", "1");
+    if (reproduction.one_picture) option("frames", "1");
   }
   return arguments;
 }
@@ -290,6 +303,21 @@ std::vector<std::string> handbrake_form(const Reproduction& reproduction) {
 }
 
 }  // namespace
+
+namespace reproduce_parts {
+
+void note_options_not_taken(Reproduction& out, std::string_view version) {
+  if (out.encoder != Encoder::x264 && out.encoder != Encoder::x265) return;
+  std::vector<std::string> skipped;
+  encoder_form(out, &skipped);
+  for (const std::string& name : skipped) {
+    std::string reason = std::string(version) + " takes no --" + name;
+    if (name == "output-depth") reason += ": a build for that bit depth makes it";
+    out.not_reproducible.push_back({name, std::move(reason), ReproduceForm::encoder});
+  }
+}
+
+}  // namespace reproduce_parts
 
 std::vector<std::string> reproduce_arguments(const Reproduction& reproduction, ReproduceForm form) {
   if (!reproduction.encoder) return {};

@@ -13,6 +13,7 @@
 #include "core/rate_control.hpp"
 #include "core/reproduce/encoder_options.hpp"
 #include "core/reproduce/form_limits.hpp"
+#include "core/reproduce/forms.hpp"
 #include "core/reproduce/option_builder.hpp"
 #include "core/reproduce/stream_fact_options.hpp"
 #include "core/reproduce/values.hpp"
@@ -129,6 +130,8 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
   note_newer_keys(build, table);
   apply_facts(out, values, facts);
   apply_form_limits(out, values);
+  out.encoder_lacks.assign(table.lacks.begin(), table.lacks.end());
+  note_options_not_taken(out, table_name(table));
   return out;
 }
 

@@ -142,6 +142,38 @@ def build_of(encoder, version_line):
     return version_line.rsplit(" ", 1)[1]
 
 
+# The options corvalin-cli's --reproduce adds to the encoder's own command line
+# itself, from the stream and the rate control rather than from a settings key
+# of the same name (core/reproduce/forms.cpp, stream_fact_options.cpp,
+# x265_level.cpp, and the x265 keys it gives under other names): each block
+# lists those its build's option table lacks.
+ADDED_OPTIONS = {
+    "x264": ["preset", "tune", "pass", "crf", "bitrate", "qp", "profile", "level",
+             "output-depth", "output-csp", "colorprim", "transfer", "colormatrix", "range",
+             "fullrange"],
+    "x265": ["preset", "tune", "pass", "crf", "bitrate", "qp", "profile", "output-depth",
+             "input-csp", "frames", "vbv-maxrate", "qg-size", "wpp", "no-wpp", "hme-search",
+             "hme-range", "sar", "chromaloc", "max-cll", "display-window", "overscan", "rskip",
+             "rskip-edge-threshold", "hrd-concat", "zones"],
+}
+LONG_OPTION = re.compile(r'\{\s*"([a-z0-9-]+)"\s*,\s*(?:no|required|optional)_argument')
+
+
+def lacked_options(encoder, binary):
+    """The ADDED_OPTIONS missing from the long options of the build's own
+    source (x264.c; x265's x265cli.h, or x265.cpp before it had one)."""
+    folder = pathlib.Path(binary).parent
+    files = [folder / "x264.c"] if encoder == "x264" else [
+        folder.parent / "source" / name for name in ("x265cli.h", "x265cli.cpp", "x265.cpp")]
+    taken = set()
+    for source in files:
+        if source.exists():
+            taken.update(LONG_OPTION.findall(source.read_text(errors="replace")))
+    if not taken:
+        raise RuntimeError(f"no option table beside {binary}")
+    return [name for name in ADDED_OPTIONS[encoder] if name not in taken]
+
+
 def version_line_of(binary, encoder):
     """x264: "x264 0.164.3095 baee400"; x265: "HEVC encoder version 3.5"."""
     done = subprocess.run([str(binary), "--version"], capture_output=True)
@@ -193,7 +225,8 @@ def table_lines(encoder, tunes, combos, context):
 
 
 def write_versions_data(encoder, built, context):
-    """built: [(range or None, version, build name, header, tunes, combos)]."""
+    """built: [(range or None, version, build name, header, tunes, combos,
+    lacked options)]."""
     unit = "revision" if encoder == "x264" else "version"
     lines = [
         f"# {encoder} presets and tunes by the {unit}s whose tables differ.",
@@ -203,15 +236,18 @@ def write_versions_data(encoder, built, context):
         "# made-with names: medium's entries, then per combination what differs",
         "# from medium (-KEY: medium writes KEY, the combination does not). A",
         "# defaults block is another build's medium in its range's table.",
+        "# lacks: the options --reproduce adds itself that the build does not take.",
         f"encoder {encoder}",
     ]
-    for span, version, build, header, tunes, combos in built:
+    for span, version, build, header, tunes, combos, lacks in built:
         lines.append(f"table {span}" if span else "defaults")
         lines.append(f"build {version}")
         if encoder == "x264" and span:
             lines.append("cores " + encoder_builds.CORES[span])
         lines.append(f"made-with {build}")
         lines.append(f"version {version_of(encoder, header)}")
+        if lacks:
+            lines.append("lacks " + " ".join(lacks))
         table = table_lines(encoder, tunes, combos, context)
         lines += table if span else [table[2]]
     (HERE / f"{encoder}.txt").write_text("\n".join(lines) + "\n")
@@ -293,7 +329,8 @@ def main():
             for span, version, binary in versions:
                 build = build_of(encoder, version_line_of(binary, encoder))
                 tunes, combos, header = encode_build(args.cli, encoder, binary, clip, out)
-                made[encoder].append((span, version, build, header, tunes, combos))
+                made[encoder].append((span, version, build, header, tunes, combos,
+                                      lacked_options(encoder, binary)))
                 write_version_fixture(encoder, version, header, tunes, combos)
                 if version in STREAMS.get(encoder, []):
                     run([str(binary), "--preset", "medium", *STABLE[encoder], "-o",
@@ -309,7 +346,7 @@ def main():
     build_dir = pathlib.Path(args.cli).resolve().parent.parent
     run(["cmake", "--build", str(build_dir), "--target", "corvalin-cli"])
     for encoder, versions in made.items():
-        for span, version, build, header, tunes, combos in versions:
+        for span, version, build, header, tunes, combos, _ in versions:
             wrong = check(args.cli, encoder, header, combos, context[encoder])
             print(f"{encoder} {version} ({build}): {len(combos) - len(wrong)} of {len(combos)} "
                   "combinations named exactly with nothing changed")

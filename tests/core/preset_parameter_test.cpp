@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/preset_table.hpp"
 
@@ -59,5 +62,40 @@ TEST(PresetTable, NamesTheEncoderBuildTheDataWasMadeWith) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(corvalin::read_preset_table(row.data, "").made_with, row.made_with);
+  }
+}
+
+// --reproduce leaves out of the encoder's command line what the version's
+// program does not take; each block of the data names its build's.
+TEST(PresetTable, EachBuildNamesTheOptionsItsProgramLacks) {
+  const std::string data =
+      "encoder x264\ntable 1795-2035\nbuild 2000\nversion 115\nlacks output-depth range\n"
+      "presets medium\nmedium ref=3\n"
+      "defaults\nbuild 1795\nversion 108\nlacks output-depth output-csp range\nmedium ref=3\n"
+      "table 2036-3192\nbuild 3095\nversion 164\npresets medium\nmedium ref=3\n";
+  const std::vector<corvalin::PresetTable> tables = corvalin::read_preset_tables(data, "");
+  ASSERT_EQ(tables.size(), 3u);
+  using Names = std::vector<std::string_view>;
+  EXPECT_EQ(tables[0].lacks, (Names{"output-depth", "range"}));
+  // A defaults block's build is its own: its own options, on its range's table.
+  EXPECT_EQ(tables[1].build, "1795");
+  EXPECT_EQ(tables[1].lacks, (Names{"output-depth", "output-csp", "range"}));
+  EXPECT_TRUE(tables[2].lacks.empty());
+
+  // The built-in data: x264 took --output-depth from r2868 and --range from
+  // r2117 (--fullrange before); every x265 release takes them all.
+  for (const corvalin::PresetTable& table : corvalin::preset_tables(corvalin::Encoder::x264)) {
+    SCOPED_TRACE(std::string(table.build));
+    const auto lacks = [&](std::string_view name) {
+      return std::find(table.lacks.begin(), table.lacks.end(), name) != table.lacks.end();
+    };
+    const long revision = corvalin::version_number(corvalin::Encoder::x264, table.build).value();
+    EXPECT_EQ(lacks("output-depth"), revision < 2868);
+    EXPECT_EQ(lacks("range"), revision < 2117);
+    EXPECT_EQ(lacks("fullrange"), revision >= 2117);
+  }
+  for (const corvalin::PresetTable& table : corvalin::preset_tables(corvalin::Encoder::x265)) {
+    SCOPED_TRACE(std::string(table.build));
+    EXPECT_EQ(std::count(table.lacks.begin(), table.lacks.end(), "output-depth"), 0);
   }
 }

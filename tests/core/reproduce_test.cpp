@@ -262,6 +262,59 @@ TEST(Reproduce, X265QuantisationGroupIsGivenWhereX265KeepsTheOption) {
   }
 }
 
+// An option the version's own program does not take is left out of its
+// command line and said; ffmpeg's and HandBrake's forms carry their own
+// encoder.
+TEST(Reproduce, TheEncoderFormGivesOnlyOptionsTheVersionTakes) {
+  const std::string r2705 = replaced(x264_medium, "core 164 r3095 baee400", "core 148 r2705 a");
+  const std::string r2000 = replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
+  const StreamFacts high10 = facts_of("high10", 10, 1);
+  const StreamFacts high444 = facts_of("high444", 8, 3);
+  const struct {
+    const char* name;
+    std::string text;
+    const StreamFacts* facts;
+    ReproduceForm form;
+    std::string expected;
+    std::vector<std::string> shortfalls;
+  } rows[] = {
+      {"x264 before --output-depth",
+       r2705,
+       &high10,
+       ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --level 1",
+       {"output-depth: x264 r2036-r2710, made with 0.148.2705 3f5ed56 takes no --output-depth: "
+        "a build for that bit depth makes it"}},
+      {"ffmpeg's own libx264 takes the depth",
+       r2705,
+       &high10,
+       ReproduceForm::ffmpeg,
+       "-c:v libx264 -preset medium -crf 23.0 -pix_fmt yuv420p10le -x264-params level=1",
+       {}},
+      {"x264 with --output-depth",
+       x264_medium,
+       &high10,
+       ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --level 1 --output-depth 10",
+       {}},
+      // (x264 adjusts the chroma offset of 4:4:4 otherwise.)
+      {"x264 before --output-csp",
+       r2000,
+       &high444,
+       ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --chroma-qp-offset -6 --level 1",
+       {"output-csp: x264 r1802-r2035, made with 0.115.2000 ca7852e takes no --output-csp"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(encoder_line(row.text, row.facts, row.form), row.expected);
+    const ParsedSettings parsed = parse(row.text);
+    const std::vector<std::string_view> entries = pane_entries(parsed.items, false);
+    EXPECT_EQ(reproduce_shortfalls(reproduce(row.text, entries, row.facts), row.form),
+              row.shortfalls);
+  }
+}
+
 // The label comes off where the paste is loaded (core/inspector_label.hpp).
 // The plain output says beside the line what its form cannot give.
 TEST(Reproduce, ShortfallsAreThoseOfEveryFormAndOfTheFormAsked) {
