@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds from scratch (build/dev) and runs every test
-# of the Linux build: core, command-line tool, platform layer and window (the
-# window tests run headless on Qt's offscreen platform).
+# of the Linux build, under the address and undefined-behaviour sanitizers:
+# core, command-line tool, platform layer and window (the window tests run
+# headless on Qt's offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh gui roundtrip spreadsheet

@@ -20,13 +20,15 @@ using cli_run::run;
 using cli_run::slurp;
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool under_address_sanitizer = true;
-#else
-constexpr bool under_address_sanitizer = false;
-#endif
-
 namespace {
+
+// Whether the program under test carries the address sanitizer, whose shadow
+// memory is no measure of the program's own: the dev build does, and CI runs
+// these tests once more against the optimised build, which does not.
+bool under_address_sanitizer() {
+  static const bool carries = slurp(cli_run::program()).find("__asan_init") != std::string::npos;
+  return carries;
+}
 
 const std::string fixtures = CORVALIN_FIXTURES;
 const std::string medium = fixtures + "/x264-medium.264";
@@ -172,7 +174,7 @@ TEST_F(StandardInput, ASparseFileOfGigabytesCostsAlmostNothing) {
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.err, row.err);
     // The address sanitizer's shadow memory is no measure of the program's.
-    if (!under_address_sanitizer) {
+    if (!under_address_sanitizer()) {
       EXPECT_LT(result.peak_kib, 64 * 1024);
     }
   }
@@ -181,7 +183,7 @@ TEST_F(StandardInput, ASparseFileOfGigabytesCostsAlmostNothing) {
 TEST_F(StandardInput, APasteLargerThanMemoryEndsInOneLine) {
   // The address sanitizer reserves terabytes of address space at start, which
   // no small ulimit -v allows.
-  if (under_address_sanitizer) {
+  if (under_address_sanitizer()) {
     GTEST_SKIP() << "needs a build without the address sanitizer";
   }
   if (cli_run::under_wine()) GTEST_SKIP() << "Wine does not start within a small ulimit -v";
