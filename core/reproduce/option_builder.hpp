@@ -16,6 +16,10 @@ namespace corvalin::reproduce_parts {
 
 struct Builder {
   Reproduction& out;
+  // The version that made the encode, as version_number gives it: x264's
+  // revision, x265's version; the header's where it names one, else the
+  // data build's. nullopt: neither tells.
+  std::optional<long> made_by = std::nullopt;
   void option(std::string name, std::optional<std::string> value = std::nullopt) {
     out.options.push_back({std::move(name), std::move(value)});
   }

@@ -17,6 +17,7 @@
 #include "core/reproduce/option_builder.hpp"
 #include "core/reproduce/stream_fact_options.hpp"
 #include "core/reproduce/values.hpp"
+#include "core/settings_header.hpp"
 
 namespace corvalin {
 namespace {
@@ -47,6 +48,15 @@ void note_newer_keys(Builder& build, const PresetTable& table) {
     build.unverified(key, "not written by " + table_name(table) +
                               ": a newer encoder given these options takes its own default");
   }
+}
+
+std::optional<long> made_by(Encoder encoder, std::string_view settings_text,
+                            const PresetTable& table) {
+  const std::string_view header = settings_header(settings_text);
+  const auto own = encoder == Encoder::x264
+                       ? x264_revision(header)
+                       : version_number(encoder, encoder_version(encoder, header));
+  return own ? own : version_number(encoder, table.build);
 }
 
 }  // namespace
@@ -109,7 +119,7 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
   if (facts && *out.encoder == Encoder::x264) out.chroma_format = facts->chroma_format_idc;
   take_rate(out, rate_control(rate_keys));
 
-  Builder build{out};
+  Builder build{out, made_by(*out.encoder, settings_text, table)};
   X265Groups groups;
   for (const PresetParameter& parameter : parameters) {
     const Entry entry{parameter.key, parameter.value, preset(parameter.key), values, preset};

@@ -53,7 +53,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 35> plain{{
 }};
 
 // Keys written 0 or 1 whose option is a switch.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> switches{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> switches{{
     {"cabac", "cabac"},
     {"psy", "psy"},
     {"mixed_ref", "mixed-refs"},
@@ -65,7 +65,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 16> switches
     {"stitchable", "stitchable"},
     {"constrained_intra", "constrained-intra"},
     {"weightb", "weightb"},
-    {"open_gop", "open-gop"},
     {"intra_refresh", "intra-refresh"},
     {"mbtree", "mbtree"},
     {"filler", "filler"},
@@ -162,6 +161,13 @@ std::string partitions(long inter) {
   return list.empty() ? "none" : list;
 }
 
+// x264 r2438 to r2968 take i8x8 out of both partition lists of a lossless
+// encode (a constant quantiser of 0) themselves.
+bool lossless_drops_i8x8(const Builder& build, const Values& values) {
+  return build.made_by && *build.made_by >= 2438 && *build.made_by <= 2968 &&
+         values["rc"] == "cqp" && values["qp"] == "0";
+}
+
 bool analyse(Builder& build, const Entry& entry) {
   const auto [intra_text, inter_text] = split_at(entry.value, ':');
   const auto [preset_intra_text, preset_inter_text] =
@@ -169,9 +175,13 @@ bool analyse(Builder& build, const Entry& entry) {
   const auto intra = to_long(intra_text, 16);
   const auto inter = to_long(inter_text, 16);
   if (!intra || !inter) return false;
-  if (inter_text != preset_inter_text) build.option("partitions", partitions(*inter));
+  const long dropped = lossless_drops_i8x8(build, entry.values) ? 0x2L : 0;
+  const auto preset_inter = to_long(preset_inter_text, 16);
+  if (inter_text != preset_inter_text && (!preset_inter || *inter != (*preset_inter & ~dropped))) {
+    build.option("partitions", partitions(*inter));
+  }
   // No option sets the intra partitions; without 8x8dct x264 drops i8x8.
-  long expected = to_long(preset_intra_text, 16).value_or(*intra);
+  long expected = to_long(preset_intra_text, 16).value_or(*intra) & ~dropped;
   if (entry.values["8x8dct"] == "0") expected &= ~0x2L;
   if (*intra != expected) {
     build.not_reproducible("analyse", "the intra partitions (" + std::string(intra_text) +
@@ -225,6 +235,18 @@ bool b_pyramid(Builder& build, const Entry& entry) {
   return named_index(build, entry.value, names, "b-pyramid");
 }
 
+// Before r1935 --open-gop took a name (none, normal, bluray), written as its
+// index; from then on it is a switch.
+bool open_gop(Builder& build, const Entry& entry) {
+  if (!build.made_by || *build.made_by >= 1935) {
+    if (entry.value != "0" && entry.value != "1") return false;
+    build.toggle("open-gop", entry.value == "1");
+    return true;
+  }
+  static constexpr std::array<std::string_view, 3> names{"none", "normal", "bluray"};
+  return named_index(build, entry.value, names, "open-gop");
+}
+
 bool aq(Builder& build, const Entry& entry) {
   const auto [mode, strength] = split_at(entry.value, ':');
   const auto [preset_mode, preset_strength] = split_at(entry.preset_value.value_or(""), ':');
@@ -237,7 +259,7 @@ bool aq(Builder& build, const Entry& entry) {
 }
 
 // Read once the value differs from the preset's.
-constexpr std::array<KeyRule, 8> composite{{
+constexpr std::array<KeyRule, 9> composite{{
     {"deblock", deblock},
     {"analyse", analyse},
     {"psy_rd", psy_rd},
@@ -245,6 +267,7 @@ constexpr std::array<KeyRule, 8> composite{{
     {"cqm", cqm},
     {"b_pyramid", b_pyramid},
     {"direct", direct},
+    {"open_gop", open_gop},
     {"aq", aq},
 }};
 

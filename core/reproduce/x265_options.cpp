@@ -291,8 +291,11 @@ bool group_switch(Builder& build, const Entry& entry) {
 }
 
 bool rskip(Builder& build, const Entry& entry) {
-  // Edge-based skipping (2) writes its threshold next.
-  if (!switched_on(entry.key, entry.value)) {
+  // Before 3.4 recursion skip is a switch; from then on a mode, of which
+  // edge-based skipping (2) writes its threshold next.
+  if (build.made_by && *build.made_by < 304) {
+    build.toggle(entry.key, switched_on(entry.key, entry.value));
+  } else if (!switched_on(entry.key, entry.value)) {
     build.option("rskip", "0");
   } else if (!entry.values.contains("rskip-edge-threshold")) {
     build.option("rskip", "1");
@@ -331,6 +334,14 @@ constexpr std::array<KeyRule, 9> composite{{
     {"splice", splice},
 }};
 
+// x265 before 2.9 turns aq and cutree off itself under rc-grain (after it
+// has read the aq strength, which it writes as it was).
+bool set_by_grain(const Builder& build, const Entry& entry) {
+  return (entry.key == "aq-mode" || entry.key == "cutree") && build.made_by &&
+         *build.made_by < 209 && entry.values.contains("rc-grain") &&
+         switched_on("rc-grain", entry.values["rc-grain"]) && !switched_on(entry.key, entry.value);
+}
+
 }  // namespace
 
 bool x265_entry(Builder& build, const Entry& entry, X265Groups& groups) {
@@ -348,6 +359,7 @@ bool x265_entry(Builder& build, const Entry& entry, X265Groups& groups) {
   }
 
   if (entry.preset_value == value || lookup(rate_defaults, key) == value) return true;
+  if (set_by_grain(build, entry)) return true;
   if (const Rule rule = find_rule(composite, key)) return rule(build, entry);
   if (listed(numbered_switches, key)) {
     build.toggle(key, value != "0");
