@@ -342,11 +342,29 @@ bool set_by_grain(const Builder& build, const Entry& entry) {
          switched_on("rc-grain", entry.values["rc-grain"]) && !switched_on(entry.key, entry.value);
 }
 
+// Options the x265 program of some versions takes and then fails on: the
+// encoder form still gives them, for a newer x265, and says so.
+void note_program_faults(Builder& build, const Entry& entry) {
+  if (!build.made_by) return;
+  const long version = *build.made_by;
+  const auto note = [&](std::string_view key, std::string reason) {
+    build.out.not_reproducible.push_back(
+        {std::string(key), std::move(reason), ReproduceForm::encoder});
+  };
+  if (entry.key == "copy-pic" && entry.value == "0" && version >= 206 && version <= 303) {
+    note("copy-pic", "x265 2.6 to 3.3 abort on --no-copy-pic (from 3.4 x265 takes it)");
+  }
+  if (entry.key == "zone-count" && entry.value != "0" && version == 302) {
+    note("zones", "x265 3.2 crashes on --zones (from 3.3 x265 takes it)");
+  }
+}
+
 }  // namespace
 
 bool x265_entry(Builder& build, const Entry& entry, X265Groups& groups) {
   const std::string_view key = entry.key;
   const std::string_view value = entry.value;
+  note_program_faults(build, entry);
   if (zone_part(entry, groups) || window_part(build, entry, groups)) return true;
   if (listed(not_options, key) || listed(no_option, key)) return true;
   // "merange" alone is hme's "Level 0,1,2=..." heading; 255 says the sample

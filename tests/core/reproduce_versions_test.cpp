@@ -67,16 +67,18 @@ std::string x265_changed(const std::string& version,
 
 struct Answer {
   std::string line;
-  std::vector<std::string> not_reproducible;
+  std::vector<std::string> not_reproducible;  // in every form
+  std::vector<std::string> not_by_encoder;    // in the encoder's form only
 };
 
 Answer reproduced(const std::string& text) {
   const ParsedSettings parsed = parse(text);
   const std::vector<std::string_view> entries = pane_entries(parsed.items, false);
   const Reproduction reproduction = reproduce(text, entries, nullptr);
-  Answer answer{shell_join(reproduce_arguments(reproduction, ReproduceForm::encoder)), {}};
+  Answer answer{shell_join(reproduce_arguments(reproduction, ReproduceForm::encoder)), {}, {}};
   for (const ReproduceNote& note : reproduction.not_reproducible) {
     if (!note.form) answer.not_reproducible.push_back(note.key);
+    if (note.form == ReproduceForm::encoder) answer.not_by_encoder.push_back(note.key);
   }
   return answer;
 }
@@ -138,14 +140,14 @@ TEST(ReproduceByVersion, GivesWhatThatVersionTakesAndLeavesWhatItSetsItself) {
                             {"cutree", "no-cutree"},
                             {"qg-size=32", "qg-size=64"},
                             {"no-rc-grain", "rc-grain"}}),
-       "--preset medium --crf 28.0 --qg-size 64 --rc-grain",
+       "--preset medium --crf 28.0 --rc-grain",
        {}},
       {"x265 2.9 rc-grain with aq and cutree off",
        x265_changed("2.9", {{"aq-mode=1", "aq-mode=0"},
                             {"cutree", "no-cutree"},
                             {"qg-size=32", "qg-size=64"},
                             {"no-rc-grain", "rc-grain"}}),
-       "--preset medium --crf 28.0 --aq-mode 0 --no-cutree --qg-size 64 --rc-grain",
+       "--preset medium --crf 28.0 --aq-mode 0 --no-cutree --rc-grain",
        {}},
       {"x265 2.8 aq off without rc-grain",
        x265_changed("2.8", {{"aq-mode=1", "aq-mode=0"}}),
@@ -157,6 +159,39 @@ TEST(ReproduceByVersion, GivesWhatThatVersionTakesAndLeavesWhatItSetsItself) {
     const Answer answer = reproduced(row.text);
     EXPECT_EQ(answer.line, row.expected);
     EXPECT_EQ(answer.not_reproducible, row.not_reproducible);
+  }
+}
+
+}  // namespace
+}  // namespace corvalin
+
+namespace corvalin {
+namespace {
+
+// The x265 program of some versions fails on an option it takes: the line
+// still gives it (for a newer x265) and the encoder form's note says so.
+TEST(ReproduceByVersion, SaysWhereTheVersionsOwnProgramFailsOnAnOption) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> not_by_encoder;
+  } rows[] = {
+      {"x265 3.3 without copy-pic",
+       x265_changed("3.3", {{"copy-pic=1", "copy-pic=0"}}),
+       {"copy-pic"}},
+      {"x265 3.4 without copy-pic", x265_changed("3.4", {{"copy-pic=1", "copy-pic=0"}}), {}},
+      {"x265 3.2 zones",
+       x265_changed("3.2",
+                    {{"zone-count=0", "zone-count=1 zones: start-frame=0 end-frame=1 qp=20"}}),
+       {"zones"}},
+      {"x265 3.3 zones",
+       x265_changed("3.3",
+                    {{"zone-count=0", "zone-count=1 zones: start-frame=0 end-frame=1 qp=20"}}),
+       {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(reproduced(row.text).not_by_encoder, row.not_by_encoder);
   }
 }
 

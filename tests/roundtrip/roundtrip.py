@@ -13,15 +13,22 @@ and only the keys the note names may differ.
 
 Usage: roundtrip.py CORVALIN_CLI FIXTURES [--forms encoder,ffmpeg,handbrake]
        [--only SUBSTRING] [--quick] [--jobs N] [--builds DIR]
---builds DIR (the folder data/presets/make-presets.py built its encoders in)
-runs the table's rows again through each of those x264 and x265 builds, the
-encoder form only (ffmpeg and HandBrakeCLI carry their own); a row whose
-options the build does not take is counted as not in that version.
-The whole table through all three forms is for humans (about 600 encodes, two
-minutes of four processors); ctest runs --quick, the rows of QUICK_ROWS
-through every form. Prints every difference with the key, both values and the
-options printed, then the pass rate per form; exits 1 when anything differs
-or a note is not the table's, 77 when a tool is missing.
+--builds DIR (the folder data/presets/make-presets.py built its encoders in,
+each x264-rN/x264 and x265-V/build/x265) runs the table's rows again through
+each of those builds, the encoder form only (ffmpeg and HandBrakeCLI carry
+their own); the builds are machine-local, so this is a development-time run,
+by hand: about 2500 round trips, two minutes of five processors with
+--jobs 5. Where a version cannot make a row's encode at all (an option it
+lacks or takes in another form, a crash, a bit depth the build lacks),
+VERSION_EXCEPTIONS says so with the reason and the row counts as excepted;
+any other row the version does not encode fails.
+The whole table through all three forms with Debian's encoders is for humans
+too (about 600 encodes, a minute of five processors); ctest runs --quick, the
+rows of QUICK_ROWS through every form. Prints every difference with the key,
+both values and the options printed, every exception with its reason, then
+per encoder version and form the round trips passed, failed and excepted;
+exits 1 when anything differs or a note is not the table's, 77 when a tool is
+missing.
 """
 
 import argparse
@@ -120,6 +127,7 @@ ROWS += [
     ("x264 slices-max", "x264", ["--slices-max", "2"]),
     ("x264 intra refresh", "x264", ["--intra-refresh"]),
     ("x264 open gop", "x264", ["--open-gop"]),
+    ("x264 open gop by name", "x264", ["--open-gop", "normal"]),
     ("x264 bluray", "x264", ["--bluray-compat", "--vbv-maxrate", "4000", "--vbv-bufsize",
                              "3000", "--open-gop"]),
     ("x264 constrained intra", "x264", ["--constrained-intra"]),
@@ -135,6 +143,7 @@ ROWS += [
     ("x264 colour", "x264", ["--colorprim", "bt709", "--transfer", "bt709",
                              "--colormatrix", "bt709"]),
     ("x264 full range", "x264", ["--range", "pc"]),
+    ("x264 fullrange on", "x264", ["--fullrange", "on"]),
     ("x264 HDR10", "x264", ["--output-depth", "10", *HDR, "--mastering-display", MASTER,
                             "--cll", "1000,400"]),
     ("x264 profile main", "x264", ["--profile", "main"]),
@@ -172,6 +181,7 @@ ROWS += [
     ("x265 hme", "x265", ["--hme"]),
     ("x265 rskip edge", "x265", ["--rskip", "2", "--rskip-edge-threshold", "10"]),
     ("x265 no rskip", "x265", ["--rskip", "0"]),
+    ("x265 no-rskip switch", "x265", ["--no-rskip"]),
     ("x265 zones", "x265", ["--zones", "0,1,q=20"]),
     ("x265 sar", "x265", ["--sar", "4:3"]),
     ("x265 sar extended", "x265", ["--sar", "7:5"]),
@@ -291,6 +301,55 @@ NOTE_KEYS = {
     "input-csp": {"(stream)"},
 }
 
+# Where an encoder version cannot make a row's encode at all: (encoder,
+# first and last version, rows, reason, refuses). Versions are numbers as
+# corvalin-cli reads them: x264's revision, x265's major * 100 + minor.
+# refuses: the row is still encoded and the encoder must refuse it, so an
+# entry cannot outlive its reason; otherwise the row is not run (the version
+# crashes or hangs on it). A row of these counts as excepted for that version.
+NEWEST = 10 ** 6
+VERSION_EXCEPTIONS = [
+    ("x264", 0, 2867, {"x264 10-bit", "x264 lossless 10-bit", "x264 4:4:4 10-bit"},
+     "--output-depth from r2868 (the bit depth was the build's)", True),
+    ("x264", 0, 3056, {"x264 HDR10"},
+     "--mastering-display and --cll from r3057, --output-depth from r2868", True),
+    ("x264", 0, 2016, {"x264 4:2:2", "x264 4:4:4"}, "--output-csp from r2017", True),
+    ("x264", 0, 2920, {"x264 4:0:0"}, "--output-csp i400 from r2921", True),
+    ("x264", 0, 1934, {"x264 bluray", "x264 open gop"},
+     "--bluray-compat from r1935; --open-gop took none|normal|bluray before", True),
+    ("x264", 1935, NEWEST, {"x264 open gop by name"},
+     "--open-gop is a switch from r1935 (a name before)", True),
+    ("x264", 0, 1828, {"x264 frame packing"}, "--frame-packing from r1829", True),
+    ("x264", 0, 2116, {"x264 full range"}, "--range from r2117 (--fullrange before)", True),
+    ("x264", 2117, NEWEST, {"x264 fullrange on"}, "--fullrange became --range in r2117", True),
+    ("x264", 0, 2373, {"x264 cbr nal-hrd"}, "--filler from r2374", True),
+    ("x264", 0, 2282, {"x264 slice mbs"}, "--slice-min-mbs from r2283", True),
+    ("x264", 0, 2283, {"x264 slices-max"}, "--slices-max from r2284", True),
+    ("x264", 0, 2341, {"x264 stitchable"}, "--stitchable from r2342", True),
+    ("x264", 0, 1999, {"x264 cqm jvt"},
+     "r1795 refuses a matrix with its qpmin of 0 (quantisation overflow); r2000 takes it", True),
+    ("x264", 0, 2000, {"x264 tune zerolatency"},
+     "r1795 and r2000 crash with sliced threads on the clip's four macroblock rows; r2705 "
+     "does not", False),
+    ("x265", 0, 302, {"x265 HDR10"},
+     "--hdr10 and --hdr10-opt from 3.3 (--hdr and --hdr-opt before)", True),
+    ("x265", 0, 209, {"x265 tune animation", "x265 faster+animation"},
+     "tune animation from 3.0", True),
+    ("x265", 0, 300, {"x265 field"}, "--field from 3.1", True),
+    ("x265", 0, 302, {"x265 hist-scenecut"}, "--hist-scenecut from 3.3", True),
+    ("x265", 0, 301, {"x265 hme"}, "--hme from 3.2", True),
+    ("x265", 0, 209, {"x265 hrd-concat"}, "--hrd-concat from 3.0", True),
+    ("x265", 0, 205, {"x265 lowpass-dct", "x265 no copy-pic"},
+     "--lowpass-dct and --no-copy-pic from 2.6", True),
+    ("x265", 206, 303, {"x265 no copy-pic"},
+     "2.6 to 3.3 corrupt their heap or hang with --no-copy-pic", False),
+    ("x265", 0, 303, {"x265 no rskip", "x265 rskip edge"},
+     "--rskip takes a mode from 3.4 (the switch --[no-]rskip before)", True),
+    ("x265", 304, NEWEST, {"x265 no-rskip switch"},
+     "--rskip takes a mode from 3.4 and --no-rskip is gone", True),
+    ("x265", 302, 302, {"x265 zones"}, "3.2 crashes on --zones", False),
+]
+
 # The parameter set elements compared, as ffmpeg's trace_headers names them
 # (H.264 SPS; HEVC profile_tier_level and SPS).
 FACTS = re.compile(r"profile_idc|constraint_set\d_flag|level_idc|general_\w+|chroma_format_idc|"
@@ -330,6 +389,37 @@ def clip_format(pix_fmt):
     return "gray" if "gray" in pix_fmt or "400" in pix_fmt else "yuv420p"
 
 
+def program_version(program, encoder):
+    """The version number of an x264 or x265 program (as VERSION_EXCEPTIONS
+    counts), its name for the counts ("x264 r3095", "x265 3.5+1-f0c1022b6")
+    and, for x265, the bit depths it encodes."""
+    text = run([program, "--version"], stderr_too=True).decode("latin-1")
+    if encoder == "x264":
+        found = re.search(r"x264 0\.\d+\.(\d+)", text)
+        return int(found.group(1)), f"x264 r{found.group(1)}", None
+    found = re.search(r"version ((\d+)\.(\d+)\S*)", text)
+    depths = set(re.findall(r"(\d+)bit", text.split("build info", 1)[-1].splitlines()[0]))
+    return (int(found.group(2)) * 100 + int(found.group(3)), f"x265 {found.group(1)}",
+            {int(depth) for depth in depths})
+
+
+def row_depth(options):
+    if "--output-depth" in options:
+        return int(options[options.index("--output-depth") + 1])
+    return 10 if "--uhd-bd" in options else 8
+
+
+def version_exception(encoder, version, depths, name, options):
+    """(reason, refuses) where the version cannot make the row, else None."""
+    for listed_encoder, first, last, rows, reason, refuses in VERSION_EXCEPTIONS:
+        if listed_encoder == encoder and first <= version <= last and name in rows:
+            return reason, refuses
+    if depths is not None and row_depth(options) not in depths:
+        # x265 falls back to its own depth, which would make another row.
+        return f"the build encodes {'+'.join(map(str, sorted(depths)))}-bit only", False
+    return None
+
+
 class Harness:
     def __init__(self, cli, work, programs=None):
         """programs: the x264 or x265 program to run in place of the one on
@@ -360,9 +450,16 @@ class Harness:
             return self.clips[name][container]
 
     def encode_cli(self, encoder, options, out, tmp, pix_fmt=None):
+        options = list(options)
         if pix_fmt is None:
-            csp = options.index("--input-csp") + 1 if "--input-csp" in options else None
+            # x264 is given a clip of the chroma format it is to encode and
+            # told the clip is already in the range asked: the x264s that
+            # make-presets.py builds have no swscale to convert either.
+            given = "--input-csp" if encoder == "x265" else "--output-csp"
+            csp = options.index(given) + 1 if given in options else None
             pix_fmt = options[csp] if csp else "yuv420p"
+        if encoder == "x264" and "--range" in options and "--input-range" not in options:
+            options += ["--input-range", options[options.index("--range") + 1]]
         clip = str(self.clip(pix_fmt))
         stats = ["--stats", str(tmp / f"{out.name}.stats")]
         quiet = ["--quiet"] if encoder == "x264" else ["--log-level", "error"]
@@ -475,9 +572,10 @@ def form_notes(answer, form):
             if note["form"] in (None, form)}
 
 
-def round_trip(harness, name, encoder, options, forms, original=None):
+def round_trip(harness, name, encoder, options, forms, original=None, refused=None):
     """Per form, the differences that fail it and those its notes explain,
-    for one row (or one existing file)."""
+    for one row (or one existing file). refused: the reason the encoder
+    version refuses the row's options (VERSION_EXCEPTIONS), which it must."""
     results = {}
     expected_notes = EXPECTED_NOTES.get(name, {})
     tmp = pathlib.Path(tempfile.mkdtemp(dir=harness.work))
@@ -488,10 +586,13 @@ def round_trip(harness, name, encoder, options, forms, original=None):
             try:
                 harness.encode_cli(encoder, options, original, tmp)
             except RuntimeError:
-                # An older build without one of the row's options.
-                if harness.programs:
-                    return name, None
+                if refused:
+                    return name, {form: {"excepted": refused} for form in forms}
                 raise
+            if refused:
+                return name, {form: {"failed": [f"encoded, where the table says the version "
+                                                f"refuses it: {refused}"], "excused": []}
+                              for form in forms}
         before = harness.entries(original)
         before_facts = harness.facts(original, encoder)
         pix_fmt = {"0": "gray", "2": "yuv422p", "3": "yuv444p"}.get(
@@ -592,75 +693,97 @@ def main():
             encoder = "x265" if "x265" in path.name else "x264"
             jobs.append((f"fixture {path.name}", encoder, [], path))
         names = {job[0] for job in jobs}
-        unknown = (QUICK_ROWS | set(EXPECTED_NOTES)) - names
+        listed = set().union(*(rows for _, _, _, rows, _, _ in VERSION_EXCEPTIONS))
+        unknown = (QUICK_ROWS | set(EXPECTED_NOTES) | listed) - names
         if unknown:
             print("roundtrip: no such rows: " + ", ".join(sorted(unknown)))
             return 1
         jobs = [job for job in jobs
                 if args.only in job[0] and (not args.quick or job[0] in QUICK_ROWS)]
-        passed = {form: 0 for form in forms}
-        noted = {form: 0 for form in forms}
-        failed = 0
-        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            futures = [pool.submit(round_trip, harness, name, encoder, options, forms, original)
-                       for name, encoder, options, original in jobs]
-            for future in futures:
-                name, results = future.result()
-                for form in forms:
-                    if results[form]["failed"]:
-                        failed += 1
-                        print(f"FAIL {name} [{form}]", flush=True)
-                        for line in results[form]["failed"]:
-                            print("    " + line)
-                    elif results[form]["excused"]:
-                        noted[form] += 1
-                        print(f"NOT REPRODUCIBLE, as said: {name} [{form}]: "
-                              + "; ".join(results[form]["excused"]), flush=True)
-                    else:
-                        passed[form] += 1
+        counts = {}
+        programs = [(encoder, encoder, False) for encoder in ("x264", "x265")]
+        if args.builds:
+            programs += [(str(program), "x264", True)
+                         for program in sorted(args.builds.glob("x264-r*/x264"))]
+            programs += [(str(program), "x265", True)
+                         for program in sorted(args.builds.glob("x265-*/build/x265"))]
+        for program, encoder, built in programs:
+            # A build runs the encoder form only: ffmpeg and HandBrakeCLI
+            # carry their own encoders.
+            through = ["encoder"] if built else forms
+            rows = [job for job in jobs if job[1] == encoder and (not built or job[3] is None)]
+            if rows:
+                counts.update(run_version(args, pathlib.Path(work), program, encoder, rows,
+                                          through, harness.clips))
         paste_failures = paste_checks(harness, fixtures)
         for failure in paste_failures:
             print("FAIL paste " + failure)
-        for form in forms:
-            print(f"{form}: {passed[form]}/{len(jobs)} round trips the same, "
-                  f"{noted[form]} not reproducible as the notes say", flush=True)
-        if args.builds:
-            failed += run_builds(args, pathlib.Path(work), jobs)
+        print_counts(counts)
+        failed = sum(count["failed"] for count in counts.values())
         return 1 if failed or paste_failures else 0
 
 
-def run_builds(args, work, jobs):
-    """The table's rows through each build of args.builds, the encoder form;
-    the number of rows that failed."""
-    builds = sorted(args.builds.glob("x264-r*/x264")) + sorted(
-        args.builds.glob("x265-*/build/x265"))
-    failed = 0
-    for program in builds:
-        encoder = "x264" if program.name == "x264" else "x265"
-        version = program.parent.name if encoder == "x264" else program.parent.parent.name
-        harness = Harness(args.cli, work, {encoder: str(program)})
-        rows = [job for job in jobs if job[1] == encoder and job[3] is None]
-        passed = noted = absent = 0
-        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            futures = [pool.submit(round_trip, harness, name, encoder, options, ["encoder"])
-                       for name, encoder, options, _ in rows]
-            for future in futures:
-                name, results = future.result()
-                if results is None:
-                    absent += 1
-                elif results["encoder"]["failed"]:
-                    failed += 1
-                    print(f"FAIL {version} {name} [encoder]", flush=True)
-                    for line in results["encoder"]["failed"]:
+def run_version(args, work, program, encoder, jobs, forms, clips):
+    """The jobs through one x264 or x265 program and the forms; prints every
+    failure, note and exception, and gives the counts by (version, form)."""
+    version, label, depths = program_version(program, encoder)
+    harness = Harness(args.cli, work, {encoder: program} if program != encoder else None)
+    harness.clips = clips
+    if program != encoder:
+        label += f" ({pathlib.Path(program).relative_to(args.builds).parts[0]})"
+    counts = {(label, form): {"passed": 0, "failed": 0, "excepted": 0} for form in forms}
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        futures = []
+        for name, encoder, options, original in jobs:
+            exception = None if original else version_exception(encoder, version, depths, name,
+                                                                options)
+            if exception and not exception[1]:
+                futures.append(None)
+                print(f"EXCEPTED {label} {name}: not run: {exception[0]}", flush=True)
+                for form in forms:
+                    counts[(label, form)]["excepted"] += 1
+                continue
+            futures.append(pool.submit(round_trip, harness, name, encoder, options, forms,
+                                       original, exception[0] if exception else None))
+        for future in futures:
+            if future is None:
+                continue
+            name, results = future.result()
+            for form in forms:
+                count = counts[(label, form)]
+                result = results[form]
+                if "excepted" in result:
+                    count["excepted"] += 1
+                    if form == forms[0]:
+                        print(f"EXCEPTED {label} {name}: refused: {result['excepted']}",
+                              flush=True)
+                elif result["failed"]:
+                    count["failed"] += 1
+                    print(f"FAIL {label} {name} [{form}]", flush=True)
+                    for line in result["failed"]:
                         print("    " + line)
-                elif results["encoder"]["excused"]:
-                    noted += 1
+                elif result["excused"]:
+                    count["excepted"] += 1
+                    print(f"NOT REPRODUCIBLE, as said: {label} {name} [{form}]: "
+                          + "; ".join(result["excused"]), flush=True)
                 else:
-                    passed += 1
-        print(f"{version} encoder: {passed}/{len(rows) - absent} round trips the same, "
-              f"{noted} not reproducible as the notes say, {absent} rows with options "
-              "it lacks", flush=True)
-    return failed
+                    count["passed"] += 1
+    return counts
+
+
+def print_counts(counts):
+    """The closing table: per encoder version and form, the round trips that
+    gave the same settings, those that did not, and those excepted (a note of
+    corvalin-cli's that EXPECTED_NOTES expects, or VERSION_EXCEPTIONS)."""
+    width = max(len(label) for label, _ in counts)
+    print(f"\n{'version':<{width}}  {'form':<9}  passed  failed  excepted")
+    for (label, form), count in counts.items():
+        print(f"{label:<{width}}  {form:<9}  {count['passed']:>6}  {count['failed']:>6}  "
+              f"{count['excepted']:>8}")
+    totals = {key: sum(count[key] for count in counts.values())
+              for key in ("passed", "failed", "excepted")}
+    print(f"{'all':<{width}}  {'':<9}  {totals['passed']:>6}  {totals['failed']:>6}  "
+          f"{totals['excepted']:>8}", flush=True)
 
 
 if __name__ == "__main__":
