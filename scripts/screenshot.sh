@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures the window after a real x265 stream was dropped on it, as
 # docs/screenshot.png, after an x265 --no-info stream (no settings) was dropped
-# on it, as docs/no-settings.png, the compare window with x264 --preset medium
-# against --preset slow, as docs/compare.png, and the About box, as
+# on it, as docs/no-settings.png, the compare window with a 10-bit x265 3.5
+# stream against an 8-bit x265 3.6 one, whose status line names the keys only
+# one of the two versions writes, as docs/compare.png, and the About box, as
 # docs/about.png (all beside the first): builds the window, starts it under
 # Xvfb with a window manager when one is installed (openbox draws the title bar
 # with the caption), drops tests/fixtures/x265-default.265 and x265-noinfo.265
@@ -24,8 +25,8 @@ if [[ "${1:-}" == --inside-x ]]; then
   build/dev/tests/ui/window_shot "$2" "$3" || status=$?
   build/dev/tests/ui/window_shot tests/fixtures/x265-noinfo.265 "$(dirname "$3")/no-settings.png" ||
     status=$?
-  build/dev/tests/ui/compare_shot tests/fixtures/x264-medium.264 tests/fixtures/x264-slow.264 \
-    "$(dirname "$3")/compare.png" || status=$?
+  build/dev/tests/ui/compare_shot tests/fixtures/x265-10bit.265 \
+    tests/fixtures/explain/x265-3.6-medium.265 "$(dirname "$3")/compare.png" || status=$?
   build/dev/tests/ui/about_shot "$(dirname "$3")/about.png" || status=$?
   [[ -z "$wm" ]] || kill "$wm"
   exit "$status"
