@@ -1,6 +1,7 @@
 #include "core/preset_table.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/compare.hpp"
@@ -192,8 +193,26 @@ std::optional<VersionSpan> version_span(Encoder encoder, std::string_view range)
   return VersionSpan{*low, *high};
 }
 
+// "2868-" (no end: still taken) or "316-2116", comma-separated, as spans.
+void read_option_revisions(const Line& line, std::vector<OptionRevisions>& out) {
+  if (line.fields.size() != 2) return;
+  std::string_view spans = line.fields[1];
+  while (!spans.empty()) {
+    const std::size_t comma = std::min(spans.find(','), spans.size());
+    const std::string_view span = spans.substr(0, comma);
+    spans.remove_prefix(std::min(comma + 1, spans.size()));
+    const std::size_t dash = span.find('-');
+    if (dash == std::string_view::npos) continue;
+    const auto low = version_number(Encoder::x264, span.substr(0, dash));
+    const auto high = version_number(Encoder::x264, span.substr(dash + 1));
+    if (!low || (!high && dash + 1 != span.size())) continue;
+    out.push_back({line.fields[0], {*low, high.value_or(std::numeric_limits<long>::max())}});
+  }
+}
+
 std::vector<PresetTable> read_preset_tables(std::string_view data, std::string_view context) {
   Encoder encoder = Encoder::x264;
+  std::vector<OptionRevisions> option_revisions;
   std::vector<Block> blocks;
   // Lines in front of the first block make a block of their own: a file of
   // one table without block lines.
@@ -203,6 +222,10 @@ std::vector<PresetTable> read_preset_tables(std::string_view data, std::string_v
     const std::string_view first = line.fields.empty() ? std::string_view() : line.fields.front();
     if (line.head == "encoder") {
       encoder = first == "x265" ? Encoder::x265 : Encoder::x264;
+      continue;
+    }
+    if (line.head == "option") {
+      read_option_revisions(line, option_revisions);
       continue;
     }
     if (line.head == "table" || line.head == "defaults") {
@@ -251,7 +274,10 @@ std::vector<PresetTable> read_preset_tables(std::string_view data, std::string_v
       }
     }
   }
-  for (PresetTable& table : tables) table.context = base.context;
+  for (PresetTable& table : tables) {
+    table.context = base.context;
+    table.option_revisions = option_revisions;
+  }
   return tables;
 }
 

@@ -13,6 +13,18 @@
 
 namespace corvalin {
 
+// A version range: x264 revisions 2036 to 2710 as {2036, 2710}.
+struct VersionSpan {
+  long low = 0;
+  long high = 0;
+};
+
+// An option by the versions whose program takes it: "fullrange" 316 to 2116.
+struct OptionRevisions {
+  std::string_view name;
+  VersionSpan span;  // high: the largest long where every later version takes it too
+};
+
 struct PresetCombination {
   std::size_t preset = 0;           // index into PresetTable::presets
   std::optional<std::size_t> tune;  // index into PresetTable::tunes; none without a tune
@@ -49,6 +61,10 @@ struct PresetTable {
   // program does not take: "output-depth", "fullrange"; none where the data
   // does not say.
   std::vector<std::string_view> lacks;
+  // Where the data has the encoder's history (x264): the revisions whose
+  // program takes such an option, one entry per span; an encode's own
+  // revision then decides in place of lacks. The same for every table.
+  std::vector<OptionRevisions> option_revisions;
 };
 
 // A parameter as the presets are matched: keyed_entry's key, and as value
@@ -82,10 +98,6 @@ struct PresetParameter {
 // "3.5+1-f0c1022b6" or "3.5.1" as 305; nullopt when it starts with no number.
 [[nodiscard]] std::optional<long> version_number(Encoder encoder, std::string_view version);
 // Whether a range "3.4-3.6" or "2036-2710" holds the version number.
-struct VersionSpan {
-  long low = 0;
-  long high = 0;
-};
 [[nodiscard]] std::optional<VersionSpan> version_span(Encoder encoder, std::string_view range);
 
 }  // namespace corvalin

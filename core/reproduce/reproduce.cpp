@@ -59,6 +59,34 @@ std::optional<long> made_by(Encoder encoder, std::string_view settings_text,
   return own ? own : version_number(encoder, table.build);
 }
 
+// The options out's encoder form adds that the encode's own program lacks, and
+// that program's name for the notes: by the encode's x264 revision where the
+// data has the option's history, else those of the table's build.
+std::string take_lacked_options(Reproduction& out, const PresetTable& table,
+                                std::string_view settings_text) {
+  out.encoder_lacks.assign(table.lacks.begin(), table.lacks.end());
+  const auto revision =
+      out.encoder == Encoder::x264 ? x264_revision(settings_header(settings_text)) : std::nullopt;
+  if (!revision || table.option_revisions.empty()) return table_name(table);
+  const auto by_history = [&](std::string_view name) {
+    return std::any_of(table.option_revisions.begin(), table.option_revisions.end(),
+                       [&](const OptionRevisions& option) { return option.name == name; });
+  };
+  std::erase_if(out.encoder_lacks, by_history);
+  for (const OptionRevisions& option : table.option_revisions) {
+    const bool taken = std::any_of(table.option_revisions.begin(), table.option_revisions.end(),
+                                   [&](const OptionRevisions& other) {
+                                     return other.name == option.name &&
+                                            other.span.low <= *revision &&
+                                            *revision <= other.span.high;
+                                   });
+    const bool listed = std::find(out.encoder_lacks.begin(), out.encoder_lacks.end(),
+                                  option.name) != out.encoder_lacks.end();
+    if (!taken && !listed) out.encoder_lacks.emplace_back(option.name);
+  }
+  return "x264 r" + std::to_string(*revision);
+}
+
 }  // namespace
 
 Reproduction reproduce(std::string_view settings_text, std::span<const std::string_view> entries,
@@ -140,8 +168,7 @@ Reproduction reproduce(std::string_view settings_text, std::span<const std::stri
   note_newer_keys(build, table);
   apply_facts(out, values, facts);
   apply_form_limits(out, values);
-  out.encoder_lacks.assign(table.lacks.begin(), table.lacks.end());
-  note_options_not_taken(out, table_name(table));
+  note_options_not_taken(out, take_lacked_options(out, table, settings_text));
   return out;
 }
 

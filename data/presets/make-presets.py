@@ -174,6 +174,34 @@ def lacked_options(encoder, binary):
     return [name for name in ADDED_OPTIONS[encoder] if name not in taken]
 
 
+def x264_option_revisions(folder, oldest):
+    """{name: [(first, last or None)]}: the revisions whose x264.c takes each
+    ADDED option, from the history of the x264 checkout folder; only the
+    options some revision from oldest on lacks."""
+    def git(*args):
+        return subprocess.run(["git", "-C", str(folder), *args], check=True,
+                              capture_output=True, text=True).stdout
+
+    spans = {}
+    for name in ADDED_OPTIONS["x264"]:
+        pattern = r'\{ *"' + re.escape(name) + r'", *(no|required|optional)_argument'
+        found, first = [], None
+        for commit in git("log", "--reverse", "--format=%H", "-E", "-G", pattern, "HEAD",
+                          "--", "x264.c").split():
+            taken = re.search(pattern, git("show", f"{commit}:x264.c")) is not None
+            revision = int(git("rev-list", "--count", commit))
+            if taken and first is None:
+                first = revision
+            elif not taken and first is not None:
+                found.append((first, revision - 1))
+                first = None
+        if first is not None:
+            found.append((first, None))
+        if not any(low <= oldest and high is None for low, high in found):
+            spans[name] = found
+    return spans
+
+
 def version_line_of(binary, encoder):
     """x264: "x264 0.164.3095 baee400"; x265: "HEVC encoder version 3.5"."""
     done = subprocess.run([str(binary), "--version"], capture_output=True)
@@ -224,9 +252,9 @@ def table_lines(encoder, tunes, combos, context):
     return lines
 
 
-def write_versions_data(encoder, built, context):
+def write_versions_data(encoder, built, context, option_revisions):
     """built: [(range or None, version, build name, header, tunes, combos,
-    lacked options)]."""
+    lacked options)]; option_revisions: x264_option_revisions' or {}."""
     unit = "revision" if encoder == "x264" else "version"
     lines = [
         f"# {encoder} presets and tunes by the {unit}s whose tables differ.",
@@ -236,9 +264,12 @@ def write_versions_data(encoder, built, context):
         "# made-with names: medium's entries, then per combination what differs",
         "# from medium (-KEY: medium writes KEY, the combination does not). A",
         "# defaults block is another build's medium in its range's table.",
-        "# lacks: the options --reproduce adds itself that the build does not take.",
+        "# lacks: the options --reproduce adds itself that the build does not take;",
+        "# option: the revisions whose program takes such an option, from its history.",
         f"encoder {encoder}",
     ]
+    for name, spans in option_revisions.items():
+        lines.append(f"option {name} " + ",".join(f"{low}-{high or ''}" for low, high in spans))
     for span, version, build, header, tunes, combos, lacks in built:
         lines.append(f"table {span}" if span else "defaults")
         lines.append(f"build {version}")
@@ -337,7 +368,12 @@ def main():
                          str(FIXTURES / f"{encoder}-{version}-medium.265"),
                          *input_args(encoder, clip)])
             if made[encoder]:
-                write_versions_data(encoder, made[encoder], context[encoder])
+                revisions = {}
+                if encoder == "x264":
+                    newest = max(versions, key=lambda built: int(built[1]))
+                    revisions = x264_option_revisions(pathlib.Path(newest[2]).parent,
+                                                      min(int(v[1]) for v in versions))
+                write_versions_data(encoder, made[encoder], context[encoder], revisions)
         debian_fixtures(args.cli, clip, tmp, context)
         for name, options in FFMPEG:
             run(["ffmpeg", "-nostdin", "-y", "-bitexact", *source, *options,

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/preset_table.hpp"
@@ -98,4 +101,40 @@ TEST(PresetTable, EachBuildNamesTheOptionsItsProgramLacks) {
     SCOPED_TRACE(std::string(table.build));
     EXPECT_EQ(std::count(table.lacks.begin(), table.lacks.end(), "output-depth"), 0);
   }
+}
+
+// Where the data has x264's history, the revisions whose program takes an
+// option hold for every table; a span without an end is still taken.
+TEST(PresetTable, ReadsTheRevisionsThatTakeAnOption) {
+  const std::string data =
+      "encoder x264\noption fullrange 316-2116\noption output-depth 2868-\n"
+      "option twice 1-5,9-\noption none\noption bad x-3\noption words 1-2 3-4\n"
+      "table 1795-2035\nbuild 2000\npresets medium\nmedium ref=3\n"
+      "table 2036-3192\nbuild 3095\npresets medium\nmedium ref=3\n";
+  const std::vector<corvalin::PresetTable> tables = corvalin::read_preset_tables(data, "");
+  ASSERT_EQ(tables.size(), 2u);
+  const long open = std::numeric_limits<long>::max();
+  const std::vector<std::tuple<std::string_view, long, long>> expected{
+      {"fullrange", 316, 2116}, {"output-depth", 2868, open}, {"twice", 1, 5}, {"twice", 9, open}};
+  for (const corvalin::PresetTable& table : tables) {
+    SCOPED_TRACE(std::string(table.build));
+    std::vector<std::tuple<std::string_view, long, long>> read;
+    for (const auto& option : table.option_revisions) {
+      read.emplace_back(option.name, option.span.low, option.span.high);
+    }
+    EXPECT_EQ(read, expected);
+  }
+  // The built-in data's: x264.c's long options through its history.
+  const auto& built_in = corvalin::preset_table(corvalin::Encoder::x264).option_revisions;
+  const auto span_of = [&](std::string_view name) {
+    const auto found = std::find_if(built_in.begin(), built_in.end(),
+                                    [&](const auto& option) { return option.name == name; });
+    return found == built_in.end() ? std::pair<long, long>{}
+                                   : std::pair{found->span.low, found->span.high};
+  };
+  EXPECT_EQ(span_of("output-depth"), (std::pair{2868L, open}));
+  EXPECT_EQ(span_of("output-csp"), (std::pair{2017L, open}));
+  EXPECT_EQ(span_of("range"), (std::pair{2117L, open}));
+  EXPECT_EQ(span_of("fullrange"), (std::pair{316L, 2116L}));
+  EXPECT_TRUE(corvalin::preset_table(corvalin::Encoder::x265).option_revisions.empty());
 }

@@ -270,6 +270,10 @@ TEST(Reproduce, TheEncoderFormGivesOnlyOptionsTheVersionTakes) {
   const std::string r2000 = replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
   const StreamFacts high10 = facts_of("high10", 10, 1);
   const StreamFacts high444 = facts_of("high444", 8, 3);
+  StreamFacts full = facts_of("high", 8, 1);
+  full.full_range = true;
+  StreamFacts limited = facts_of("high", 8, 1);
+  limited.full_range = false;
   const struct {
     const char* name;
     std::string text;
@@ -283,8 +287,7 @@ TEST(Reproduce, TheEncoderFormGivesOnlyOptionsTheVersionTakes) {
        &high10,
        ReproduceForm::encoder,
        "--preset medium --crf 23.0 --level 1",
-       {"output-depth: x264 r2036-r2710, made with 0.148.2705 3f5ed56 takes no --output-depth: "
-        "a build for that bit depth makes it"}},
+       {"output-depth: x264 r2705 takes no --output-depth: a build for that bit depth makes it"}},
       {"ffmpeg's own libx264 takes the depth",
        r2705,
        &high10,
@@ -303,7 +306,35 @@ TEST(Reproduce, TheEncoderFormGivesOnlyOptionsTheVersionTakes) {
        &high444,
        ReproduceForm::encoder,
        "--preset medium --crf 23.0 --chroma-qp-offset -6 --level 1",
-       {"output-csp: x264 r1802-r2035, made with 0.115.2000 ca7852e takes no --output-csp"}},
+       {"output-csp: x264 r2000 takes no --output-csp"}},
+      // The encode's own revision decides, not its table's build (r2000,
+      // r2705): --output-csp came in r2017, --range replaced --fullrange in
+      // r2117.
+      {"x264 r2020 within a table of a build before --output-csp",
+       replaced(r2000, "r2000", "r2020"),
+       &high444,
+       ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --chroma-qp-offset -6 --level 1 --output-csp i444",
+       {}},
+      {"x264 r2100 within a table of a build with --range",
+       replaced(r2705, "r2705", "r2100"),
+       &full,
+       ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --level 1 --fullrange on",
+       {}},
+      {"x264 r2100 limited range is its default",
+       replaced(r2705, "r2705", "r2100"),
+       &limited,
+       ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --level 1",
+       {}},
+      {"x264 without a revision: the table's build",
+       replaced(r2705, " r2705 a", ""),
+       &high10,
+       ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --level 1",
+       {"output-depth: x264 r2036-r2710, made with 0.148.2705 3f5ed56 takes no --output-depth: "
+        "a build for that bit depth makes it"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
