@@ -191,18 +191,24 @@ TEST_F(HttpSource, EndsATransferWhenItsStopFlagIsSet) {
 TEST_F(HttpSource, GivesUpAStalledServerInItsTime) {
   const struct {
     const char* name;
+    const char* scheme;
     const char* path;
   } cases[] = {
-      {"no headers", "/silent/x264-medium.264"},
-      {"headers, then no body", "/stall/x264-medium.264"},
+      {"no TLS handshake", "https", "/silent/x264-medium.264"},
+      {"no headers", "http", "/silent/x264-medium.264"},
+      {"headers, then no body", "http", "/stall/x264-medium.264"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     LocalHttpServer holding{{{"x264-medium.264", fixture("x264-medium.264")}}};
     HttpOptions options;
     options.timeout = std::chrono::milliseconds(300);
-    const std::string message = failure(holding.url(row.path), options);
-    EXPECT_NE(message.find("timed out"), std::string::npos) << message;
+    const std::string url = row.scheme + holding.url(row.path).substr(4);
+    const std::string message = failure(url, options);
+    // libcurl says "SSL connection timeout" of a handshake.
+    EXPECT_TRUE(message.find("timed out") != std::string::npos ||
+                message.find("timeout") != std::string::npos)
+        << message;
   }
 }
 

@@ -179,7 +179,11 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
   std::string head;
   char buffer[4096];
   while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-    if (!readable(client, std::chrono::seconds(5))) return;
+    // A client that sends no whole head is given 5 s, or until the server ends.
+    int slices = 250;
+    while (!readable(client, std::chrono::milliseconds(20))) {
+      if (stopping_ || --slices == 0) return;
+    }
     const int got = static_cast<int>(::recv(client, buffer, sizeof buffer, 0));
     if (got <= 0) return;
     head.append(buffer, static_cast<std::size_t>(got));
