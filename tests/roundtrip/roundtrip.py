@@ -14,11 +14,11 @@ and only the keys the note names may differ.
 Usage: roundtrip.py CORVALIN_CLI FIXTURES [--forms encoder,ffmpeg,handbrake]
        [--only SUBSTRING] [--quick] [--jobs N] [--builds DIR]
 --builds DIR (the folder data/presets/make-presets.py built its encoders in,
-each x264-rN/x264 and x265-V/build/x265) runs the table's rows again through
-each of those builds, the encoder form only (ffmpeg and HandBrakeCLI carry
-their own); the builds are machine-local, so this is a development-time run,
-by hand: about 2500 round trips, two minutes of five processors with
---jobs 5. Where a version cannot make a row's encode at all (an option it
+each x264-rN/x264 and x265-V/build/x265, and any x265-V/build-10bit/x265 of
+another bit depth) runs the table's rows again through each of those builds,
+the encoder form only (ffmpeg and HandBrakeCLI carry their own); the builds
+are machine-local, so this is a development-time run, by hand: about 2500
+round trips, two minutes of five processors with --jobs 5. Where a version cannot make a row's encode at all (an option it
 lacks or takes in another form, a crash, a bit depth the build lacks),
 VERSION_EXCEPTIONS says so with the reason and the row counts as excepted;
 any other row the version does not encode fails.
@@ -200,6 +200,9 @@ ROWS += [
     ("x265 4:0:0", "x265", ["--input-csp", "i400"]),
     ("x265 HDR10", "x265", ["--output-depth", "10", *HDR, "--master-display", MASTER,
                             "--max-cll", "1000,400", "--hdr10", "--hdr10-opt"]),
+    # The names before 3.3, which later releases still take.
+    ("x265 HDR10 old names", "x265", ["--output-depth", "10", *HDR, "--master-display", MASTER,
+                                      "--max-cll", "1000,400", "--hdr", "--hdr-opt"]),
     ("x265 level", "x265", ["--level-idc", "4.1"]),
     # The level's VBV comes after x265 made the quantisation group the CTU
     # (grain has no aq); given as options, the VBV keeps qg-size's option.
@@ -705,8 +708,9 @@ def main():
         if args.builds:
             programs += [(str(program), "x264", True)
                          for program in sorted(args.builds.glob("x264-r*/x264"))]
+            # x265-V/build-10bit and the like: another bit depth of a release.
             programs += [(str(program), "x265", True)
-                         for program in sorted(args.builds.glob("x265-*/build/x265"))]
+                         for program in sorted(args.builds.glob("x265-*/build*/x265"))]
         for program, encoder, built in programs:
             # A build runs the encoder form only: ffmpeg and HandBrakeCLI
             # carry their own encoders.
@@ -730,24 +734,26 @@ def run_version(args, work, program, encoder, jobs, forms, clips):
     harness = Harness(args.cli, work, {encoder: program} if program != encoder else None)
     harness.clips = clips
     if program != encoder:
-        label += f" ({pathlib.Path(program).relative_to(args.builds).parts[0]})"
+        folder = pathlib.Path(program).parent.relative_to(args.builds)
+        label += f" ({folder.parent if folder.name == 'build' else folder})"
     counts = {(label, form): {"passed": 0, "failed": 0, "excepted": 0} for form in forms}
+    not_run = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         futures = []
         for name, encoder, options, original in jobs:
             exception = None if original else version_exception(encoder, version, depths, name,
                                                                 options)
             if exception and not exception[1]:
-                futures.append(None)
-                print(f"EXCEPTED {label} {name}: not run: {exception[0]}", flush=True)
+                not_run.setdefault(exception[0], []).append(name)
                 for form in forms:
                     counts[(label, form)]["excepted"] += 1
                 continue
             futures.append(pool.submit(round_trip, harness, name, encoder, options, forms,
                                        original, exception[0] if exception else None))
+        for reason, names in not_run.items():
+            rows = ", ".join(names) if len(names) <= 8 else f"{len(names)} rows"
+            print(f"EXCEPTED {label}: not run ({reason}): {rows}", flush=True)
         for future in futures:
-            if future is None:
-                continue
             name, results = future.result()
             for form in forms:
                 count = counts[(label, form)]
