@@ -84,23 +84,20 @@ void CALLBACK on_status(HINTERNET, DWORD_PTR context, DWORD status, void* inform
 WinHttpRequest::WinHttpRequest(HINTERNET connection, const wchar_t* target, DWORD flags,
                                std::function<void()> check)
     : completion_(new Completion), check_(std::move(check)) {
-  DWORD error = ERROR_SUCCESS;
-  auto context = reinterpret_cast<DWORD_PTR>(completion_);
-  if (!completion_->done) {
-    error = ::GetLastError();
-  } else if (!(handle_ =
-                   ::WinHttpOpenRequest(connection, L"GET", target, nullptr, WINHTTP_NO_REFERER,
-                                        WINHTTP_DEFAULT_ACCEPT_TYPES, flags))) {
-    error = ::GetLastError();
-  } else if (!::WinHttpSetOption(handle_, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) ||
-             ::WinHttpSetStatusCallback(
-                 handle_, on_status,
-                 WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
-                 0) == WINHTTP_INVALID_STATUS_CALLBACK) {
-    error = ::GetLastError();
-    ::WinHttpCloseHandle(handle_);
+  if (completion_->done) {
+    handle_ = ::WinHttpOpenRequest(connection, L"GET", target, nullptr, WINHTTP_NO_REFERER,
+                                   WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
   }
-  if (error != ERROR_SUCCESS) {
+  auto context = reinterpret_cast<DWORD_PTR>(completion_);
+  const bool ready =
+      handle_ &&
+      ::WinHttpSetOption(handle_, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context) &&
+      ::WinHttpSetStatusCallback(
+          handle_, on_status, WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+          0) != WINHTTP_INVALID_STATUS_CALLBACK;
+  if (!ready) {
+    const DWORD error = ::GetLastError();
+    if (handle_) ::WinHttpCloseHandle(handle_);
     // No callback will come: WinHTTP holds nothing.
     delete completion_;
     fail(error);
