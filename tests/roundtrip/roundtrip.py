@@ -336,6 +336,8 @@ VERSION_EXCEPTIONS = [
      "does not", False),
     ("x265", 0, 302, {"x265 HDR10"},
      "--hdr10 and --hdr10-opt from 3.3 (--hdr and --hdr-opt before)", True),
+    ("x265", 0, 205, {"x265 HDR10 old names"},
+     "--transfer smpte2084 from 2.6 (smpte-st-2084 before)", True),
     ("x265", 0, 209, {"x265 tune animation", "x265 faster+animation"},
      "tune animation from 3.0", True),
     ("x265", 0, 300, {"x265 field"}, "--field from 3.1", True),
