@@ -95,16 +95,29 @@ std::string items_as_param(std::span<const std::string_view> entries) {
   return build(
       entries,
       [](char* out, std::string_view entry) {
-        const Row row = split_entry(entry, Format::param);
-        *out++ = '-';
-        *out++ = '-';
-        out = put(out, row.name);
-        *out++ = ' ';
-        out = put(out, row.value);
-        if (row.value_then_space) *out++ = ' ';
+        // A piece per word: a command line carries no space inside a value,
+        // and a paste joins the words of x265's conformance-window-offsets
+        // back into their entry as it joins them in a stream.
+        std::size_t from = 0;
+        do {
+          const std::size_t space = entry.find(' ', from);
+          const std::size_t end = space == npos ? entry.size() : space + 1;
+          const Row row = split_entry(entry.substr(from, end - from), Format::param);
+          *out++ = '-';
+          *out++ = '-';
+          out = put(out, row.name);
+          *out++ = ' ';
+          out = put(out, row.value);
+          if (row.value_then_space) *out++ = ' ';
+          from = end;
+        } while (from < entry.size());
         return out;
       },
-      [](std::string_view) { return std::size_t{0}; });
+      // Each word after the first adds its "--" and a space in place of none.
+      [](std::string_view entry) {
+        const auto spaces = static_cast<std::size_t>(std::count(entry.begin(), entry.end(), ' '));
+        return 3 * spaces;
+      });
 }
 
 }  // namespace corvalin

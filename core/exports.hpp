@@ -25,9 +25,12 @@ namespace corvalin {
 // "x==1 " -> "x\t'=1 \r".
 [[nodiscard]] std::string items_as_excel(std::span<const std::string_view> entries);
 
-// Per entry: "--" name " " value, joined with nothing between; value up to s
-// bytes from behind the "=", and empty without "=". "ref=3 ", "wpp " ->
-// "--ref 3 --wpp ".
+// Per word of an entry (through each space; only x265's joined
+// "conformance-window-offsets right=0 bottom=0" has more than one): "--" name
+// " " value, joined with nothing between; value up to s bytes from behind the
+// "=", and empty without "=". "ref=3 ", "wpp " -> "--ref 3 --wpp ";
+// "conformance-window-offsets right=0 " -> "--conformance-window-offsets
+// --right 0 ". A paste of the text gives the entries back.
 [[nodiscard]] std::string items_as_param(std::span<const std::string_view> entries);
 
 }  // namespace corvalin

@@ -227,11 +227,18 @@ std::string items_as_excel(const std::vector<std::string>& entries) {
   return result;
 }
 
+// A piece per word of an entry, each word through its space.
 std::string items_as_param(const std::vector<std::string>& entries) {
   std::string result;
   for (const std::string& entry : entries) {
-    const Row row = split(entry, false);
-    result += "--" + row.name + " " + row.value;
+    std::string rest = entry;
+    do {
+      const Pos s = find(" ", rest);
+      const std::string word = s == 0 ? rest : left(rest, s);
+      rest = s == 0 ? "" : mid(rest, s + 1, length(rest));
+      const Row row = split(word, false);
+      result += "--" + row.name + " " + row.value;
+    } while (!rest.empty());
   }
   return result;
 }

@@ -1,15 +1,14 @@
 #!/usr/bin/env python3
 """What corvalin-cli prints, it takes back: for every fixture with settings
 and every copy format, `corvalin-cli F --format X | corvalin-cli --paste
---format X` prints the same bytes, and `corvalin-cli F --format X |
-corvalin-cli --diff - F` finds nothing different.
+--format X` prints the same bytes and `... | corvalin-cli --paste` the same
+entries as `corvalin-cli F` (a format could print the same bytes for an entry
+cut in two), and `corvalin-cli F --format X | corvalin-cli --diff - F` finds
+nothing different.
 
 Usage: paste_round_trip_test.py CORVALIN_CLI FIXTURES_DIR
-
-The one exception: param of settings with an entry holding spaces (x265's
-joined "conformance-window-offsets right=0 bottom=0"), whose piece a command
-line reads as one option with its words joined by "=".
 """
+import concurrent.futures
 import os
 import subprocess
 import sys
@@ -24,28 +23,46 @@ def run(*args, stdin=None):
     return done.returncode, done.stdout
 
 
-failures = []
-checked = 0
-for name in sorted(os.listdir(FIXTURES)):
+# Streams beside the top folder's whose settings the top folder lacks in a
+# form, each with what it holds.
+NESTED = [
+    # x265 3.5 and 3.6 glue conformance-window-offsets, an entry of three
+    # words, to scenecut-aware-qp.
+    "explain/x265-3.5-medium.265",
+    "explain/x265-3.6-medium.265",
+]
+
+
+def round_trips(name):
+    """The failures of one fixture and how many round trips it had."""
     path = os.path.join(FIXTURES, name)
-    if not os.path.isfile(path):
-        continue
     status, lines = run(path)
     if status != 0:  # no settings: nothing to take back
-        continue
-    joined = any(b" " in line for line in lines.split(b"\n"))
+        return ([f"{name}: no settings read"] if name in NESTED else []), 0
+    failed = []
     for form in FORMATS:
         status, printed = run(path, "--format", form)
-        if form == "param" and joined:
-            continue
         _, again = run("--paste", "--format", form, stdin=printed)
-        checked += 1
         if again != printed:
-            failures.append(f"{name} --format {form}: the paste prints {again[:120]!r}...")
+            failed.append(f"{name} --format {form}: the paste prints {again[:120]!r}...")
+        _, entries = run("--paste", stdin=printed)
+        if entries != lines:
+            failed.append(f"{name} --format {form}: the paste's entries differ from the file's")
         if form in ("lines", "text", "excel"):
             status, diff = run("--diff", "-", path, stdin=printed)
             if status != 0:
-                failures.append(f"{name} --format {form} | --diff - {name}: {diff[:120]!r}")
+                failed.append(f"{name} --format {form} | --diff - {name}: {diff[:120]!r}")
+    return failed, len(FORMATS)
+
+
+top = [name for name in sorted(os.listdir(FIXTURES)) if os.path.isfile(os.path.join(FIXTURES, name))]
+failures = []
+checked = 0
+# A few fixtures at a time: each round trip is a handful of short processes.
+with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+    for failed, count in pool.map(round_trips, top + NESTED):
+        failures += failed
+        checked += count
 
 for failure in failures:
     print(failure)

@@ -36,6 +36,14 @@ TEST(Exports, EachEntryGivesItsRowAndPiece) {
       {"pair of negatives", "deblock=-1:-1 ", "deblock\t'-1:-1 \r", "--deblock -1:-1 "},
       {"formula behind a tab inside", "a=1\t=2 ", "a\t1\t'=2 \r", "--a 1\t=2 "},
       {"formula behind line breaks", "a=1\r\n@2\n=3", "a\t1\r\n'@2\n'=3 \r", "--a 1\r\n@2\n=3 "},
+      // x265's joined entry: a piece per word, which a paste joins again; the
+      // row's cells are cut at the first "=", which a paste joins by it.
+      {"joined words", "conformance-window-offsets right=0 bottom=0 ",
+       "conformance-window-offsets right\t0 bottom=0 \r",
+       "--conformance-window-offsets --right 0 --bottom 0 "},
+      {"joined words without trailing space", "conformance-window-offsets right=0 bottom=0",
+       "conformance-window-offsets right\t0 bottom=0\r",
+       "--conformance-window-offsets --right 0 --bottom 0 "},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
