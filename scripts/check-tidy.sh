@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Fails on any clang-tidy finding (the checks of .clang-tidy, every one an
-# error) in the project's C++ files: production code, tests, benchmarks and
-# fuzz targets as the Linux build compiles them, what only the Windows build
-# compiles (the Win32 backend and its tests) as the 64-bit cross build does,
-# and the browser page's binding as emscripten compiles it.
-#   scripts/check-tidy.sh            every file
+# error) in the project's C++ files as the Linux build compiles them, what
+# only the Windows build compiles (the Win32 backend, and with --all its
+# tests) as the 64-bit cross build does, and the browser page's binding as
+# emscripten compiles it.
+#   scripts/check-tidy.sh            the production code (CI runs this)
+#   scripts/check-tidy.sh --all      every file, tests, benchmarks and fuzz
+#                                    targets too
 #   scripts/check-tidy.sh FILE...    only these; a header is checked through
 #                                    the .cpp files that include it by name
+# The tests' files cost as much again as the production code (GoogleTest's
+# and Qt's headers in each), which two processors cannot give in CI: they
+# are checked with --all, or by name where a change touches them.
 # As many clang-tidy at once as there are processors, or CORVALIN_TIDY_JOBS.
 # The compile commands come from the 'tidy' preset (build/tidy), the 'win64'
 # preset (build/tidy-win64) and emcmake (build/tidy-web), configured here and
@@ -16,6 +21,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+everything=false
+if [[ ${1:-} == --all ]]; then
+  everything=true
+  shift
+fi
 scripts/install-deps.sh gui tidy
 expected=14
 found=$(clang-tidy --version | sed -n 's/.*LLVM version \([0-9]*\)\..*/\1/p')
@@ -51,7 +61,11 @@ mapfile -t wanted < <(
       esac
     done
   else
-    git ls-files --cached --others --exclude-standard -- '*.cpp'
+    if $everything; then
+      git ls-files --cached --others --exclude-standard -- '*.cpp'
+    else
+      git ls-files --cached --others --exclude-standard -- '*.cpp' ':!tests/' ':!bench/' ':!fuzz/'
+    fi
   fi | sort -u)
 python3 - "$root" "$linux" "$windows" "$web" "${wanted[@]}" <<'EOF'
 import json, os, sys

@@ -39,7 +39,7 @@ class Scratch {
   }
   // A copy of a fixture; its full path.
   std::string file(const std::string& relative, const char* fixture = "x264-medium.264") const {
-    const std::string path = root_ + "\\" + relative;
+    std::string path = root_ + "\\" + relative;
     const std::string from = system_path(std::string(CORVALIN_FIXTURES) + "/" + fixture);
     EXPECT_TRUE(::CopyFileW(system_wide(from).c_str(), long_form(path).c_str(), FALSE));
     return path;
