@@ -1,6 +1,9 @@
 #include "cli/progress_line.hpp"
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +64,13 @@ ProgressLine::~ProgressLine() {
 }
 
 bool ProgressLine::wanted() {
+#ifdef _WIN32
+  // A console only: the runtime's isatty says so of NUL too.
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+#else
   return ::isatty(2) == 1;
+#endif
 }
 
 void ProgressLine::tick(bool done) {
@@ -95,14 +104,26 @@ void ProgressLine::draw(steady_clock::time_point now) {
     std::snprintf(rest, sizeof rest, " files, %.0f files/s, counting the rest", rate);
     line += rest;
   }
+#ifdef _WIN32
+  // Consoles before Windows 10, and Wine's, show escapes as they are: the
+  // rest of a longer line before is covered with spaces.
+  const std::size_t length = line.size() - 1;
+  if (length < shown_length_) line.append(shown_length_ - length, ' ');
+  shown_length_ = length;
+#else
   line += "\x1b[K";
+#endif
   write_stderr(line);
   shown_ = true;
 }
 
 void ProgressLine::clear() {
   if (!shown_) return;
+#ifdef _WIN32
+  write_stderr("\r" + std::string(shown_length_, ' ') + "\r");
+#else
   write_stderr("\r\x1b[K");
+#endif
   shown_ = false;
 }
 

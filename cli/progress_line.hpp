@@ -39,6 +39,7 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_draw_;
   std::size_t done_ = 0;
   bool shown_ = false;
+  std::size_t shown_length_ = 0;  // of the line on the screen, where there are no escapes
   std::atomic<std::size_t> found_{0};
   std::atomic<bool> counted_{false};
   std::jthread counter_;
