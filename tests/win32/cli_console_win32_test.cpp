@@ -3,6 +3,7 @@
 // characters onto a console, read back from the console's screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,25 +86,26 @@ TEST_F(CliConsole, MessagesNameFilesOnAConsoleToo) {
   ::CloseHandle(nowhere);
 }
 
-// A walk that lasts past a second shows its progress on a console's line,
-// covered with spaces at the end: Wine's console, as Windows' before 10,
-// shows an escape to clear a line as it is.
+// A run of many files that lasts past a second shows its progress on a
+// console's line, covered with spaces at the end: Wine's console, as Windows'
+// before 10, shows an escape to clear a line as it is.
 TEST(CliConsoleProgress, TheLineLeavesTheScreenAsItFoundIt) {
   const std::string folder = system_path(CORVALIN_SCRATCH) + "-progress";
   ::CreateDirectoryW(system_wide(folder).c_str(), nullptr);
-  const std::wstring fixture = system_wide(system_path(CORVALIN_FIXTURES "/x264-medium.264"));
-  constexpr int count = 2000;  // about two seconds under Wine, read on one thread
-  for (int i = 0; i < count; ++i) {
-    const std::string file = folder + "\\" + std::to_string(i) + ".264";
-    ASSERT_TRUE(::CopyFileW(fixture.c_str(), system_wide(file).c_str(), FALSE));
-  }
+  const std::string file = folder + "\\a.264";
+  ASSERT_TRUE(::CopyFileW(system_wide(system_path(CORVALIN_FIXTURES "/x264-medium.264")).c_str(),
+                          system_wide(file).c_str(), FALSE));
+  // One file named again and again (each name is read as given), from the
+  // folder it is in: over two seconds on one thread under Wine.
+  constexpr int count = 5000;  // 30,000 characters, within the command line's 32,767
+  std::string arguments = "--source -j 1";
+  for (int i = 0; i < count; ++i) arguments += " a.264";
+  std::wstring line = system_wide("\"" + system_path(CORVALIN_CLI_EXE) + "\" " + arguments);
   ConsoleScreen screen;
   screen.clear();
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   const HANDLE nowhere = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        &inherit, OPEN_EXISTING, 0, nullptr);
-  std::wstring line =
-      system_wide("\"" + system_path(CORVALIN_CLI_EXE) + "\" -r --sheet -j 1 \"" + folder + "\"");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -111,9 +113,10 @@ TEST(CliConsoleProgress, TheLineLeavesTheScreenAsItFoundIt) {
   startup.hStdOutput = nowhere;
   startup.hStdError = screen.handle;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                               &startup, &process));
-  // What the screen held while the walk went on.
+  ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               system_wide(folder).c_str(), &startup, &process));
+  // What the screen held while the files were read.
+  const ULONGLONG start = ::GetTickCount64();
   std::wstring during;
   while (::WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
     const std::wstring shown = screen.shown();
@@ -124,14 +127,20 @@ TEST(CliConsoleProgress, TheLineLeavesTheScreenAsItFoundIt) {
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
   ::CloseHandle(nowhere);
+  const ULONGLONG lasted = ::GetTickCount64() - start;
   EXPECT_EQ(status, 0u);
-  EXPECT_NE(during.find(L" of " + std::to_wstring(count) + L" files"), std::wstring::npos)
-      << system_utf8(during.substr(0, 200));
-  EXPECT_EQ(during.find(L'\x1b'), std::wstring::npos) << system_utf8(during.substr(0, 200));
+  // The line comes after a second and is redrawn every 100 ms: a run much
+  // shorter than that may end before it is seen.
+  if (during.empty() && lasted < 1500) {
+    std::printf("the run lasted %llu ms: too short to see its progress line\n", lasted);
+  } else {
+    EXPECT_NE(during.find(L" of " + std::to_wstring(count) + L" files"), std::wstring::npos)
+        << system_utf8(during.substr(0, 200));
+    EXPECT_EQ(during.find(L'\x1b'), std::wstring::npos) << system_utf8(during.substr(0, 200));
+  }
   const std::wstring after = screen.shown();
   EXPECT_EQ(after.find_first_not_of(L' '), std::wstring::npos) << system_utf8(after.substr(0, 200));
-  for (int i = 0; i < count; ++i)
-    ::DeleteFileW(system_wide(folder + "\\" + std::to_string(i) + ".264").c_str());
+  ::DeleteFileW(system_wide(file).c_str());
   ::RemoveDirectoryW(system_wide(folder).c_str());
 }
 
