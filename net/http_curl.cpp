@@ -108,12 +108,13 @@ class CurlTransport final : public RangeTransport {
     if (code == CURLE_OUT_OF_MEMORY && response.has_status() && !response.headers_ended()) {
       throw FetchError(std::string(header_line_too_long));
     }
-    if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && response.ended_early())) {
-      throw FetchError(failure(code));
+    const bool ended = code == CURLE_OK || (code == CURLE_WRITE_ERROR && response.ended_early());
+    // A body cut short is said from the answer, as WinHTTP's transport says it.
+    if (const auto missing =
+            ended || code == CURLE_PARTIAL_FILE ? response.incomplete() : std::nullopt) {
+      throw FetchError(*missing);
     }
-    if (!response.headers_ended()) {
-      throw FetchError(std::string(response.has_status() ? headers_cut : not_http));
-    }
+    if (!ended) throw FetchError(failure(code));
     RangeAnswer answer = response.answer();
     follow_redirects_once();
     return answer;

@@ -80,6 +80,8 @@ void HttpResponse::header_line(std::string_view line) {
     headers_ended_ = false;
     reason_.clear();
     range_.reset();
+    length_.reset();
+    received_ = 0;
     body_.clear();
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return;
@@ -96,12 +98,16 @@ void HttpResponse::header_line(std::string_view line) {
   }
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;
-  if (equal_folded(trimmed(line.substr(0, colon)), "content-range")) {
+  const std::string_view name = trimmed(line.substr(0, colon));
+  if (equal_folded(name, "content-range")) {
     range_ = parse_content_range(line.substr(colon + 1));
+  } else if (equal_folded(name, "content-length")) {
+    length_ = number(trimmed(line.substr(colon + 1)));
   }
 }
 
 bool HttpResponse::take(std::string_view bytes) {
+  received_ += bytes.size();
   if (!wanted()) {
     ended_early_ = true;
     return false;
@@ -118,6 +124,17 @@ bool HttpResponse::take(std::string_view bytes) {
     return false;
   }
   return true;
+}
+
+std::optional<std::string> HttpResponse::incomplete() const {
+  if (!status_seen_) return std::string(not_http);
+  if (!headers_ended_) return std::string(headers_cut);
+  if (wanted() && !ended_early_ && length_ && received_ < *length_) {
+    // libcurl's words
+    return "transfer closed with " + std::to_string(*length_ - received_) +
+           " bytes remaining to read";
+  }
+  return std::nullopt;
 }
 
 RangeAnswer HttpResponse::answer() {

@@ -55,6 +55,12 @@ class HttpResponse {
   [[nodiscard]] bool has_status() const { return status_seen_; }
   [[nodiscard]] bool headers_ended() const { return headers_ended_; }
 
+  // Once the connection has closed, what is missing from the answer, said as
+  // every transport says it: no status line, headers that did not end, a
+  // wanted body shorter than its Content-Length. nullopt for a whole answer,
+  // and for a body the transfer itself ended early.
+  [[nodiscard]] std::optional<std::string> incomplete() const;
+
   // The answer, once the transfer has ended without a transport error.
   // Throws FetchError for a status other than 200, 206 and 416, naming it.
   [[nodiscard]] RangeAnswer answer();
@@ -70,6 +76,8 @@ class HttpResponse {
   bool headers_ended_ = false;
   std::string reason_;
   std::optional<ContentRange> range_;
+  std::optional<std::uint64_t> length_;  // Content-Length
+  std::uint64_t received_ = 0;           // body bytes, kept or not
   std::string body_;
   bool ended_early_ = false;
 };

@@ -245,13 +245,18 @@ class WinHttpTransport final : public RangeTransport {
                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
     if (status >= 300 && status < 400) {
       location = corvalin::from_wide(header_text(request.get(), WINHTTP_QUERY_LOCATION));
-      if (!location.empty()) return;
+      if (!location.empty() && response.headers_ended()) return;
+      location.clear();
     }
     while (true) {
       const std::string_view block = request.read();
-      if (block.empty() || !response.take(block)) return;
+      if (block.empty() || !response.take(block)) break;
       (void)left_ms();
     }
+    // WinHTTP takes headers the connection cut off for whole (Wine leaves
+    // the empty line that ends them out of the raw headers), and a body that
+    // ends early for its end.
+    if (const auto missing = response.incomplete()) throw FetchError(*missing);
   }
 
   std::string url_;

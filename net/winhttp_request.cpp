@@ -118,7 +118,14 @@ void WinHttpRequest::send(const std::wstring& headers) {
   }
   await();
   if (!::WinHttpReceiveResponse(handle_, nullptr)) fail();
-  await();
+  // WinHTTP keeps no byte of an answer whose first line it refuses, so what
+  // was there (nothing, another protocol, a status line it does not take:
+  // Wine's wants a reason phrase) cannot be told apart.
+  if (const DWORD error = wait(); error == ERROR_WINHTTP_INVALID_SERVER_RESPONSE) {
+    throw FetchError(std::string(no_status_line));
+  } else if (error != 0) {
+    fail(error);
+  }
 }
 
 std::string_view WinHttpRequest::read() {
@@ -132,8 +139,12 @@ std::string_view WinHttpRequest::read() {
 }
 
 void WinHttpRequest::await() {
+  if (const DWORD error = wait()) fail(error);
+}
+
+DWORD WinHttpRequest::wait() {
   while (::WaitForSingleObject(completion_->done, 20) == WAIT_TIMEOUT) check_();
-  if (completion_->status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) fail(completion_->error);
+  return completion_->status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR ? completion_->error : 0;
 }
 
 std::string winhttp_error_message(DWORD error) {

@@ -40,12 +40,18 @@ class WinHttpRequest {
  private:
   // Waits for the step just started to complete; throws as it failed.
   void await();
+  // The same, giving the step's WinHTTP error (0 for none) in place of throwing.
+  [[nodiscard]] DWORD wait();
 
   // Shared with WinHTTP's callback, which frees it when the request is gone.
   Completion* completion_;
   HINTERNET handle_ = nullptr;
   std::function<void()> check_;
 };
+
+// What the transport says where WinHTTP refuses the first line of an answer.
+inline constexpr std::string_view no_status_line =
+    "the server sent no status line that WinHTTP reads";
 
 // What a failing WinHTTP call means, in the words libcurl uses where it has
 // the same failure.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace corvalin::net {
 namespace {
@@ -136,6 +139,55 @@ TEST(HttpResponse, TakesAnUnsatisfiedRangeAsTheEnd) {
 TEST(HttpResponse, LeavesTheCredentialsOutOfMessages) {
   EXPECT_EQ(without_credentials_in("Failed for u:pw@h and u:pw@h", "u:pw"), "Failed for @h and @h");
   EXPECT_EQ(without_credentials_in("nothing to hide", ""), "nothing to hide");
+}
+
+// What every transport says once the connection closes, from what came.
+TEST(HttpResponse, SaysWhatIsMissingFromAnAnswer) {
+  const std::string whole_head[] = {"HTTP/1.1 206 Partial Content", "Content-Range: bytes 0-9/500",
+                                    "Content-Length: 10", ""};
+  const struct {
+    const char* name;
+    std::vector<std::string> headers;
+    std::string body;
+    std::uint64_t count;  // asked for
+    std::optional<std::string> missing;
+  } cases[] = {
+      {"whole", {std::begin(whole_head), std::end(whole_head)}, "0123456789", 10, std::nullopt},
+      {"no status line", {"SSH-2.0-OpenSSH_9.2", ""}, "", 10, "the server's answer is not HTTP"},
+      {"headers without their end",
+       {whole_head[0], whole_head[1]},
+       "",
+       10,
+       "the connection closed before the headers ended"},
+      {"a body cut short",
+       {std::begin(whole_head), std::end(whole_head)},
+       "0123",
+       10,
+       "transfer closed with 6 bytes remaining to read"},
+      {"a body the transfer ended: more than asked",
+       {"HTTP/1.1 200 OK", "Content-Length: 500", ""},
+       "0123456789",
+       4,
+       std::nullopt},
+      {"no Content-Length", {"HTTP/1.1 200 OK", ""}, "0123", 10, std::nullopt},
+      {"a status whose body is not wanted",
+       {"HTTP/1.1 404 Not Found", "Content-Length: 9", ""},
+       "",
+       10,
+       std::nullopt},
+      {"the length of a redirect's answer forgotten",
+       {"HTTP/1.1 302 Found", "Content-Length: 50", "", "HTTP/1.1 200 OK", ""},
+       "0123",
+       10,
+       std::nullopt},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    HttpResponse response(0, row.count, row.count);
+    for (const std::string& line : row.headers) response.header_line(line);
+    if (!row.body.empty()) (void)response.take(row.body);
+    EXPECT_EQ(response.incomplete(), row.missing);
+  }
 }
 
 }  // namespace

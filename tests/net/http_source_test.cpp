@@ -38,7 +38,8 @@ class HttpSource : public ::testing::Test {
   LocalHttpServer server{{{"x264-medium.264", fixture("x264-medium.264")},
                           {"x265-default.mkv", fixture("x265-default.mkv")},
                           {"x264-medium.mp4", fixture("x264-medium.mp4")},
-                          {"large.bin", large()}}};
+                          {"large.bin", large()},
+                          {"small.bin", std::string(1000, 'x')}}};
 
   std::string read(ByteSource& source, std::uint64_t offset, std::size_t count) {
     std::string bytes(count, '\0');
@@ -124,6 +125,37 @@ TEST_F(HttpSource, NamesTheStatusOfAFailure) {
   EXPECT_EQ(failure(server.url("/status/404")), "HTTP 404 Not Found");
   EXPECT_EQ(failure(server.url("/status/500")), "HTTP 500 Internal Server Error");
   EXPECT_EQ(failure(server.url("/files/missing.264")), "HTTP 404 Not Found");
+}
+
+// The same broken server gets the same message from libcurl's transport and
+// WinHTTP's, except where WinHTTP keeps nothing of what came.
+TEST_F(HttpSource, NamesAnAnswerThatIsNotWholeHttp) {
+#ifdef _WIN32
+  const std::string refused = "the server sent no status line that WinHTTP reads";
+  const std::string nothing = refused;
+  const std::string no_reason = refused;  // Wine's WinHTTP wants a reason phrase
+#else
+  const std::string refused = "the server's answer is not HTTP";
+  const std::string nothing = "Empty reply from server";
+  const std::string no_reason = "HTTP 503";
+#endif
+  const struct {
+    const char* name;
+    const char* path;
+    std::string message;
+  } cases[] = {
+      {"another protocol", "/reply/not-http", refused},
+      {"closed without an answer", "/reply/nothing", nothing},
+      {"a status line without a reason phrase", "/reply/no-reason", no_reason},
+      {"closed in the middle of the headers", "/reply/headers-cut",
+       "the connection closed before the headers ended"},
+      {"a body shorter than its Content-Length", "/cut/small.bin",
+       "transfer closed with 900 bytes remaining to read"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(failure(server.url(row.path)), row.message);
+  }
 }
 
 TEST_F(HttpSource, SendsTheCredentialsOnlyInTheRequest) {

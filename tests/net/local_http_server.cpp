@@ -228,13 +228,26 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
     send_all(client, status_line(401, 0, "WWW-Authenticate: Basic realm=\"test\"\r\n"));
     return;
   }
+  if (kind == "reply") {
+    // Answers that are not whole HTTP, each followed by the close.
+    const std::map<std::string, std::string> replies = {
+        {"not-http", "SSH-2.0-OpenSSH_9.2\r\n" + std::string(100, 'x')},
+        {"nothing", ""},
+        {"no-reason", "HTTP/1.1 503\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"},
+        {"headers-cut", "HTTP/1.1 200 OK\r\nContent-Type: vid"},
+    };
+    const auto reply = replies.find(rest);
+    record(0, 0);
+    send_all(client, reply == replies.end() ? status_line(404, 0) : reply->second);
+    return;
+  }
   if (kind == "silent") {
     hold(handle);
     return record(0, 0);
   }
   const auto file = files_.find(rest);
   if (file == files_.end() || (kind != "files" && kind != "norange" && kind != "more" &&
-                               kind != "auth" && kind != "stall")) {
+                               kind != "auth" && kind != "stall" && kind != "cut")) {
     record(404, 0);
     send_all(client, status_line(404, 0));
     return;
@@ -266,6 +279,12 @@ void LocalHttpServer::answer(std::uintptr_t handle) {
   if (kind == "stall") {
     hold(handle);
     return record(ranged ? 206 : 200, 0);
+  }
+  if (kind == "cut") {
+    const std::string part = body.substr(0, std::min<std::size_t>(body.size(), 100));
+    record(ranged ? 206 : 200, part.size());
+    send_all(client, part);
+    return;
   }
   // Recorded before the body goes: a client that has its answer finds its
   // request in the log.

@@ -8,6 +8,10 @@
 //   /auth/NAME       /files/NAME for user "user", password "secret"; 401 otherwise
 //   /stall/NAME      the headers of a 206, then nothing until the client goes
 //   /silent/NAME     no answer at all until the client goes (this server's own)
+//   /cut/NAME        /files/NAME with only the first 100 bytes of its body
+//   /reply/KIND      a broken answer, then the close: not-http (another
+//                    protocol's greeting), nothing, no-reason ("HTTP/1.1 503"),
+//                    headers-cut (in the middle of a header line)
 //   /status/CODE     that status
 //   /redirect/N/REST 302 to /redirect/N-1/REST; /redirect/0/REST to /REST
 //   /to-file         302 to file:///etc/passwd
