@@ -169,6 +169,8 @@ std::string winhttp_error_message(DWORD error) {
       return "URL rejected: malformed URL";
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
       return "Weird server reply";
+    case ERROR_WINHTTP_HEADER_SIZE_OVERFLOW:  // past 64 KB of headers; Wine has no limit
+      return "the server's headers are longer than WinHTTP takes";
     default:
       return "WinHTTP error " + std::to_string(error);
   }
