@@ -161,11 +161,37 @@ std::string partitions(long inter) {
   return list.empty() ? "none" : list;
 }
 
+// A constant quantiser of 0; x264 writes a crf 0 so too.
+bool lossless(const Values& values) {
+  return values["rc"] == "cqp" && values["qp"] == "0";
+}
+
+bool made_between(const Builder& build, long first, long last) {
+  return build.made_by && *build.made_by >= first && *build.made_by <= last;
+}
+
 // x264 r2438 to r2968 take i8x8 out of both partition lists of a lossless
-// encode (a constant quantiser of 0) themselves.
+// encode themselves.
 bool lossless_drops_i8x8(const Builder& build, const Values& values) {
-  return build.made_by && *build.made_by >= 2438 && *build.made_by <= 2968 &&
-         values["rc"] == "cqp" && values["qp"] == "0";
+  return made_between(build, 2438, 2968) && lossless(values);
+}
+
+// A value x264 forces itself whatever the options: an option for it would
+// change nothing.
+bool set_by_x264(const Builder& build, const Entry& entry) {
+  const Values& values = entry.values;
+  if (entry.value != "0") return false;
+  if (lossless(values) &&
+      (entry.key == "trellis" || entry.key == "fast_pskip" || entry.key == "bframes")) {
+    return true;
+  }
+  if (entry.key != "8x8dct") return false;
+  // CAVLC lossless below subme 6 (every revision's rule holds there).
+  if (lossless(values) && values["cabac"] == "0" && to_long(values["subme"]).value_or(0) < 6) {
+    return true;
+  }
+  // r2836 to r2968 turn it off for 4:4:4 with CABAC.
+  return made_between(build, 2836, 2968) && build.out.chroma_format == 3 && values["cabac"] == "1";
 }
 
 bool analyse(Builder& build, const Entry& entry) {
@@ -175,14 +201,15 @@ bool analyse(Builder& build, const Entry& entry) {
   const auto intra = to_long(intra_text, 16);
   const auto inter = to_long(inter_text, 16);
   if (!intra || !inter) return false;
-  const long dropped = lossless_drops_i8x8(build, entry.values) ? 0x2L : 0;
+  // Without 8x8dct x264 drops i8x8 from both lists itself.
+  const long dropped =
+      lossless_drops_i8x8(build, entry.values) || entry.values["8x8dct"] == "0" ? 0x2L : 0;
   const auto preset_inter = to_long(preset_inter_text, 16);
   if (inter_text != preset_inter_text && (!preset_inter || *inter != (*preset_inter & ~dropped))) {
     build.option("partitions", partitions(*inter));
   }
-  // No option sets the intra partitions; without 8x8dct x264 drops i8x8.
-  long expected = to_long(preset_intra_text, 16).value_or(*intra) & ~dropped;
-  if (entry.values["8x8dct"] == "0") expected &= ~0x2L;
+  // No option sets the intra partitions.
+  const long expected = to_long(preset_intra_text, 16).value_or(*intra) & ~dropped;
   if (*intra != expected) {
     build.not_reproducible("analyse", "the intra partitions (" + std::string(intra_text) +
                                           ") are set by the preset alone; no option sets them");
@@ -283,6 +310,7 @@ bool x264_entry(Builder& build, const Entry& entry) {
     return true;
   }
   if (entry.preset_value == value || lookup(rate_defaults, key) == value) return true;
+  if (set_by_x264(build, entry)) return true;
   if (const auto name = lookup(plain, key)) {
     build.option(std::string(*name), std::string(value));
     return true;

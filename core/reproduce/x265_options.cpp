@@ -128,13 +128,11 @@ bool only_on(Builder& build, const Entry& entry) {
   return true;
 }
 
-// x265 turns wavefront off itself for a frame of one CTU row or fewer than
-// three CTU columns; a larger frame written without it was asked so.
+// Wavefront is on in every preset and version. x265 turns it off itself for
+// a frame of one CTU row or fewer than three CTU columns; a larger frame
+// written without it was asked so.
 bool wpp(Builder& build, const Entry& entry) {
-  if (switched_on(entry.key, entry.value)) {
-    build.option("wpp");
-    return true;
-  }
+  if (switched_on(entry.key, entry.value)) return true;
   const auto [width, height] = split_at(entry.values["input-res"], 'x');
   const auto ctu = to_long(entry.values["ctu"]).value_or(64);
   const auto columns = to_long(width);

@@ -116,6 +116,15 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
   limited.full_range = false;
   const std::string x264_r2000 =
       replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
+  // x264 r2836 to r2968 turn 8x8dct off for 4:4:4 with CABAC.
+  const std::string x264_r2900_no_8x8dct =
+      replaced(replaced(replaced(x264_medium, "core 164 r3095 baee400", "core 155 r2900 7d0ff22"),
+                        "analyse=0x3:0x113", "analyse=0x1:0x111"),
+               "8x8dct=1", "8x8dct=0");
+  // x264 adds 6 to the chroma offset of 4:4:4 with psy.
+  const std::string x264_r2900_444 =
+      replaced(x264_r2900_no_8x8dct, "chroma_qp_offset=-2", "chroma_qp_offset=4");
+  const StreamFacts yuv444 = facts_of("high444", 8, 3);
   const struct {
     const char* name;
     std::string text;
@@ -162,6 +171,24 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
       {"x265 wavefront off with smaller CTUs",
        x265_header + "input-res=128x64 ctu=32 no-wpp rc=crf crf=28.0 weightp sao b-intra", nullptr,
        ReproduceForm::encoder, "--preset medium --crf 28.0 --ctu 32 --no-wpp"},
+      {"x264 r2900 4:4:4 with CABAC: 8x8dct off is x264's", x264_r2900_444, &yuv444,
+       ReproduceForm::encoder, "--preset medium --crf 23.0 --level 1 --output-csp i444"},
+      {"ffmpeg: x264 r2900 4:4:4 with CABAC", x264_r2900_444, &yuv444, ReproduceForm::ffmpeg,
+       "-c:v libx264 -preset medium -crf 23.0 -pix_fmt yuv444p -x264-params level=1"},
+      {"x264 r2900 4:2:0: 8x8dct off is the user's", x264_r2900_no_8x8dct, &high,
+       ReproduceForm::encoder, "--preset medium --crf 23.0 --no-8x8dct --profile high --level 1"},
+      {"x264 r2969 4:4:4: 8x8dct off is the user's", replaced(x264_r2900_444, "r2900", "r2969"),
+       &yuv444, ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --no-8x8dct --level 1 --output-csp i444"},
+      {"x264 r2900 4:4:4 with CAVLC: 8x8dct off is the user's",
+       replaced(x264_r2900_444, "cabac=1", "cabac=0"), &yuv444, ReproduceForm::encoder,
+       "--preset medium --crf 23.0 --no-cabac --no-8x8dct --level 1 --output-csp i444"},
+      {"x265 wavefront on is every preset's",
+       x265_header + "input-res=320x180 wpp rc=crf crf=28.0 weightp sao b-intra", nullptr,
+       ReproduceForm::encoder, "--preset medium --crf 28.0"},
+      {"ffmpeg: x265 wavefront on",
+       x265_header + "input-res=320x180 wpp rc=crf crf=28.0 weightp sao b-intra", nullptr,
+       ReproduceForm::ffmpeg, "-c:v libx265 -preset medium -crf 28.0"},
       // weightp, sao and b-intra keep tune fastdecode away.
       {"x265 deblock off", x265_header + "rc=crf crf=28.0 weightp sao b-intra no-deblock", nullptr,
        ReproduceForm::handbrake,
@@ -393,6 +420,15 @@ TEST(Reproduce, SaysWhichFormCannotTakeASetting) {
   limited.full_range = false;
   const std::string x264_r2000 =
       replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
+  // x264 r2836 to r2968 turn 8x8dct off for 4:4:4 with CABAC.
+  const std::string x264_r2900_no_8x8dct =
+      replaced(replaced(replaced(x264_medium, "core 164 r3095 baee400", "core 155 r2900 7d0ff22"),
+                        "analyse=0x3:0x113", "analyse=0x1:0x111"),
+               "8x8dct=1", "8x8dct=0");
+  // x264 adds 6 to the chroma offset of 4:4:4 with psy.
+  const std::string x264_r2900_444 =
+      replaced(x264_r2900_no_8x8dct, "chroma_qp_offset=-2", "chroma_qp_offset=4");
+  const StreamFacts yuv444 = facts_of("high444", 8, 3);
   const struct {
     const char* name;
     std::string text;

@@ -93,18 +93,27 @@ TEST(ReproduceByVersion, GivesWhatThatVersionTakesAndLeavesWhatItSetsItself) {
       // x264 r2438 to r2968 drop i8x8 from a lossless encode's partitions.
       {"x264 r2705 lossless without i8x8",
        x264_r2705_lossless,
-       "--preset medium --tune psnr --qp 0 --trellis 0 --no-fast-pskip --bframes 0 --no-mbtree",
+       "--preset medium --tune psnr --qp 0 --no-mbtree",
        {}},
       {"x264 r2705 lossless, partitions of the user's",
        replaced(x264_r2705_lossless, "analyse=0x1:0x111", "analyse=0x1:0x101"),
-       "--preset medium --tune psnr --qp 0 --partitions b8x8,i4x4 --trellis 0 --no-fast-pskip "
-       "--bframes 0 --no-mbtree",
+       "--preset medium --tune psnr --qp 0 --partitions b8x8,i4x4 --no-mbtree",
        {}},
       {"x264 r2969 keeps i8x8 in lossless",
        replaced(x264_r2705_lossless, "core 148 r2705 3f5ed56", "core 152 r2969 d4099dd"),
-       "--preset medium --tune psnr --qp 0 --partitions p8x8,b8x8,i4x4 --trellis 0 "
-       "--no-fast-pskip --bframes 0 --no-mbtree",
+       "--preset medium --tune psnr --qp 0 --partitions p8x8,b8x8,i4x4 --no-mbtree",
        {"analyse"}},
+      // Lossless also turns trellis, fast-pskip and B-frames off, and 8x8dct
+      // with CAVLC below subme 6.
+      {"x264 r2705 CAVLC lossless without 8x8dct",
+       replaced(replaced(x264_r2705_lossless, "cabac=1", "cabac=0"), "subme=7 psy=0",
+                "subme=5 psy=0"),
+       "--preset medium --tune psnr --qp 0 --no-cabac --subme 5 --no-mbtree",
+       {}},
+      {"x264 r2705 CAVLC lossless, 8x8dct off at subme 7 is the user's",
+       replaced(replaced(x264_r2705_lossless, "cabac=1", "cabac=0"), "8x8dct=1", "8x8dct=0"),
+       "--preset medium --tune psnr --qp 0 --no-cabac --no-8x8dct --no-mbtree",
+       {}},
       {"x264 r2705 drops i8x8 only in lossless",
        replaced(x264_r2705_lossless, "rc=cqp mbtree=0 qp=0", "rc=cqp mbtree=0 qp=20"),
        "--preset medium --tune psnr --qp 20 --partitions p8x8,b8x8,i4x4 --trellis 0 "

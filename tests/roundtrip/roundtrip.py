@@ -93,6 +93,8 @@ ROWS += [
     ("x264 qp", "x264", ["--qp", "20"]),
     ("x264 lossless", "x264", ["--qp", "0"]),
     ("x264 lossless 10-bit", "x264", ["--qp", "0", "--output-depth", "10"]),
+    ("x264 lossless CAVLC", "x264", ["--qp", "0", "--no-cabac", "--subme", "5"]),
+    ("x264 lossless CAVLC no 8x8dct", "x264", ["--qp", "0", "--no-cabac", "--no-8x8dct"]),
     ("x264 vbv", "x264", ["--vbv-maxrate", "500", "--vbv-bufsize", "1000"]),
     ("x264 vbv crf-max", "x264", ["--vbv-maxrate", "500", "--vbv-bufsize", "1000",
                                   "--crf-max", "30"]),
