@@ -40,13 +40,26 @@ std::vector<std::string> version_notes(std::span<const CompareRow> rows, const E
   return notes;
 }
 
-std::string version_notes_line(std::span<const std::string> notes) {
-  std::string line;
+namespace {
+
+std::string joined_notes(std::span<const std::string> notes, std::string_view separator) {
+  std::string text;
   for (const std::string& note : notes) {
-    if (!line.empty()) line += "; ";
-    append_escaped(line, note);
+    if (!text.empty()) text += separator;
+    append_escaped(text, note);
   }
-  return line;
+  return text;
+}
+
+}  // namespace
+
+std::string version_notes_line(std::span<const std::string> notes) {
+  return joined_notes(notes, "; ");
+}
+
+// An escaped note holds no LF of its own, so each line is one note.
+std::string version_notes_lines(std::span<const std::string> notes) {
+  return joined_notes(notes, "\n");
 }
 
 }  // namespace corvalin

@@ -25,4 +25,8 @@ namespace corvalin {
 // error, joined by "; ". Empty without notes.
 [[nodiscard]] std::string version_notes_line(std::span<const std::string> notes);
 
+// The same notes one to a line, joined by LF, for the tip that shows the
+// status line whole where the window's width cuts it.
+[[nodiscard]] std::string version_notes_lines(std::span<const std::string> notes);
+
 }  // namespace corvalin

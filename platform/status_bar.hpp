@@ -17,6 +17,10 @@ class TStatusBar : public TWinControl {
   // The text up to its first byte 0, on one line, as it is.
   void SetSimpleText(std::string_view text);
   [[nodiscard]] std::string SimpleText() const;
+  // The tip shown while the pointer rests on the line: the text up to its
+  // first byte 0, a LF starting a new line of it; empty for no tip. The
+  // system's tip on Windows holds about 1,000 characters of it.
+  void SetHint(std::string_view text);
 };
 
 }  // namespace platform

@@ -134,8 +134,11 @@ void TCompareForm::ShowRows() {
   }
   lv1->SetRedraw(true);
   // Every row counts, shown or not: the notes are of the versions.
-  StatusBar1->SetSimpleText(corvalin::version_notes_line(
-      corvalin::version_notes(rows, document_.Loaded().explanation(), other_explanation_)));
+  const std::vector<std::string> notes =
+      corvalin::version_notes(rows, document_.Loaded().explanation(), other_explanation_);
+  StatusBar1->SetSimpleText(corvalin::version_notes_line(notes));
+  // Many notes run past the window's width: the tip gives them all.
+  StatusBar1->SetHint(corvalin::version_notes_lines(notes));
 }
 
 void TCompareForm::cb1Click(platform::TObject*) {

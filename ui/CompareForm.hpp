@@ -33,7 +33,8 @@ class TCompareForm : public platform::TForm {
   platform::TButton* Button1;  // "Copy"
   platform::TListView* lv1;    // marker, parameter, this file, other file
   // The keys that only one of the two encoder versions writes, as --diff
-  // says them on standard error (version_notes_line); empty without.
+  // says them on standard error (version_notes_line); empty without. Its
+  // tip gives them one to a line.
   platform::TStatusBar* StatusBar1;
   TFileDrop* fd1;
 

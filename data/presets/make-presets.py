@@ -20,7 +20,9 @@ reads each settings string back with corvalin-cli and writes:
   tests/fixtures/explain/ffmpeg-*   small streams from ffmpeg's libx264/libx265
   tests/fixtures/explain/x265-3.5-medium.265, x265-3.6-medium.265
                                     medium from those builds, for comparisons
-                                    across versions' forms
+                                    across versions' forms (the streams of other
+                                    releases are made from these by
+                                    tests/fixtures/explain/make-version-streams.py)
 
 Parameters listed in context.txt are left out of the data files. Each build's
 every combination is explained again from the new data, and any that is not

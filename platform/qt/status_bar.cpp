@@ -2,6 +2,7 @@
 #include "platform/common/c_string.hpp"
 
 #include <QLabel>
+#include <QTextDocument>
 
 #include "platform/qt/align_layout.hpp"
 #include "platform/qt/control_impl.hpp"
@@ -46,6 +47,15 @@ void TStatusBar::SetSimpleText(std::string_view text) {
 
 std::string TStatusBar::SimpleText() const {
   return label_of(*this).property(held_bytes).toByteArray().toStdString();
+}
+
+// As plain text: a key read from a file may hold what Qt would take for
+// markup.
+void TStatusBar::SetHint(std::string_view text) {
+  const std::string_view shown = c_string_part(text);
+  label_of(*this).setToolTip(
+      shown.empty() ? QString()
+                    : Qt::convertFromPlainText(qt::to_display(shown), Qt::WhiteSpaceNoWrap));
 }
 
 }  // namespace platform

@@ -63,20 +63,25 @@ TEST(CompareVersions, AKeyNeitherVersionWritesUnaskedGetsNoNote) {
   for (const std::string& note : notes) EXPECT_EQ(note.find("zones"), std::string::npos) << note;
 }
 
-TEST(CompareVersions, TheStatusLineEscapesAndJoinsTheNotes) {
+// The tip's lines: one note each, so a LF inside a note must stay escaped
+// or it would read as two notes.
+TEST(CompareVersions, TheStatusLineAndItsTipEscapeAndJoinTheNotes) {
   const struct {
     const char* name;
     std::vector<std::string> notes;
     std::string line;
+    std::string lines;
   } cases[] = {
-      {"none", {}, ""},
+      {"none", {}, "", ""},
       {"one",
        {"eob: x265 3.6 writes it, x265 3.5 does not"},
+       "eob: x265 3.6 writes it, x265 3.5 does not",
        "eob: x265 3.6 writes it, x265 3.5 does not"},
-      {"two, a control byte escaped", {"a: x", "b\tc\n"}, "a: x; b\\tc\\n"},
+      {"two, a control byte escaped", {"a: x", "b\tc\n"}, "a: x; b\\tc\\n", "a: x\nb\\tc\\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(corvalin::version_notes_line(row.notes), row.line);
+    EXPECT_EQ(corvalin::version_notes_lines(row.notes), row.lines);
   }
 }

@@ -121,7 +121,33 @@ TEST_F(CompareBehaviour, TwoX265VersionsOfOnePresetShowOnlyTheKeysOneVersionWrit
     Form1->OpenFile(fixture(row.this_side));
     Form1->CompareWith(fixture(row.other_side));
     EXPECT_EQ(compare::status(), "");
+    EXPECT_EQ(compare::status_tip(), "");
   }
+  EXPECT_TRUE(errors.empty());
+}
+
+// x265 3.0 against 4.2: 17 notes, far wider than the window. The line's tip
+// gives every one of them whole, one to a line, and goes when a later pair
+// has none to give.
+TEST_F(CompareBehaviour, TheStatusLinesTipShowsEveryNoteOnALineOfItsOwn) {
+  Form1->OpenFile(fixture("explain/x265-3.0-medium.265"));
+  Form1->CompareWith(fixture("explain/x265-4.2-medium.265"));
+  Texts lines;
+  const std::string tip = compare::status_tip();
+  for (std::size_t at = 0; at <= tip.size();) {
+    const std::size_t end = std::min(tip.find('\n', at), tip.size());
+    lines.push_back(tip.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 17u) << tip;
+  EXPECT_EQ(lines.front(), "eob: x265 4.2 writes it, x265 3.0 does not");
+  EXPECT_EQ(lines.back(), "frame-rc: x265 4.2 writes it, x265 3.0 does not");
+  std::string joined;
+  for (const std::string& line : lines) joined += (joined.empty() ? "" : "; ") + line;
+  EXPECT_EQ(joined, compare::status());
+
+  Form1->CompareWith(fixture("explain/x265-3.0-medium.265"));
+  EXPECT_EQ(compare::status_tip(), "");
   EXPECT_TRUE(errors.empty());
 }
 

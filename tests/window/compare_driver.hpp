@@ -28,6 +28,8 @@ void show_main();
 [[nodiscard]] std::vector<bool> marked();
 // The line along the window's bottom.
 [[nodiscard]] std::string status();
+// The tip the line shows, its lines joined by LF; "" for none.
+[[nodiscard]] std::string status_tip();
 // "Only differences": its mark, and a click as the user makes it.
 [[nodiscard]] bool only_differences();
 void click_only_differences();

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeView>
 #include <stdexcept>
 
@@ -121,6 +122,13 @@ std::vector<bool> marked() {
 
 std::string status() {
   return child<QLabel>()->text().toStdString();
+}
+
+// The tip is markup made from plain text: read back as the text it shows.
+std::string status_tip() {
+  QTextDocument shown;
+  shown.setHtml(child<QLabel>()->toolTip());
+  return shown.toPlainText().toStdString();
 }
 
 bool only_differences() {

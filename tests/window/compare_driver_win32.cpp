@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "compare_driver.hpp"
 #include "platform/win32/native.hpp"
@@ -183,6 +185,39 @@ std::string status() {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(bar)) + 1, L'\0');
   ::GetWindowTextW(bar, text.data(), static_cast<int>(text.size()));
   return corvalin_test::system_utf8(text.c_str());
+}
+
+struct TipSearch {
+  ::HWND bar;
+  std::wstring text;
+};
+
+// A tip window that holds the line's tool gives its text; the others none.
+BOOL CALLBACK read_tip(::HWND window, LPARAM data) {
+  auto& found = *reinterpret_cast<TipSearch*>(data);
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  if (std::wstring_view(name) != TOOLTIPS_CLASSW) return TRUE;
+  std::wstring text(8192, L'\0');
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = found.bar;
+  tool.uId = reinterpret_cast<UINT_PTR>(found.bar);
+  tool.lpszText = text.data();
+  ::SendMessageW(window, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+  text.resize(std::wcslen(text.c_str()));
+  for (const wchar_t c : text) {
+    if (c != L'\r') found.text += c;
+  }
+  return found.text.empty() ? TRUE : FALSE;
+}
+
+// Asked of every tip window of the thread for the line's tool, as the tip
+// asks for what it shows; CR LF read as LF.
+std::string status_tip() {
+  TipSearch search{child("Static"), {}};
+  ::EnumThreadWindows(::GetCurrentThreadId(), read_tip, reinterpret_cast<LPARAM>(&search));
+  return corvalin_test::system_utf8(search.text.c_str());
 }
 
 bool only_differences() {
