@@ -26,10 +26,10 @@ const std::string emoji = "\xF0\x9F\x8E\xAC";                                   
 class Scratch {
  public:
   explicit Scratch(const std::string& name) : root_(system_path(CORVALIN_SCRATCH) + "-" + name) {
-    remove(long_form(root_));
+    corvalin_test::remove_tree(long_form(root_));
     ::CreateDirectoryW(long_form(root_).c_str(), nullptr);
   }
-  ~Scratch() { remove(long_form(root_)); }
+  ~Scratch() { corvalin_test::remove_tree(long_form(root_)); }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
@@ -46,24 +46,6 @@ class Scratch {
   }
 
  private:
-  static void remove(const std::wstring& path) {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          remove(path + L"\\" + name);
-        } else {
-          ::DeleteFileW((path + L"\\" + name).c_str());
-        }
-      } while (::FindNextFileW(search, &found));
-      ::FindClose(search);
-    }
-    ::RemoveDirectoryW(path.c_str());
-  }
-
   std::string root_;
 };
 

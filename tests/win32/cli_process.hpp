@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "long_paths.hpp"
 #include "system_text.hpp"
 
 namespace corvalin_test {
@@ -15,15 +16,6 @@ inline std::string system_path(std::string path) {
   if (path.front() == '/') path.insert(0, "Z:");
   for (char& c : path) c = c == '/' ? '\\' : c;
   return path;
-}
-
-// The long form of a path, for the system's calls on paths past 260 characters.
-inline std::wstring long_form(const std::string& path) {
-  const std::wstring wide = system_wide(path);
-  std::wstring full(::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(
-      ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-  return L"\\\\?\\" + full;
 }
 
 // Runs corvalin-cli.exe ARGUMENTS with its standard output on `output` and

@@ -18,10 +18,12 @@
 #include "../named_files.hpp"
 #include "drop_files.hpp"
 #include "fixture_path.hpp"
+#include "long_paths.hpp"
 #include "message_pump.hpp"
 
 namespace {
 
+using corvalin_test::long_form;
 using corvalin_test::system_utf8;
 using corvalin_test::system_wide;
 using platform::win32::native;
@@ -37,15 +39,6 @@ std::string system_path(std::string path) {
 
 std::string scratch() {
   return system_path(CORVALIN_SCRATCH);
-}
-
-// The long form, for the test's own file calls on deep paths.
-std::wstring long_form(const std::string& path) {
-  std::wstring wide = system_wide(path);
-  std::wstring full(::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(
-      ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-  return L"\\\\?\\" + full;
 }
 
 // A copy of the x264 fixture under the scratch folder; its path as the

@@ -9,21 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "long_paths.hpp"
 #include "system_text.hpp"
 
 namespace {
 
 using corvalin::WalkItem;
+using corvalin_test::long_form;
 using corvalin_test::system_utf8;
 using corvalin_test::system_wide;
-
-std::wstring long_form(const std::string& path) {
-  const std::wstring wide = system_wide(path);
-  std::wstring full(::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(
-      ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-  return L"\\\\?\\" + full;
-}
 
 // A scratch folder under the system's temporary folder, removed with all it
 // holds when the test ends.
@@ -33,10 +27,10 @@ class Scratch {
     wchar_t temp[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH + 1, temp);
     root_ = system_utf8(temp) + name;
-    remove(long_form(root_));
+    corvalin_test::remove_tree(long_form(root_));
     ::CreateDirectoryW(long_form(root_).c_str(), nullptr);
   }
-  ~Scratch() { remove(long_form(root_)); }
+  ~Scratch() { corvalin_test::remove_tree(long_form(root_)); }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
@@ -54,23 +48,6 @@ class Scratch {
   }
 
  private:
-  static void remove(const std::wstring& folder) {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          remove(folder + L"\\" + name);
-        } else {
-          ::DeleteFileW((folder + L"\\" + name).c_str());
-        }
-      } while (::FindNextFileW(search, &found));
-      ::FindClose(search);
-    }
-    ::RemoveDirectoryW(folder.c_str());
-  }
   std::string root_;
 };
 
