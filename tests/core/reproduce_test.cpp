@@ -45,6 +45,31 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
+// The streams that the tables of forms and of versions share: x264 medium in
+// other profiles and ranges, and from older revisions.
+const StreamFacts high = facts_of("high", 8, 1);
+const StreamFacts gray = facts_of("high", 8, 0);
+const StreamFacts yuv444 = facts_of("high444", 8, 3);
+const StreamFacts full = [] {
+  StreamFacts facts = facts_of("high", 8, 1);
+  facts.full_range = true;
+  return facts;
+}();
+const StreamFacts limited = [] {
+  StreamFacts facts = facts_of("high", 8, 1);
+  facts.full_range = false;
+  return facts;
+}();
+const std::string x264_r2000 = replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
+// x264 r2836 to r2968 turn 8x8dct off for 4:4:4 with CABAC.
+const std::string x264_r2900_no_8x8dct =
+    replaced(replaced(replaced(x264_medium, "core 164 r3095 baee400", "core 155 r2900 7d0ff22"),
+                      "analyse=0x3:0x113", "analyse=0x1:0x111"),
+             "8x8dct=1", "8x8dct=0");
+// x264 adds 6 to the chroma offset of 4:4:4 with psy.
+const std::string x264_r2900_444 =
+    replaced(x264_r2900_no_8x8dct, "chroma_qp_offset=-2", "chroma_qp_offset=4");
+
 std::string encoder_line(const std::string& text, const StreamFacts* facts = nullptr,
                          ReproduceForm form = ReproduceForm::encoder) {
   const ParsedSettings parsed = parse(text);
@@ -105,26 +130,9 @@ TEST(Reproduce, EachFormSpellsWhatItsToolTakes) {
   const std::string x264_qp = replaced(x264_medium, "rc=crf mbtree=1 crf=23.0", "rc=cqp qp=20");
   const std::string x264_lossless =
       replaced(x264_medium, "rc=crf mbtree=1 crf=23.0", "rc=cqp mbtree=0 qp=0");
-  const StreamFacts high = facts_of("high", 8, 1);
   const StreamFacts lossless_8 = facts_of("high444", 8, 1);
   const StreamFacts lossless_10 = facts_of("high444", 10, 1);
   const StreamFacts high422 = facts_of("high422", 8, 2);
-  const StreamFacts gray = facts_of("high", 8, 0);
-  StreamFacts full = facts_of("high", 8, 1);
-  full.full_range = true;
-  StreamFacts limited = facts_of("high", 8, 1);
-  limited.full_range = false;
-  const std::string x264_r2000 =
-      replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
-  // x264 r2836 to r2968 turn 8x8dct off for 4:4:4 with CABAC.
-  const std::string x264_r2900_no_8x8dct =
-      replaced(replaced(replaced(x264_medium, "core 164 r3095 baee400", "core 155 r2900 7d0ff22"),
-                        "analyse=0x3:0x113", "analyse=0x1:0x111"),
-               "8x8dct=1", "8x8dct=0");
-  // x264 adds 6 to the chroma offset of 4:4:4 with psy.
-  const std::string x264_r2900_444 =
-      replaced(x264_r2900_no_8x8dct, "chroma_qp_offset=-2", "chroma_qp_offset=4");
-  const StreamFacts yuv444 = facts_of("high444", 8, 3);
   const struct {
     const char* name;
     std::string text;
@@ -297,10 +305,6 @@ TEST(Reproduce, TheEncoderFormGivesOnlyOptionsTheVersionTakes) {
   const std::string r2000 = replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
   const StreamFacts high10 = facts_of("high10", 10, 1);
   const StreamFacts high444 = facts_of("high444", 8, 3);
-  StreamFacts full = facts_of("high", 8, 1);
-  full.full_range = true;
-  StreamFacts limited = facts_of("high", 8, 1);
-  limited.full_range = false;
   const struct {
     const char* name;
     std::string text;
@@ -412,23 +416,6 @@ TEST(Reproduce, SaysWhichFormCannotTakeASetting) {
     }
     return list;
   };
-  const StreamFacts high = facts_of("high", 8, 1);
-  const StreamFacts gray = facts_of("high", 8, 0);
-  StreamFacts full = facts_of("high", 8, 1);
-  full.full_range = true;
-  StreamFacts limited = facts_of("high", 8, 1);
-  limited.full_range = false;
-  const std::string x264_r2000 =
-      replaced(x264_medium, "core 164 r3095 baee400", "core 115 r2000 a");
-  // x264 r2836 to r2968 turn 8x8dct off for 4:4:4 with CABAC.
-  const std::string x264_r2900_no_8x8dct =
-      replaced(replaced(replaced(x264_medium, "core 164 r3095 baee400", "core 155 r2900 7d0ff22"),
-                        "analyse=0x3:0x113", "analyse=0x1:0x111"),
-               "8x8dct=1", "8x8dct=0");
-  // x264 adds 6 to the chroma offset of 4:4:4 with psy.
-  const std::string x264_r2900_444 =
-      replaced(x264_r2900_no_8x8dct, "chroma_qp_offset=-2", "chroma_qp_offset=4");
-  const StreamFacts yuv444 = facts_of("high444", 8, 3);
   const struct {
     const char* name;
     std::string text;
